@@ -1,0 +1,47 @@
+#pragma once
+// All program values of the readout program. resetState sets every one of them to zero or empty.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace readout {
+
+struct ReadoutState {
+  std::array<float, 1001> CipherBuffer{};  // cell i: character code of the i-th typed letter
+  float letterCount = 0;
+  std::int16_t entryIndex = 0;
+  std::int16_t entryRow = 0;
+  std::string cipherString;
+  std::string mainChoice;
+  std::string makeAnswer;
+  std::string diskfileName;
+  std::string reverseAnswer;
+  std::string diskReverseAnswer;
+  std::int16_t speed = 0;
+  std::int16_t skip = 0;
+  std::string ordinalName;
+  std::string seriesMode;
+  std::string keyAnswer;
+  std::string confirmKey;
+  std::string confirmAnswer;
+};
+
+// The file dialogs' own values.
+struct DialogState {
+  std::string eraseAnswer;
+  std::string renameKey;
+  std::string newName;
+};
+
+// The converter's own values. The table has room for a field as long as a text can be.
+struct ConverterState {
+  std::string sourceName;
+  std::string targetName;
+  std::string rawText;
+  std::array<std::int16_t, 32768> codeTable{};
+  std::string squeezedText;
+  std::int16_t charactersNumbered = 0;
+  std::int16_t lettersKept = 0;
+};
+
+}  // namespace readout

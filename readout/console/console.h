@@ -39,6 +39,9 @@ class Console {
   // One character without echo; a key without a character code gives 0 now and its scan code on
   // the next call.
   std::string waitKey();
+  // Sleeps until a key is available (the display brought up to date first), without taking it:
+  // for loops that poll for keys.
+  void awaitKey();
 
   // The prompt, "? ", one edited line; "Redo from start" (and "Overflow") until the line is good.
   std::string inputField(std::string_view prompt, TextKind);

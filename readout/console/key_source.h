@@ -12,6 +12,8 @@ class KeySource {
   virtual std::string pollKey() = 0;
   // Blocks until a key arrives, without spinning.
   virtual std::string waitKey() = 0;
+  // Blocks until a key is available, without taking it.
+  virtual void awaitKey() = 0;
 };
 
 // Thrown by a key source that has no more keys to give (the end of a test's script, or standard

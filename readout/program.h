@@ -31,7 +31,7 @@ enum class Point {
 };
 
 struct Program {
-  Program(Console& console, FileServices& files) : con(console), files(files) {}
+  Program(Console& console, FileServices& fileServices) : con(console), files(fileServices) {}
 
   Console& con;
   FileServices& files;

@@ -2,11 +2,26 @@
 // The picture viewer: one run of the start-up sequence on a machine.
 #include <cstdint>
 
+#include "picture/display/detect.h"
+#include "picture/display/rows.h"
+#include "picture/display/screen_layout.h"
+#include "picture/header.h"
 #include "picture/machine_services.h"
+#include "picture/viewer_state.h"
 
 namespace picture {
 
-struct Viewer;  // every record of one run; fixed size, no allocation while it runs
+// Every record of one run; fixed size, no allocation while it runs.
+struct Viewer {
+  std::uint16_t codeSegment = 0;  // the program's segment: its image offsets are data addresses
+  PictureHeader header;
+  ViewerState state;
+  ScreenLayout layout;
+  RowCursor cursor;
+  std::uint8_t workingPalette[kPaletteBytes] = {};
+  FarPtr savedTickVector;
+  DetectionWork detection;
+};
 
 // Creates and destroys the records of one run (outside the run itself).
 Viewer* createViewer();

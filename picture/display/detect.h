@@ -1,0 +1,47 @@
+#pragma once
+// Finding out which display adapter is present.
+#include <cstdint>
+#include <string_view>
+
+#include "picture/display/adapter_kind.h"
+#include "picture/machine_services.h"
+
+namespace picture {
+
+struct Viewer;
+
+// Work areas of the probes that live for the whole run.
+struct DetectionWork {
+  std::uint16_t herculesTicksHigh = 0;
+  std::uint16_t herculesTicksLow = 0;
+  std::uint16_t tsengModePort = 0;    // mode-control port, later the CRTC base
+  std::uint16_t tsengStatusPort = 0;  // input-status port
+};
+
+// The Paradise and ATI ROM signatures, kept side by side without a terminator.
+inline constexpr std::string_view kBiosSignatures = "VGA=761295520";
+inline constexpr std::string_view kParadiseSignature = kBiosSignatures.substr(0, 4);
+inline constexpr std::string_view kAtiSignature = kBiosSignatures.substr(4, 9);
+inline constexpr std::uint16_t kParadiseSignatureOffset = 0x007D;
+inline constexpr std::uint16_t kAtiSignatureOffset = 0x0031;
+inline constexpr std::uint16_t kVideoRomSegment = 0xC000;
+
+// First stage: Vga, Ega, Hercules, Cga or None, stored in the viewer's adapter.
+void detectAdapter(MachineServices& machine, Viewer& viewer);
+// 16-word write and read-back test at offset 0 of `segment`.
+bool probeVideoRam(MachineServices& machine, std::uint16_t segment);
+// Whether the Hercules status bit shows up within one timer tick.
+bool probeHercules(MachineServices& machine, Viewer& viewer);
+// Super-VGA stage: one of the six super-VGA kinds, or Vga.
+AdapterKind detectSuperVga(MachineServices& machine, Viewer& viewer);
+bool matchBiosSignature(MachineServices& machine, std::uint16_t romOffset, const char* literal,
+                        std::uint16_t length);
+std::uint8_t readIndexedRegister(MachineServices& machine, std::uint16_t indexPort,
+                                 std::uint8_t index);
+
+// The probes of the super-VGA stage one by one (each part of detectSuperVga).
+bool probeVesa(MachineServices& machine, Viewer& viewer);
+bool probeOak(MachineServices& machine);
+bool probeTseng(MachineServices& machine, Viewer& viewer);
+
+}  // namespace picture

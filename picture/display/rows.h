@@ -1,0 +1,47 @@
+#pragma once
+// Copying the stored picture rows into display memory.
+#include <cstdint>
+
+#include "picture/machine_services.h"
+
+namespace picture {
+
+struct Viewer;
+
+struct RowCursor {
+  std::uint16_t sourceOffset = 0;
+  std::uint16_t sourceSegment = 0;
+  std::uint16_t rowIndex = 0;
+  std::int16_t storeLength = 0;    // bytes of a row (or plane row) stored on screen
+  std::int16_t decodedLength = 0;  // bytes of a row (or plane row) once decoded
+  std::uint16_t sourceStride = 0;  // bytes the source moves on per row, all planes
+  std::int16_t rowsLeft = 0;
+};
+
+// Draws the whole picture through the layout the mode set filled in.
+void drawPicture(MachineServices& machine, Viewer& viewer);
+
+// Sets up the cursor for the picture's first row (part of drawPicture; exposed for tests).
+void startRowCursor(Viewer& viewer);
+
+// One row (or plane row) to a destination that does not cross its segment's end. Returns the
+// source moved on past the row.
+FarPtr writeRow(MachineServices& machine, Viewer& viewer, FarPtr destination, FarPtr source);
+
+// One run-length row into a linear destination; `source` is moved on past the codes consumed,
+// each of which also counts in the cursor's sourceStride. Returns the bytes produced.
+std::int32_t decodeRow(MachineServices& machine, Viewer& viewer, FarPtr destination,
+                       FarPtr& source);
+
+// One row of a banked mode, carried over the bank boundary when the bank word is marked.
+FarPtr drawBankedRow(MachineServices& machine, Viewer& viewer, std::uint16_t windowOffset,
+                     std::uint16_t bankWord, FarPtr source);
+
+// decodeRow that moves on to the next bank when the window offset wraps.
+std::int32_t decodeRowBanked(MachineServices& machine, Viewer& viewer, std::uint16_t windowOffset,
+                             FarPtr& source);
+
+// Sequencer map mask: which planes receive the bytes written next.
+void setMapMask(MachineServices& machine, std::uint8_t mask);
+
+}  // namespace picture

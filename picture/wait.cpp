@@ -1,0 +1,64 @@
+#include "picture/wait.h"
+
+#include "picture/display/modes.h"
+#include "picture/image_layout.h"
+#include "picture/viewer.h"
+
+namespace picture {
+
+void keyWait(MachineServices& machine, Viewer& viewer) {
+  const KeyStroke key = machine.biosKeyboard(0x00);
+  viewer.state.exitCode = key.code;
+}
+
+void timedWait(MachineServices& machine, Viewer& viewer) {
+  ViewerState& state = viewer.state;
+  machine.disableInterrupts();
+  viewer.savedTickVector = machine.dosGetVector(kUserTickVector);
+  machine.enableInterrupts();
+
+  machine.disableInterrupts();
+  machine.dosSetVector(kUserTickVector, FarPtr{viewer.codeSegment, kTickHandlerOffset});
+  machine.enableInterrupts();
+
+  state.tickCountdown = static_cast<std::uint16_t>(state.waitSeconds * kTicksPerSecond);
+  // Only the handler changes the count from here on; it wakes this wait whenever it does.
+  for (std::uint16_t left = state.tickCountdown.load(); left != 0; left = state.tickCountdown.load()) {
+    state.tickCountdown.wait(left);
+  }
+
+  machine.disableInterrupts();
+  machine.dosSetVector(kUserTickVector, viewer.savedTickVector);
+  machine.enableInterrupts();
+}
+
+void tickHandler(MachineServices& machine, Viewer& viewer) {
+  machine.enableInterrupts();
+  ViewerState& state = viewer.state;
+  if (state.tickCountdown.load() == 0) return;
+  if (state.keyEndsWait.load() != 0) {
+    const KeyStroke key = machine.biosKeyboard(0x01);
+    if (key.available) {
+      state.tickCountdown = 1;
+      state.exitCode = key.code;
+    }
+  }
+  state.tickCountdown.fetch_sub(1);
+  state.tickCountdown.notify_all();
+}
+
+void returnToText(MachineServices& machine, Viewer& viewer) {
+  if (viewer.state.keepGraphics != 0) return;
+  Regs r;
+  if (viewer.state.adapter != AdapterKind::Hercules) {
+    r.ax = 0x0003;
+    machine.biosVideo(r);
+    return;
+  }
+  machine.portOut8(0x3BF, 0x00);  // graphics no longer allowed
+  programHerculesCrtc(machine, 0x20, kHerculesTextCrtc, 0x0720, 0x2000);
+  r.ax = 0x0007;
+  machine.biosVideo(r);
+}
+
+}  // namespace picture

@@ -1,0 +1,205 @@
+#include "picture/display/detect.h"
+
+#include "picture/image_layout.h"
+#include "picture/viewer.h"
+
+namespace picture {
+
+namespace {
+
+constexpr std::uint8_t kFunctionalitySupported = 0x1B;
+constexpr std::uint16_t kVbeSuccess = 0x004F;
+constexpr std::uint16_t kVbeModeListPointer = 14;  // offset word, then segment word at 16
+constexpr std::uint16_t kEndOfModeList = 0xFFFF;
+constexpr std::uint16_t kVesaMode = 0x0101;
+// A mode list that never ends is walked over its whole segment once, then given up.
+constexpr std::uint32_t kLongestModeList = 0x8000;
+
+constexpr std::uint16_t kMiscOutputRead = 0x3CC;
+constexpr std::uint16_t kAttributePort = 0x3C0;
+constexpr std::uint16_t kAttributeRead = 0x3C1;
+constexpr std::uint8_t kAttributeIndex16ScreenOn = 0x36;
+constexpr std::uint16_t kHerculesStatus = 0x3BA;
+constexpr std::uint16_t kHerculesConfig = 0x3BF;
+constexpr std::uint16_t kOakPort = 0x3DE;
+
+std::uint8_t low(std::uint16_t word) { return static_cast<std::uint8_t>(word & 0xFF); }
+
+bool tridentVersion8900(std::uint8_t version) {
+  switch (version) {
+    case 0x03: case 0x04: case 0x13: case 0x23: case 0x83: case 0x93:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::uint8_t inDelayed(MachineServices& machine, std::uint16_t port) {
+  const std::uint8_t value = machine.portIn8(port);
+  machine.ioDelay();
+  return value;
+}
+
+void outDelayed(MachineServices& machine, std::uint16_t port, std::uint8_t value) {
+  machine.portOut8(port, value);
+  machine.ioDelay();
+}
+
+}  // namespace
+
+void detectAdapter(MachineServices& machine, Viewer& viewer) {
+  ViewerState& state = viewer.state;
+  Regs r;
+  r.ax = 0x1B00;
+  r.bx = 0;
+  r.es = viewer.codeSegment;
+  r.di = kFunctionalityBuffer;
+  machine.biosVideo(r);
+  if (low(r.ax) == kFunctionalitySupported) {
+    state.adapter = AdapterKind::Vga;
+    return;
+  }
+  if (probeVideoRam(machine, 0xA000)) {
+    state.adapter = AdapterKind::Ega;
+    return;
+  }
+  Regs mode;
+  mode.ax = 0x0F00;
+  machine.biosVideo(mode);
+  if (low(mode.ax) != 7) {
+    state.adapter = AdapterKind::Cga;
+    return;
+  }
+  state.adapter = probeHercules(machine, viewer) ? AdapterKind::Hercules : AdapterKind::None;
+}
+
+bool probeVideoRam(MachineServices& machine, std::uint16_t segment) {
+  std::uint16_t pattern = 0xFF00;
+  for (std::uint16_t offset = 0; offset < 32; offset = static_cast<std::uint16_t>(offset + 2)) {
+    machine.writeWord(segment, offset, pattern);
+    if (machine.readWord(segment, offset) != pattern) return false;
+    pattern = static_cast<std::uint16_t>(~pattern);
+  }
+  return true;
+}
+
+bool probeHercules(MachineServices& machine, Viewer& viewer) {
+  DetectionWork& work = viewer.detection;
+  for (;;) {
+    const std::uint32_t before = machine.biosTicks();
+    work.herculesTicksHigh = static_cast<std::uint16_t>(before >> 16);
+    work.herculesTicksLow = static_cast<std::uint16_t>(before & 0xFFFF);
+    if ((machine.portIn8(kHerculesStatus) & 0x80) != 0) return true;
+    const std::uint32_t after = machine.biosTicks();
+    if (static_cast<std::uint16_t>(after >> 16) != work.herculesTicksHigh ||
+        static_cast<std::uint16_t>(after & 0xFFFF) != work.herculesTicksLow) {
+      return false;
+    }
+  }
+}
+
+bool probeVesa(MachineServices& machine, Viewer& viewer) {
+  Regs r;
+  r.ax = 0x4F00;
+  r.es = viewer.codeSegment;
+  r.di = kVbeInfoBuffer;
+  machine.biosVideo(r);
+  if (r.ax != kVbeSuccess) return false;
+  std::uint16_t listOffset = machine.readWord(
+      viewer.codeSegment, static_cast<std::uint16_t>(kVbeInfoBuffer + kVbeModeListPointer));
+  const std::uint16_t listSegment = machine.readWord(
+      viewer.codeSegment, static_cast<std::uint16_t>(kVbeInfoBuffer + kVbeModeListPointer + 2));
+  for (std::uint32_t n = 0; n < kLongestModeList; ++n) {
+    const std::uint16_t mode = machine.readWord(listSegment, listOffset);
+    if (mode == kEndOfModeList) return false;
+    if (mode == kVesaMode) return true;
+    listOffset = static_cast<std::uint16_t>(listOffset + 2);
+  }
+  return false;
+}
+
+bool matchBiosSignature(MachineServices& machine, std::uint16_t romOffset, const char* literal,
+                        std::uint16_t length) {
+  for (std::uint16_t i = 0; i < length; ++i) {
+    const std::uint8_t rom = machine.readByte(kVideoRomSegment, static_cast<std::uint16_t>(romOffset + i));
+    if (rom != static_cast<std::uint8_t>(literal[i])) return false;
+  }
+  return true;
+}
+
+std::uint8_t readIndexedRegister(MachineServices& machine, std::uint16_t indexPort,
+                                 std::uint8_t index) {
+  machine.portOut8(indexPort, index);
+  machine.ioDelay();
+  return machine.portIn8(static_cast<std::uint16_t>(indexPort + 1));
+}
+
+bool probeOak(MachineServices& machine) {
+  machine.portOut8(kOakPort, 0x1A);
+  machine.ioDelay();
+  const std::uint8_t value = machine.portIn8(kOakPort);
+  return value == 0x5A || value == 0x7A;
+}
+
+bool probeTseng(MachineServices& machine, Viewer& viewer) {
+  DetectionWork& work = viewer.detection;
+  const bool colour = (inDelayed(machine, kMiscOutputRead) & 0x01) != 0;
+  work.tsengModePort = colour ? 0x3D8 : 0x3B8;
+  work.tsengStatusPort = colour ? 0x3DA : 0x3BA;
+
+  // The key that unlocks the extensions; they stay unlocked.
+  outDelayed(machine, kHerculesConfig, 0x03);
+  outDelayed(machine, work.tsengModePort, 0xA0);
+
+  // Bit 4 of attribute register 16h is writable only on the Tseng chips.
+  inDelayed(machine, work.tsengStatusPort);
+  machine.portIn16(kAttributePort);
+  machine.ioDelay();
+  outDelayed(machine, kAttributePort, kAttributeIndex16ScreenOn);
+  const std::uint8_t original = inDelayed(machine, kAttributeRead);
+
+  inDelayed(machine, work.tsengStatusPort);
+  outDelayed(machine, kAttributePort, kAttributeIndex16ScreenOn);
+  outDelayed(machine, kAttributePort, static_cast<std::uint8_t>(original ^ 0x10));
+
+  inDelayed(machine, work.tsengStatusPort);
+  outDelayed(machine, kAttributePort, kAttributeIndex16ScreenOn);
+  const std::uint8_t readBack = inDelayed(machine, kAttributeRead);
+
+  inDelayed(machine, work.tsengStatusPort);
+  outDelayed(machine, kAttributePort, kAttributeIndex16ScreenOn);
+  outDelayed(machine, kAttributePort, original);
+
+  if (readBack == original) return false;
+
+  // The low nibble of CRTC register 33h must take a new value too.
+  work.tsengModePort = static_cast<std::uint16_t>(work.tsengModePort & 0xFFF0);  // CRTC base
+  const std::uint16_t crtcIndex = static_cast<std::uint16_t>(work.tsengModePort + 4);
+  const std::uint16_t crtcData = static_cast<std::uint16_t>(crtcIndex + 1);
+  outDelayed(machine, crtcIndex, 0x33);
+  const std::uint8_t was = inDelayed(machine, crtcData);
+  outDelayed(machine, crtcData, static_cast<std::uint8_t>(was ^ 0x0F));
+  const std::uint8_t now = inDelayed(machine, crtcData);
+  outDelayed(machine, crtcData, was);
+  return (now & 0x0F) != (was & 0x0F);
+}
+
+AdapterKind detectSuperVga(MachineServices& machine, Viewer& viewer) {
+  if (probeVesa(machine, viewer)) return AdapterKind::Vesa;
+  if (matchBiosSignature(machine, kParadiseSignatureOffset, kParadiseSignature.data(),
+                         static_cast<std::uint16_t>(kParadiseSignature.size()))) {
+    return AdapterKind::Paradise;
+  }
+  if (matchBiosSignature(machine, kAtiSignatureOffset, kAtiSignature.data(),
+                         static_cast<std::uint16_t>(kAtiSignature.size()))) {
+    return AdapterKind::Ati;
+  }
+  const std::uint8_t tridentVersion = readIndexedRegister(machine, 0x3C4, 0x0B);
+  if (tridentVersion == 0x02) return AdapterKind::Vga;
+  if (tridentVersion8900(tridentVersion)) return AdapterKind::Trident8900;
+  if (probeOak(machine)) return AdapterKind::Oak;
+  if (probeTseng(machine, viewer)) return AdapterKind::Tseng4000;
+  return AdapterKind::Vga;
+}
+
+}  // namespace picture

@@ -1,0 +1,206 @@
+#include "picture/display/modes.h"
+
+#include "picture/display/palette.h"
+#include "picture/image_layout.h"
+#include "picture/viewer.h"
+
+namespace picture {
+
+const std::uint8_t kHerculesGraphicsCrtc[kHerculesCrtcRegisters] = {
+    0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02, 0x57, 0x57, 0x02, 0x03, 0x00, 0x00};
+const std::uint8_t kHerculesTextCrtc[kHerculesCrtcRegisters] = {
+    0x61, 0x50, 0x52, 0x0F, 0x19, 0x06, 0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C};
+
+namespace {
+
+constexpr std::uint16_t kVbeSuccess = 0x004F;
+constexpr std::uint16_t kChipsetCrossingMark = 0xFF00;
+constexpr std::uint16_t kVesaCrossingMark = 0x1000;
+constexpr std::uint16_t kHerculesModeControl = 0x3B8;
+constexpr std::uint16_t kHerculesCrtcIndex = 0x3B4;
+constexpr std::uint16_t kHerculesCrtcData = 0x3B5;
+
+void setBiosMode(MachineServices& machine, std::uint16_t ax) {
+  Regs r;
+  r.ax = ax;
+  machine.biosVideo(r);
+}
+
+void setGeometry(ScreenLayout& layout, std::int16_t width, std::int16_t height,
+                 std::int16_t rowBytes, std::uint16_t segment) {
+  layout.screenWidth = width;
+  layout.screenHeight = height;
+  layout.screenRowBytes = rowBytes;
+  layout.videoSegment = segment;
+}
+
+// Row y at (y / banks) * rowBytes + (y % banks) * 2000h: one table for every linear mode.
+void buildLinearRowTable(ScreenLayout& layout, std::uint16_t rows, std::uint16_t rowBytes,
+                         std::uint16_t interleave) {
+  for (std::uint16_t y = 0; y < rows; ++y) {
+    layout.rowTable[y] = static_cast<std::uint16_t>((y / interleave) * rowBytes +
+                                                    (y % interleave) * 0x2000u);
+  }
+}
+
+bool setCga(MachineServices& machine, Viewer& viewer, std::int16_t bits) {
+  if (bits != 1) return false;
+  buildLinearRowTable(viewer.layout, 200, 80, 2);
+  setBiosMode(machine, 0x0006);
+  setGeometry(viewer.layout, 640, 200, 80, 0xB800);
+  return true;
+}
+
+bool setEga(MachineServices& machine, Viewer& viewer, std::int16_t bits) {
+  if (bits > 4) return false;
+  buildLinearRowTable(viewer.layout, 350, 80, 1);
+  setGeometry(viewer.layout, 640, 350, 80, 0xA000);
+  setBiosMode(machine, 0x0010);
+  if (bits != 1) loadPalette16(machine, viewer);
+  return true;
+}
+
+bool setVga(MachineServices& machine, Viewer& viewer, std::int16_t bits) {
+  if (bits <= 4) {
+    buildLinearRowTable(viewer.layout, 480, 80, 1);
+    setGeometry(viewer.layout, 640, 480, 80, 0xA000);
+    setBiosMode(machine, 0x0012);
+    if (bits != 1) loadPalette16(machine, viewer);
+  } else {
+    buildLinearRowTable(viewer.layout, 200, 320, 1);
+    setGeometry(viewer.layout, 320, 200, 320, 0xA000);
+    setBiosMode(machine, 0x0013);
+    loadDac256(machine, viewer);
+  }
+  return true;
+}
+
+bool setHercules(MachineServices& machine, Viewer& viewer, std::int16_t bits) {
+  if (bits != 1) return false;
+  machine.portOut8(0x3BF, 0x01);  // graphics allowed, page 1 off
+  programHerculesCrtc(machine, 0x02, kHerculesGraphicsCrtc, 0x0000, 0x4000);
+  buildLinearRowTable(viewer.layout, 348, 90, 4);
+  setGeometry(viewer.layout, 720, 348, 90, 0xB000);
+  return true;
+}
+
+bool setChipset(MachineServices& machine, Viewer& viewer, AdapterKind kind) {
+  setBiosMode(machine, modeNumber(kind));
+  if (kind == AdapterKind::Ati) {
+    viewer.layout.atiExtendedPort = machine.readWord(0xC000, 0x0010);
+  }
+  loadDac256(machine, viewer);
+  setGeometry(viewer.layout, 640, 480, 640, 0xA000);
+  buildBankedRowTable(viewer);
+  return true;
+}
+
+std::uint16_t modeInfoWord(MachineServices& machine, const Viewer& viewer, std::uint16_t field) {
+  return machine.readWord(viewer.codeSegment, static_cast<std::uint16_t>(kModeInfoBuffer + field));
+}
+
+bool setVesa(MachineServices& machine, Viewer& viewer) {
+  Regs info;
+  info.ax = 0x4F00;
+  info.es = viewer.codeSegment;
+  info.di = kVbeInfoBuffer;
+  machine.biosVideo(info);
+  if (info.ax != kVbeSuccess) return false;
+
+  Regs set;
+  set.ax = 0x4F02;
+  set.bx = 0x0101;
+  machine.biosVideo(set);
+  loadDac256(machine, viewer);
+
+  Regs mode;
+  mode.ax = 0x4F01;
+  mode.cx = 0x0101;
+  mode.es = viewer.codeSegment;
+  mode.di = kModeInfoBuffer;
+  machine.biosVideo(mode);
+
+  ScreenLayout& layout = viewer.layout;
+  layout.bankShift = vesaBankShift(machine, viewer);
+  const std::uint16_t lineBytes = modeInfoWord(machine, viewer, kModeInfoBytesPerLine);
+  const std::uint16_t reportedRows = modeInfoWord(machine, viewer, kModeInfoHeight);
+  // The table holds 480 banked rows; rows it does not hold are never drawn.
+  const std::uint16_t rows = reportedRows < kMaxBankedRows ? reportedRows : kMaxBankedRows;
+  const std::uint16_t crossingFrom = static_cast<std::uint16_t>(0xFFFE - lineBytes);
+  for (std::uint16_t y = 0; y < rows; ++y) {
+    const std::uint32_t start = static_cast<std::uint32_t>(lineBytes) * y;
+    const std::uint16_t offset = static_cast<std::uint16_t>(start & 0xFFFF);
+    std::uint16_t bank = static_cast<std::uint16_t>((start >> 16) & 0x7FFF);
+    if (offset >= crossingFrom) bank |= kVesaCrossingMark;
+    layout.rowTable[2 * y] = offset;
+    layout.rowTable[2 * y + 1] = bank;
+  }
+  layout.currentBank = kNoBank;
+  setGeometry(layout, 640, static_cast<std::int16_t>(rows), 640, 0xA000);
+  return true;
+}
+
+}  // namespace
+
+bool setDisplayMode(MachineServices& machine, Viewer& viewer, AdapterKind kind,
+                    std::int16_t bitsPerPixel) {
+  switch (kind) {
+    case AdapterKind::Cga: return setCga(machine, viewer, bitsPerPixel);
+    case AdapterKind::Ega: return setEga(machine, viewer, bitsPerPixel);
+    case AdapterKind::Vga: return setVga(machine, viewer, bitsPerPixel);
+    case AdapterKind::Hercules: return setHercules(machine, viewer, bitsPerPixel);
+    case AdapterKind::Paradise:
+    case AdapterKind::Ati:
+    case AdapterKind::Trident8900:
+    case AdapterKind::Tseng4000:
+    case AdapterKind::Oak: return setChipset(machine, viewer, kind);
+    case AdapterKind::Vesa: return setVesa(machine, viewer);
+    default: return false;
+  }
+}
+
+void buildBankedRowTable(Viewer& viewer) {
+  ScreenLayout& layout = viewer.layout;
+  const std::uint16_t width = static_cast<std::uint16_t>(layout.screenWidth);
+  std::uint16_t rows = static_cast<std::uint16_t>(layout.screenHeight < 0 ? 0 : layout.screenHeight);
+  if (rows > kMaxBankedRows) rows = kMaxBankedRows;
+  for (std::uint16_t y = 0; y < rows; ++y) {
+    const std::uint32_t start = static_cast<std::uint32_t>(width) * y;
+    const std::uint16_t offset = static_cast<std::uint16_t>(start & 0xFFFF);
+    std::uint16_t bank = static_cast<std::uint16_t>((start >> 16) & 0x00FF);
+    if (offset >= 0xFD7E) bank |= kChipsetCrossingMark;
+    layout.rowTable[2 * y] = offset;
+    layout.rowTable[2 * y + 1] = bank;
+  }
+}
+
+std::uint16_t vesaBankShift(MachineServices& machine, Viewer& viewer) {
+  const std::uint16_t granularity = modeInfoWord(machine, viewer, kModeInfoGranularity);
+  const std::uint16_t windowSize = modeInfoWord(machine, viewer, kModeInfoWindowSize);
+  if (granularity == 0) return 0;
+  switch (windowSize / granularity) {
+    case 64: return 6;
+    case 32: return 5;
+    case 16: return 4;
+    case 8: return 3;
+    case 4: return 2;
+    case 2: return 1;
+    default: return 0;
+  }
+}
+
+void programHerculesCrtc(MachineServices& machine, std::uint8_t modeControl,
+                         const std::uint8_t* table, std::uint16_t fillWord,
+                         std::uint16_t fillCount) {
+  machine.portOut8(kHerculesModeControl, modeControl);  // display off while loading
+  machine.disableInterrupts();
+  for (std::uint8_t i = 0; i < kHerculesCrtcRegisters; ++i) {
+    machine.portOut8(kHerculesCrtcIndex, i);
+    machine.portOut8(kHerculesCrtcData, table[i]);
+  }
+  machine.fillWords(0xB000, 0x0000, fillWord, fillCount);
+  machine.portOut8(kHerculesModeControl, static_cast<std::uint8_t>(modeControl + 0x08));
+  machine.enableInterrupts();
+}
+
+}  // namespace picture

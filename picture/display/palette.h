@@ -1,0 +1,23 @@
+#pragma once
+// Colour tables: the 16-colour palette, the 256-colour DAC and the fades.
+#include <cstdint>
+
+#include "picture/machine_services.h"
+
+namespace picture {
+
+struct Viewer;
+
+void loadPalette16(MachineServices& machine, Viewer& viewer);
+void loadDac256(MachineServices& machine, Viewer& viewer);
+void fadeIn(MachineServices& machine, Viewer& viewer);
+void fadeOut(MachineServices& machine, Viewer& viewer);
+// Returns once no vertical retrace is in progress.
+void waitRetraceEnd(MachineServices& machine);
+
+// The EGA palette value (rgbRGB bits) of one palette entry.
+std::uint8_t egaPaletteValue(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+// Colour-table entries a fade writes for a depth.
+std::uint16_t fadeEntries(std::int16_t bitsPerPixel);
+
+}  // namespace picture

@@ -23,7 +23,8 @@ class FileServices {
   int writeText(std::string_view text, bool lineEnd);
   int readField(std::string& field);  // the reading rule for files
   int closeFile();
-  void closeAll();
+  // Also finishes a file being written; returns the error of that, if any.
+  int closeAll();
   bool isOpen() const;
 
   // The directory line, 18-column cells, free space and "Bytes free", printed on `console`.

@@ -1,0 +1,21 @@
+#pragma once
+// Finding the file a typed name means: the exact name when it exists, otherwise an entry of the
+// same folder whose name differs only in letter case, as a DOS user expects.
+#include <string>
+#include <string_view>
+
+namespace readout {
+
+struct LocatedName {
+  int error = 0;        // an error number when the name cannot be used at all
+  bool exists = false;  // an entry of that name (in some letter case) exists
+  std::string path;     // the existing entry's path, or the name as typed when none exists
+};
+
+// Empty names and names with NUL bytes are refused (64); a missing folder is 76.
+LocatedName locateName(std::string_view name);
+
+// Whether the folder part of a typed name exists as a folder (the current one when none).
+bool folderExists(std::string_view name);
+
+}  // namespace readout

@@ -1,0 +1,114 @@
+// Deleting and renaming files by the names the user typed.
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "readout/console/dos_names.h"
+#include "readout/console/errors.h"
+#include "readout/console/file_errors.h"
+#include "readout/console/file_lookup.h"
+#include "readout/console/files.h"
+
+namespace readout {
+namespace {
+
+// A regular file, or a link to one (the link goes, not what it points at).
+bool isDeletableFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A write-protected file is not deleted, as a DOS user expects of a read-only file.
+int deleteOne(const std::string& path) {
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+    return kPathFileAccessError;
+  }
+  if (::unlink(path.c_str()) != 0) return fileErrorFor(errno, FileAction::Delete);
+  return kNoError;
+}
+
+int deleteMatching(const NameParts& parts) {
+  DIR* dir = ::opendir(parts.folderToScan().c_str());
+  if (dir == nullptr) {
+    return (errno == ENOENT || errno == ENOTDIR) ? kPathNotFound
+                                                  : fileErrorFor(errno, FileAction::Delete);
+  }
+  std::vector<std::string> victims;
+  while (const dirent* d = ::readdir(dir)) {
+    if (matchesShortPattern(parts.entry, d->d_name)) victims.push_back(parts.folder + d->d_name);
+  }
+  ::closedir(dir);
+  std::sort(victims.begin(), victims.end());
+  int firstError = 0;
+  bool deletedAny = false;
+  for (const std::string& path : victims) {
+    if (!isDeletableFile(path)) continue;
+    const int error = deleteOne(path);
+    if (error == kFileNotFound) continue;  // gone meanwhile
+    if (error == 0) {
+      deletedAny = true;
+    } else if (firstError == 0) {
+      firstError = error;
+    }
+  }
+  if (firstError != 0) return firstError;
+  return deletedAny ? kNoError : kFileNotFound;
+}
+
+// Renames without ever replacing an existing entry, even one that appears meanwhile.
+int renameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return fileErrorFor(errno, FileAction::Rename);
+  // The file system cannot rename that way: link the new name, then drop the old one.
+  if (::link(from.c_str(), to.c_str()) != 0) return fileErrorFor(errno, FileAction::Rename);
+  if (::unlink(from.c_str()) != 0) {
+    const int error = fileErrorFor(errno, FileAction::Rename);
+    ::unlink(to.c_str());
+    return error;
+  }
+  return kNoError;
+}
+
+bool sameEntry(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+int FileServices::deleteFiles(std::string_view name) {
+  if (name.empty() || name.find('\0') != std::string_view::npos) return kBadFileName;
+  const NameParts parts = splitName(name);
+  if (hasWildcards(parts.entry)) return deleteMatching(parts);
+  const LocatedName located = locateName(name);
+  if (located.error != 0) return located.error;
+  if (!located.exists) return folderExists(name) ? kFileNotFound : kPathNotFound;
+  if (!isDeletableFile(located.path)) return kFileNotFound;
+  return deleteOne(located.path);
+}
+
+int FileServices::renameFile(std::string_view oldName, std::string_view newName) {
+  const LocatedName from = locateName(oldName);
+  if (from.error != 0) return from.error;
+  if (!from.exists) return folderExists(oldName) ? kFileNotFound : kPathNotFound;
+  const LocatedName to = locateName(newName);
+  if (to.error != 0) return to.error;
+  if (to.exists) {
+    // Only a change of letter case of the same file may use a name that exists in another case.
+    const bool onlyCaseChanges = to.path != newName && sameEntry(from.path, to.path);
+    if (!onlyCaseChanges) return kFileAlreadyExists;
+  } else if (!folderExists(newName)) {
+    return kPathNotFound;
+  }
+  return renameNoReplace(from.path, std::string(newName));
+}
+
+}  // namespace readout

@@ -1,0 +1,107 @@
+#pragma once
+// A scripted stand-in for the machine: 1 MB of memory, port inputs and BIOS answers set by the
+// test, and a record of every port access, BIOS and DOS call in order.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "picture/machine_services.h"
+
+namespace picture_test {
+
+struct Event {
+  enum class Kind {
+    In8, In16, Out8, Out16, Delay, Video, WindowCall, Keyboard, Ticks,
+    Print, Exit, Prefix, GetVector, SetVector, Cli, Sti, Fill,
+  };
+  Kind kind;
+  std::uint16_t port = 0;   // ports; the vector number; fill segment
+  std::uint16_t value = 0;  // port value; fill word
+  picture::Regs regs{};     // BIOS calls: the registers as passed in
+  picture::FarPtr pointer{};
+  std::uint16_t count = 0;  // fill count
+
+  bool operator==(const Event& other) const;
+};
+
+// Shorthands for expected sequences.
+Event out8(std::uint16_t port, std::uint8_t value);
+Event out16(std::uint16_t port, std::uint16_t value);
+Event in8(std::uint16_t port);
+Event in16(std::uint16_t port);
+Event delay();
+Event cli();
+Event sti();
+std::string describe(const Event& event);
+std::string describe(const std::vector<Event>& events);
+
+class RecordingMachine : public picture::MachineServices {
+ public:
+  RecordingMachine();
+
+  // Script.
+  std::map<std::uint16_t, std::deque<std::uint8_t>> portInputs;  // taken in order, then...
+  std::map<std::uint16_t, std::uint8_t> portDefaults;             // ...these, then FFh
+  std::function<void(RecordingMachine&, picture::Regs&)> video;   // int 10h; none: AX kept
+  std::function<void(picture::FarPtr, picture::Regs&)> windowFunction;
+  std::deque<picture::KeyStroke> keys;
+  std::uint32_t ticks = 0x000A0000;
+  std::uint32_t ticksStep = 0;  // added after every read of the tick count
+  std::uint16_t psp = 0x0800;
+  std::map<std::uint8_t, picture::FarPtr> vectors;
+  std::function<void()> onSetVector;  // runs after a vector is set (to deliver ticks)
+
+  // Results.
+  std::vector<Event> events;
+  std::string output;
+  std::optional<int> exitCode;
+  std::vector<std::uint8_t> memory;  // 1 MB, linear
+  std::uint64_t memoryReads = 0;
+  std::uint64_t memoryWrites = 0;
+
+  std::vector<Event> portEvents() const;  // port accesses and delays only
+  void clearEvents() { events.clear(); }
+
+  static std::uint32_t linear(std::uint16_t segment, std::uint16_t offset) {
+    return ((static_cast<std::uint32_t>(segment) << 4) + offset) & 0xFFFFF;
+  }
+  void poke(std::uint16_t segment, std::uint16_t offset, const std::vector<std::uint8_t>& bytes);
+  void pokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t word);
+  std::uint16_t peekWord(std::uint16_t segment, std::uint16_t offset) const;
+  // The command tail as DOS stores it: length, text, CR.
+  void setCommandTail(const std::string& tail);
+
+  void biosVideo(picture::Regs& r) override;
+  void vesaWindowCall(picture::FarPtr function, picture::Regs& r) override;
+  picture::KeyStroke biosKeyboard(std::uint8_t ah) override;
+  std::uint32_t biosTicks() override;
+  void dosPrint(std::string_view text) override;
+  void dosExit(std::uint8_t code) override;
+  std::uint16_t dosProgramPrefix() override;
+  picture::FarPtr dosGetVector(std::uint8_t vector) override;
+  void dosSetVector(std::uint8_t vector, picture::FarPtr handler) override;
+  std::uint8_t portIn8(std::uint16_t port) override;
+  std::uint16_t portIn16(std::uint16_t port) override;
+  void portOut8(std::uint16_t port, std::uint8_t value) override;
+  void portOut16(std::uint16_t port, std::uint16_t value) override;
+  void ioDelay() override;
+  std::uint8_t readByte(std::uint16_t segment, std::uint16_t offset) override;
+  std::uint16_t readWord(std::uint16_t segment, std::uint16_t offset) override;
+  void writeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) override;
+  void writeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) override;
+  void copyBlock(std::uint16_t dstSegment, std::uint16_t dstOffset, std::uint16_t srcSegment,
+                 std::uint16_t srcOffset, std::uint16_t count) override;
+  void fillWords(std::uint16_t segment, std::uint16_t offset, std::uint16_t word,
+                 std::uint16_t count) override;
+  void disableInterrupts() override;
+  void enableInterrupts() override;
+
+ private:
+  std::uint8_t nextInput(std::uint16_t port);
+};
+
+}  // namespace picture_test

@@ -65,7 +65,11 @@ std::string describe(const std::vector<Event>& events) {
   return all;
 }
 
-RecordingMachine::RecordingMachine() : memory(0x100000, 0) {}
+RecordingMachine::RecordingMachine() : memory(0x100000, 0) {
+  // No retrace in progress and no Hercules status bit, unless a test says otherwise.
+  portDefaults[0x3DA] = 0x00;
+  portDefaults[0x3BA] = 0x00;
+}
 
 std::vector<Event> RecordingMachine::portEvents() const {
   std::vector<Event> ports;

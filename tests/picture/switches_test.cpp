@@ -7,17 +7,13 @@
 #include "picture/switches.h"
 #include "picture/viewer.h"
 #include "recording_machine.h"
+#include "viewer_ptr.h"
 
 namespace picture_test {
 namespace {
 
 using picture::AdapterKind;
 using picture::SwitchOutcome;
-
-struct ViewerDeleter {
-  void operator()(picture::Viewer* v) const { picture::destroyViewer(v); }
-};
-using ViewerPtr = std::unique_ptr<picture::Viewer, ViewerDeleter>;
 
 struct TailCase {
   const char* tail;

@@ -41,6 +41,7 @@ class TempDirTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ignored);
   }
 
+ public:
   static void writeFile(const std::string& name, std::string_view bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -66,6 +67,7 @@ class TempDirTest : public ::testing::Test {
     return names;
   }
 
+ protected:
   // Makes a file or folder refuse writing: its write permissions removed, and where that does not
   // stop us (root) a read-only bind mount over it. False when neither works here.
   bool makeReadOnly(const std::string& path) {

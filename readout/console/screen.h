@@ -38,7 +38,10 @@ class ScreenModel {
   void lineEnd();                 // carriage return and line feed, with scrolling
   void printText(std::string_view text);
   void printLine(std::string_view text);  // text and a line end
-  void printSpaces(int n);                // n MOD 80 blanks
+  void printSpaces(int n);                // n MOD 80 blanks; none for n <= 0
+  // Line editing: steps back over the last character written (across a row boundary if need be)
+  // and blanks its cell in the current colours.
+  void eraseBack();
 
   // As the program's queries report them: a pending cursor reports the next row and column 1.
   int cursorRow() const;

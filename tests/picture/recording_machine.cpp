@@ -55,6 +55,13 @@ std::string describe(const Event& e) {
     case Event::Kind::Fill:
       s << "fill " << e.port << " word " << e.value << " count " << e.count;
       break;
+    case Event::Kind::Copy:
+      s << "copy " << e.port << ":" << e.value << " <- " << e.pointer.segment << ":"
+        << e.pointer.offset << " count " << e.count;
+      break;
+    case Event::Kind::Write:
+      s << "write " << e.port << ":" << e.value << " = " << e.count;
+      break;
   }
   return s.str();
 }
@@ -71,9 +78,24 @@ RecordingMachine::RecordingMachine() : memory(0x100000, 0) {
   portDefaults[0x3BA] = 0x00;
 }
 
+void RecordingMachine::record(const Event& event) {
+  std::lock_guard<std::mutex> hold(lock_);
+  events.push_back(event);
+}
+
+void RecordingMachine::store(std::uint32_t address, std::uint8_t value) {
+  if (address >= readOnlyFrom && address < readOnlyTo) return;
+  memory[address] = value;
+}
+
+std::vector<Event> RecordingMachine::snapshot() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return events;
+}
+
 std::vector<Event> RecordingMachine::portEvents() const {
   std::vector<Event> ports;
-  for (const Event& e : events) {
+  for (const Event& e : snapshot()) {
     switch (e.kind) {
       case Event::Kind::In8: case Event::Kind::In16: case Event::Kind::Out8:
       case Event::Kind::Out16: case Event::Kind::Delay:
@@ -113,7 +135,7 @@ void RecordingMachine::setCommandTail(const std::string& tail) {
 void RecordingMachine::biosVideo(Regs& r) {
   Event e{Event::Kind::Video};
   e.regs = r;
-  events.push_back(e);
+  record(e);
   if (video) video(*this, r);
 }
 
@@ -121,12 +143,13 @@ void RecordingMachine::vesaWindowCall(FarPtr function, Regs& r) {
   Event e{Event::Kind::WindowCall};
   e.pointer = function;
   e.regs = r;
-  events.push_back(e);
+  record(e);
   if (windowFunction) windowFunction(function, r);
 }
 
 KeyStroke RecordingMachine::biosKeyboard(std::uint8_t ah) {
-  events.push_back({Event::Kind::Keyboard, 0, ah});
+  record({Event::Kind::Keyboard, 0, ah});
+  std::lock_guard<std::mutex> hold(lock_);
   if (keys.empty()) return KeyStroke{};
   KeyStroke key = keys.front();
   key.available = true;
@@ -135,40 +158,44 @@ KeyStroke RecordingMachine::biosKeyboard(std::uint8_t ah) {
 }
 
 std::uint32_t RecordingMachine::biosTicks() {
-  events.push_back({Event::Kind::Ticks});
+  record({Event::Kind::Ticks});
   const std::uint32_t now = ticks;
   ticks += ticksStep;
   return now;
 }
 
 void RecordingMachine::dosPrint(std::string_view text) {
-  events.push_back({Event::Kind::Print});
+  record({Event::Kind::Print});
   const std::size_t end = text.find('$');
   if (end == std::string_view::npos) throw std::logic_error("display string without '$'");
   output += text.substr(0, end);
 }
 
 void RecordingMachine::dosExit(std::uint8_t code) {
-  events.push_back({Event::Kind::Exit, 0, code});
+  record({Event::Kind::Exit, 0, code});
   if (exitCode) throw std::logic_error("program ended twice");
   exitCode = code;
 }
 
 std::uint16_t RecordingMachine::dosProgramPrefix() {
-  events.push_back({Event::Kind::Prefix});
+  record({Event::Kind::Prefix});
   return psp;
 }
 
 FarPtr RecordingMachine::dosGetVector(std::uint8_t vector) {
-  events.push_back({Event::Kind::GetVector, vector});
+  record({Event::Kind::GetVector, vector});
+  std::lock_guard<std::mutex> hold(lock_);
   return vectors[vector];
 }
 
 void RecordingMachine::dosSetVector(std::uint8_t vector, FarPtr handler) {
   Event e{Event::Kind::SetVector, vector};
   e.pointer = handler;
-  events.push_back(e);
-  vectors[vector] = handler;
+  record(e);
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    vectors[vector] = handler;
+  }
   if (onSetVector) onSetVector();
 }
 
@@ -184,26 +211,26 @@ std::uint8_t RecordingMachine::nextInput(std::uint16_t port) {
 }
 
 std::uint8_t RecordingMachine::portIn8(std::uint16_t port) {
-  events.push_back({Event::Kind::In8, port});
+  record({Event::Kind::In8, port});
   return nextInput(port);
 }
 
 std::uint16_t RecordingMachine::portIn16(std::uint16_t port) {
-  events.push_back({Event::Kind::In16, port});
+  record({Event::Kind::In16, port});
   const std::uint8_t lowByte = nextInput(port);
   const std::uint8_t highByte = nextInput(static_cast<std::uint16_t>(port + 1));
   return static_cast<std::uint16_t>(lowByte | (highByte << 8));
 }
 
 void RecordingMachine::portOut8(std::uint16_t port, std::uint8_t value) {
-  events.push_back({Event::Kind::Out8, port, value});
+  record({Event::Kind::Out8, port, value});
 }
 
 void RecordingMachine::portOut16(std::uint16_t port, std::uint16_t value) {
-  events.push_back({Event::Kind::Out16, port, value});
+  record({Event::Kind::Out16, port, value});
 }
 
-void RecordingMachine::ioDelay() { events.push_back({Event::Kind::Delay}); }
+void RecordingMachine::ioDelay() { record({Event::Kind::Delay}); }
 
 std::uint8_t RecordingMachine::readByte(std::uint16_t segment, std::uint16_t offset) {
   ++memoryReads;
@@ -217,12 +244,18 @@ std::uint16_t RecordingMachine::readWord(std::uint16_t segment, std::uint16_t of
 
 void RecordingMachine::writeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
   ++memoryWrites;
-  memory[linear(segment, offset)] = value;
+  if (recordMemory) {
+    Event e{Event::Kind::Write, segment, offset};
+    e.count = value;
+    record(e);
+  }
+  store(linear(segment, offset), value);
 }
 
 void RecordingMachine::writeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
   ++memoryWrites;
-  pokeWord(segment, offset, value);
+  store(linear(segment, offset), static_cast<std::uint8_t>(value & 0xFF));
+  store(linear(segment, static_cast<std::uint16_t>(offset + 1)), static_cast<std::uint8_t>(value >> 8));
 }
 
 void RecordingMachine::copyBlock(std::uint16_t dstSegment, std::uint16_t dstOffset,
@@ -232,9 +265,13 @@ void RecordingMachine::copyBlock(std::uint16_t dstSegment, std::uint16_t dstOffs
     throw std::logic_error("block move across the end of a segment");
   }
   ++memoryWrites;
+  Event e{Event::Kind::Copy, dstSegment, dstOffset};
+  e.pointer = FarPtr{srcSegment, srcOffset};
+  e.count = count;
+  record(e);
   for (std::uint32_t i = 0; i < count; ++i) {
-    memory[linear(dstSegment, static_cast<std::uint16_t>(dstOffset + i))] =
-        memory[linear(srcSegment, static_cast<std::uint16_t>(srcOffset + i))];
+    store(linear(dstSegment, static_cast<std::uint16_t>(dstOffset + i)),
+          memory[linear(srcSegment, static_cast<std::uint16_t>(srcOffset + i))]);
   }
 }
 
@@ -242,13 +279,13 @@ void RecordingMachine::fillWords(std::uint16_t segment, std::uint16_t offset, st
                                  std::uint16_t count) {
   Event e{Event::Kind::Fill, segment, word};
   e.count = count;
-  events.push_back(e);
+  record(e);
   for (std::uint32_t i = 0; i < count; ++i) {
     pokeWord(segment, static_cast<std::uint16_t>(offset + 2 * i), word);
   }
 }
 
-void RecordingMachine::disableInterrupts() { events.push_back({Event::Kind::Cli}); }
-void RecordingMachine::enableInterrupts() { events.push_back({Event::Kind::Sti}); }
+void RecordingMachine::disableInterrupts() { record({Event::Kind::Cli}); }
+void RecordingMachine::enableInterrupts() { record({Event::Kind::Sti}); }
 
 }  // namespace picture_test

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ struct Event {
   enum class Kind {
     In8, In16, Out8, Out16, Delay, Video, WindowCall, Keyboard, Ticks,
     Print, Exit, Prefix, GetVector, SetVector, Cli, Sti, Fill,
+    Copy,   // port:value = destination, pointer = source, count
+    Write,  // port:value = destination, count = the byte (only with recordMemory)
   };
   Kind kind;
   std::uint16_t port = 0;   // ports; the vector number; fill segment
@@ -54,6 +57,9 @@ class RecordingMachine : public picture::MachineServices {
   std::uint16_t psp = 0x0800;
   std::map<std::uint8_t, picture::FarPtr> vectors;
   std::function<void()> onSetVector;  // runs after a vector is set (to deliver ticks)
+  std::uint32_t readOnlyFrom = 0x100000;  // writes to [readOnlyFrom, readOnlyTo) are lost
+  std::uint32_t readOnlyTo = 0x100000;
+  bool recordMemory = false;  // byte writes as events
 
   // Results.
   std::vector<Event> events;
@@ -63,6 +69,8 @@ class RecordingMachine : public picture::MachineServices {
   std::uint64_t memoryReads = 0;
   std::uint64_t memoryWrites = 0;
 
+  // Events are recorded under a lock: the tick handler may run on a thread of the test.
+  std::vector<Event> snapshot() const;
   std::vector<Event> portEvents() const;  // port accesses and delays only
   void clearEvents() { events.clear(); }
 
@@ -102,6 +110,9 @@ class RecordingMachine : public picture::MachineServices {
 
  private:
   std::uint8_t nextInput(std::uint16_t port);
+  void record(const Event& event);
+  void store(std::uint32_t address, std::uint8_t value);
+  mutable std::mutex lock_;
 };
 
 }  // namespace picture_test

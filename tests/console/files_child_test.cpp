@@ -1,0 +1,140 @@
+// Running a child program: which program starts, with what, and the terminal handed over.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "readout/console/child_command.h"
+#include "readout/console/console.h"
+#include "readout/console/display.h"
+#include "readout/console/errors.h"
+#include "readout/console/files.h"
+#include "readout/console/scripted_keys.h"
+#include "tests/console/files_test_dir.h"
+
+namespace readout {
+namespace {
+
+class RecordingDisplay : public Display {
+ public:
+  void update(const ScreenModel&, bool urgent) override { events.push_back(urgent ? "update!" : "update"); }
+  void bell() override {}
+  void suspend() override { events.push_back("suspend"); }
+  void resume() override { events.push_back("resume"); }
+  std::vector<std::string> events;
+};
+
+class SavedVariable {
+ public:
+  explicit SavedVariable(const char* name) : name_(name) {
+    if (const char* value = std::getenv(name)) value_ = value;
+  }
+  ~SavedVariable() {
+    if (value_) {
+      ::setenv(name_, value_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  SavedVariable(const SavedVariable&) = delete;
+  SavedVariable& operator=(const SavedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> value_;
+};
+
+class ChildProgram : public testing::TempDirTest {
+ protected:
+  static void script(const std::string& path, const std::string& body) {
+    writeFile(path, "#!/bin/sh\n" + body + "\n");
+    ::chmod(path.c_str(), 0755);
+  }
+  std::string absolute(const std::string& name) const { return (dir_ / name).string(); }
+
+  SavedVariable comspec_{"COMSPEC"};
+  SavedVariable path_{"PATH"};
+  ScriptedKeys keys;
+  RecordingDisplay display;
+  Console console{keys, display};
+  FileServices files;
+};
+
+TEST_F(ChildProgram, CommandProcessorFromComspecGetsSlashCAndTheLine) {
+  script("PROC", "printf '[%s]\\n' \"$@\" > \"" + absolute("ARGS") + "\"");
+  ::setenv("COMSPEC", absolute("PROC").c_str(), 1);
+  EXPECT_EQ(files.runChild("ZEPHLO", console), 0);
+  EXPECT_EQ(readFile("ARGS"), "[/C]\n[ZEPHLO]\n");
+  ASSERT_GE(display.events.size(), 3u);
+  EXPECT_EQ(display.events[display.events.size() - 2], "suspend");
+  EXPECT_EQ(display.events.back(), "resume");
+}
+
+TEST_F(ChildProgram, LineReachesComspecAsOneArgumentUntouched) {
+  script("PROC", "printf '[%s]\\n' \"$@\" > \"" + absolute("ARGS") + "\"");
+  ::setenv("COMSPEC", absolute("PROC").c_str(), 1);
+  EXPECT_EQ(files.runChild("A B; touch HACKED $(x)", console), 0);
+  EXPECT_EQ(readFile("ARGS"), "[/C]\n[A B; touch HACKED $(x)]\n");
+  EXPECT_FALSE(exists("HACKED"));
+}
+
+TEST_F(ChildProgram, CurrentFolderIsSearchedBeforePath) {
+  ::unsetenv("COMSPEC");
+  std::filesystem::create_directory("ELSEWHERE");
+  script("ZEPHLO", "echo here > \"" + absolute("RAN") + "\"");
+  script("ELSEWHERE/ZEPHLO", "echo elsewhere > \"" + absolute("RAN") + "\"");
+  ::setenv("PATH", (absolute("ELSEWHERE") + ":/usr/bin:/bin").c_str(), 1);
+  EXPECT_EQ(files.runChild("ZEPHLO", console), 0);
+  EXPECT_EQ(readFile("RAN"), "here\n");
+}
+
+TEST_F(ChildProgram, ChildResultIsIgnored) {
+  ::unsetenv("COMSPEC");
+  script("ZEPHLO", "exit 7");
+  EXPECT_EQ(files.runChild("ZEPHLO", console), 0);
+}
+
+TEST_F(ChildProgram, MissingCommandIsNotAnError) {
+  ::unsetenv("COMSPEC");
+  ::setenv("PATH", "/nonexistent", 1);
+  EXPECT_EQ(files.runChild("ZEPHLO", console), 0);
+  EXPECT_EQ(display.events.back(), "resume");
+}
+
+TEST_F(ChildProgram, MissingCommandProcessorIsIllegalFunctionCall) {
+  ::setenv("COMSPEC", absolute("NO_SUCH_PROCESSOR").c_str(), 1);
+  EXPECT_EQ(files.runChild("ZEPHLO", console), kIllegalFunctionCall);
+  EXPECT_EQ(display.events.back(), "resume");
+}
+
+TEST_F(ChildProgram, OpenFileIsNotHandedToTheChild) {
+  ::unsetenv("COMSPEC");
+  writeFile("INPUT", "ABC");
+  ASSERT_EQ(files.openForInput("INPUT"), 0);
+  script("ZEPHLO", "ls -l /proc/$$/fd > \"" + absolute("FDS") + "\"");
+  EXPECT_EQ(files.runChild("ZEPHLO", console), 0);
+  EXPECT_EQ(readFile("FDS").find("INPUT"), std::string::npos) << readFile("FDS");
+}
+
+TEST(ChildCommand, ShellGetsCurrentFolderFirstInPath) {
+  const ChildCommand withPath = childCommandFor("ZEPHLO", nullptr, "/usr/bin:/bin", "/home/ann");
+  EXPECT_EQ(withPath.program, "/bin/sh");
+  EXPECT_EQ(withPath.arguments, (std::vector<std::string>{"sh", "-c", "ZEPHLO"}));
+  EXPECT_EQ(withPath.path, "/home/ann:/usr/bin:/bin");
+
+  const ChildCommand emptyComspec = childCommandFor("ZEPHLO", "", nullptr, "/home/ann");
+  EXPECT_EQ(emptyComspec.program, "/bin/sh");
+  EXPECT_EQ(emptyComspec.path, "/home/ann:/usr/local/bin:/usr/bin:/bin");
+
+  const ChildCommand comspec = childCommandFor("ZEPHLO", "/opt/proc", "/bin", "/home/ann");
+  EXPECT_EQ(comspec.program, "/opt/proc");
+  EXPECT_EQ(comspec.arguments, (std::vector<std::string>{"/opt/proc", "/C", "ZEPHLO"}));
+  EXPECT_FALSE(comspec.path.has_value());
+}
+
+}  // namespace
+}  // namespace readout

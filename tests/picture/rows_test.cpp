@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "picture/display/modes.h"
+#include "picture/display/rows.h"
+#include "picture/image_layout.h"
+#include "recording_machine.h"
+#include "test_picture.h"
+#include "viewer_ptr.h"
+
+namespace picture_test {
+namespace {
+
+using picture::AdapterKind;
+using picture::FarPtr;
+
+constexpr std::uint16_t kImage = 0x0810;  // the scripted machine's PSP + 10h
+
+// A viewer whose header and layout come from a picture loaded into the scripted machine, with
+// the mode already set.
+ViewerPtr prepared(RecordingMachine& machine, const TestPicture& picture, AdapterKind kind) {
+  loadInto(machine, picture, "");
+  auto viewer = makeViewer();
+  viewer->codeSegment = kImage;
+  picture::readPictureHeader(machine, kImage, viewer->header);
+  viewer->header.dataOffset = picture::kRowsOffset;
+  viewer->state.adapter = kind;
+  EXPECT_TRUE(picture::setDisplayMode(machine, *viewer, kind, picture.bitsPerPixel));
+  machine.clearEvents();
+  return viewer;
+}
+
+std::uint32_t rowsStart() { return RecordingMachine::linear(kImage, picture::kRowsOffset); }
+
+struct DecodeCase {
+  const char* name;
+  std::vector<std::uint8_t> codes;
+  std::int16_t storeLength, decodedLength;
+  std::vector<std::uint8_t> stored;
+  int produced;
+  int consumed;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
+class Decode : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Decode, StoresCountsAndConsumes) {
+  const DecodeCase& c = GetParam();
+  RecordingMachine machine;
+  machine.poke(0x2000, 0x0008, c.codes);
+  auto viewer = makeViewer();
+  viewer->cursor.storeLength = c.storeLength;
+  viewer->cursor.decodedLength = c.decodedLength;
+  viewer->cursor.sourceStride = 0;
+  FarPtr source{0x2000, 0x0008};
+  const auto produced = picture::decodeRow(machine, *viewer, FarPtr{0xA000, 0x0010}, source);
+  EXPECT_EQ(produced, c.produced);
+  EXPECT_EQ(source.offset, 0x0008 + c.consumed);
+  EXPECT_EQ(viewer->cursor.sourceStride, c.consumed);
+  for (std::size_t i = 0; i < c.stored.size(); ++i) {
+    EXPECT_EQ(machine.memory[0xA0010 + i], c.stored[i]) << i;
+  }
+  EXPECT_EQ(machine.memory[0xA0010 + c.stored.size()], 0) << "stored past the row";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, Decode,
+    ::testing::Values(
+        DecodeCase{"Literals", {1, 2, 3, 4, 9}, 4, 4, {1, 2, 3, 4}, 4, 4},
+        DecodeCase{"RunPastTheEnd", {0xC3, 0xAA, 0xC3, 0xBB, 7}, 4, 4, {0xAA, 0xAA, 0xAA, 0xBB}, 6, 4},
+        DecodeCase{"EmptyRunProducesNothing", {0xC0, 0x55, 1, 2, 3, 4}, 4, 4, {1, 2, 3, 4}, 4, 6},
+        DecodeCase{"HighValueAsRunOfOne", {0xC1, 0xC5, 0xC2, 0xFF}, 3, 3, {0xC5, 0xFF, 0xFF}, 3, 4},
+        DecodeCase{"LongestRun", {0xFF, 0x11}, 80, 63, std::vector<std::uint8_t>(63, 0x11), 63, 2},
+        DecodeCase{"NarrowScreenDropsButCounts", {1, 2, 0xC3, 3, 4, 5}, 2, 6, {1, 2}, 6, 5},
+        DecodeCase{"NothingStoredWhenStoreLengthNegative", {5, 6}, -3, 2, {}, 2, 2},
+        DecodeCase{"AtLeastOneCodeForAnEmptyRow", {5, 6}, 0, 0, {}, 1, 1}));
+
+std::uint8_t diagonal(int x, int y) { return static_cast<std::uint8_t>((x * 7 + y * 3) & 0xFF); }
+std::uint8_t bands(int x, int y) { return static_cast<std::uint8_t>(((x / 9) * 40 + y) & 0xFF); }
+
+TEST(DrawLinear, RunLengthRowsFollowTheBytesConsumed) {
+  TestPicture p;
+  p.width = 5;
+  p.bytesPerRow = 5;
+  p.height = 3;
+  p.rowEncoding = 2;
+  // Row 0: a run of 7 for a 5-byte row; row 1 starts right after the run's value.
+  p.rows = {0xC7, 0x11, 1, 2, 0xC0, 0x99, 3, 0xC2, 0xD0, 0xC5, 0x42};
+  RecordingMachine machine;
+  auto viewer = prepared(machine, p, AdapterKind::Vga);
+  picture::drawPicture(machine, *viewer);
+  const std::uint32_t screen = 0xA0000;
+  EXPECT_EQ(std::vector<std::uint8_t>(machine.memory.begin() + screen, machine.memory.begin() + screen + 6),
+            (std::vector<std::uint8_t>{0x11, 0x11, 0x11, 0x11, 0x11, 0}));
+  EXPECT_EQ(std::vector<std::uint8_t>(machine.memory.begin() + screen + 320, machine.memory.begin() + screen + 326),
+            (std::vector<std::uint8_t>{1, 2, 3, 0xD0, 0xD0, 0}));
+  EXPECT_EQ(machine.memory[screen + 640], 0x42);
+  EXPECT_EQ(machine.memory[screen + 644], 0x42);
+}
+
+TEST(DrawLinear, WidePictureInMode13IsCutAndWalkedWithNormalisedAddresses) {
+  const TestPicture p = bytePicture(434, 210, false, diagonal);
+  RecordingMachine machine;
+  auto viewer = prepared(machine, p, AdapterKind::Vga);
+  picture::drawPicture(machine, *viewer);
+  std::vector<Event> copies;
+  for (const Event& e : machine.events) {
+    if (e.kind == Event::Kind::Copy) copies.push_back(e);
+  }
+  ASSERT_EQ(copies.size(), 200u);
+  for (std::uint16_t y = 0; y < 200; ++y) {
+    const Event& c = copies[y];
+    EXPECT_EQ(c.port, 0xA000);
+    EXPECT_EQ(c.value, y * 320);
+    EXPECT_EQ(c.count, 320);
+    EXPECT_EQ(RecordingMachine::linear(c.pointer.segment, c.pointer.offset), rowsStart() + 434u * y);
+    if (y > 0) {
+      EXPECT_LT(c.pointer.offset, 16 + 434);
+    }
+  }
+}
+
+struct PlanarCase {
+  std::int16_t bits;
+  std::int16_t width;
+  std::vector<std::uint8_t> masks;
+  std::uint16_t stored;
+  std::uint16_t planeBytes;
+};
+
+class DrawPlanar : public ::testing::TestWithParam<PlanarCase> {};
+
+TEST_P(DrawPlanar, MasksInOrderThenAllPlanes) {
+  const PlanarCase& c = GetParam();
+  TestPicture p;
+  p.width = c.width;
+  p.bytesPerRow = 1;  // not used for planar rows
+  p.height = 2;
+  p.bitsPerPixel = c.bits;
+  p.rows.assign(static_cast<std::size_t>(2 * c.planeBytes * c.bits), 0x5A);
+  RecordingMachine machine;
+  auto viewer = prepared(machine, p, AdapterKind::Vga);
+  picture::drawPicture(machine, *viewer);
+
+  std::vector<Event> expected;
+  std::vector<std::uint32_t> sources;
+  for (std::uint16_t y = 0; y < 2; ++y) {
+    for (std::size_t plane = 0; plane < c.masks.size(); ++plane) {
+      expected.push_back(out8(0x3C4, 0x02));
+      expected.push_back(out8(0x3C5, c.masks[plane]));
+      Event copy{Event::Kind::Copy, 0xA000, static_cast<std::uint16_t>(y * 80)};
+      copy.count = c.stored;
+      // The source as a linear address, kept in the pointer's offset for the comparison.
+      copy.pointer = FarPtr{0, static_cast<std::uint16_t>(0)};
+      sources.push_back(rowsStart() + static_cast<std::uint32_t>((y * c.bits + plane) * c.planeBytes));
+      expected.push_back(copy);
+    }
+    expected.push_back(out8(0x3C4, 0x02));
+    expected.push_back(out8(0x3C5, 0x0F));
+  }
+  std::vector<Event> seen;
+  for (const Event& e : machine.events) {
+    if (e.kind == Event::Kind::Copy || e.kind == Event::Kind::Out8) seen.push_back(e);
+  }
+  ASSERT_EQ(seen.size(), expected.size()) << describe(seen);
+  std::size_t copyIndex = 0;
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    if (seen[i].kind == Event::Kind::Copy) {
+      EXPECT_EQ(seen[i].port, expected[i].port);
+      EXPECT_EQ(seen[i].value, expected[i].value);
+      EXPECT_EQ(seen[i].count, expected[i].count);
+      EXPECT_EQ(RecordingMachine::linear(seen[i].pointer.segment, seen[i].pointer.offset),
+                sources[copyIndex++])
+          << i;
+    } else {
+      EXPECT_EQ(seen[i], expected[i]) << describe(seen[i]);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, DrawPlanar,
+                         ::testing::Values(PlanarCase{4, 320, {1, 2, 4, 8}, 40, 40},
+                                           PlanarCase{3, 20, {1, 2, 4}, 3, 3},
+                                           PlanarCase{2, 16, {1, 2}, 2, 2},
+                                           PlanarCase{4, 1000, {1, 2, 4, 8}, 80, 125}));
+
+TEST(DrawLinear, OneBitPictureLeavesTheMapMaskAlone) {
+  TestPicture p;
+  p.width = 16;
+  p.bytesPerRow = 2;
+  p.height = 3;
+  p.bitsPerPixel = 1;
+  p.rows = {0x80, 0x01, 0xFF, 0x00, 0x55, 0xAA};
+  RecordingMachine machine;
+  auto viewer = prepared(machine, p, AdapterKind::Vga);
+  picture::drawPicture(machine, *viewer);
+  EXPECT_TRUE(machine.portEvents().empty());
+  EXPECT_EQ(machine.memory[0xA0000 + 160], 0x55);
+  EXPECT_EQ(machine.memory[0xA0000 + 161], 0xAA);
+}
+
+TEST(DrawLinear, TallPictureIsCutAtTheScreenAndShortOneStops) {
+  const struct {
+    AdapterKind kind;
+    std::int16_t bits, height;
+    int copies;
+  } cases[] = {{AdapterKind::Cga, 1, 250, 200},      {AdapterKind::Hercules, 1, 400, 348},
+               {AdapterKind::Ega, 1, 351, 350},      {AdapterKind::Vga, 1, 10, 10},
+               {AdapterKind::Vga, 8, 0, 0},          {AdapterKind::Vga, 8, -5, 0}};
+  for (const auto& c : cases) {
+    TestPicture p;
+    p.width = 8;
+    p.bytesPerRow = 1;
+    p.height = c.height;
+    p.bitsPerPixel = c.bits;
+    p.rows.assign(400, 0x3C);
+    RecordingMachine machine;
+    auto viewer = prepared(machine, p, c.kind);
+    picture::drawPicture(machine, *viewer);
+    int copies = 0;
+    for (const Event& e : machine.events) copies += e.kind == Event::Kind::Copy ? 1 : 0;
+    EXPECT_EQ(copies, c.copies) << static_cast<int>(c.kind) << " height " << c.height;
+  }
+}
+
+// The 640 by 480 screen of a banked mode, pieced together from the recorded copies, byte writes
+// and bank switches (Paradise or Oak registers).
+std::vector<std::uint8_t> bankedScreen(const RecordingMachine& machine, int* bankSwitches) {
+  std::vector<std::uint8_t> screen(640 * 480 + 65536, 0);
+  std::uint32_t bank = 0;
+  *bankSwitches = 0;
+  for (const Event& e : machine.events) {
+    if (e.kind == Event::Kind::Out16 && e.port == 0x3CE && (e.value & 0xFF) == 0x09) {
+      bank = (e.value >> 8) / 16;
+      ++*bankSwitches;
+    } else if (e.kind == Event::Kind::Out16 && e.port == 0x3DE) {
+      bank = (e.value >> 8) & 0x0F;
+      ++*bankSwitches;
+    } else if (e.kind == Event::Kind::Copy) {
+      for (std::uint32_t i = 0; i < e.count; ++i) {
+        screen[bank * 65536 + e.value + i] =
+            machine.memory[RecordingMachine::linear(e.pointer.segment,
+                                                    static_cast<std::uint16_t>(e.pointer.offset + i))];
+      }
+    } else if (e.kind == Event::Kind::Write) {
+      screen[bank * 65536 + e.value] = static_cast<std::uint8_t>(e.count);
+    }
+  }
+  return screen;
+}
+
+struct BankedCase {
+  AdapterKind kind;
+  std::int16_t width;
+  bool runLength;
+};
+
+class DrawBanked : public ::testing::TestWithParam<BankedCase> {};
+
+TEST_P(DrawBanked, EveryRowLandsWholeAcrossTheBanks) {
+  const BankedCase& c = GetParam();
+  const TestPicture p = bytePicture(c.width, 510, c.runLength, bands);
+  RecordingMachine machine;
+  machine.recordMemory = true;
+  auto viewer = prepared(machine, p, c.kind);
+  picture::drawPicture(machine, *viewer);
+  int switches = 0;
+  const std::vector<std::uint8_t> screen = bankedScreen(machine, &switches);
+  EXPECT_EQ(switches, 5);  // banks 0 to 4, each programmed once
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const std::uint8_t want = x < c.width ? bands(x, y) : 0;
+      ASSERT_EQ(screen[y * 640 + x], want) << "row " << y << " x " << x;
+    }
+  }
+  EXPECT_EQ(screen[480 * 640], 0);  // rows past 479 are left out
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, DrawBanked,
+                         ::testing::Values(BankedCase{AdapterKind::Paradise, 434, false},
+                                           BankedCase{AdapterKind::Paradise, 282, false},
+                                           BankedCase{AdapterKind::Oak, 434, true},
+                                           BankedCase{AdapterKind::Oak, 640, false},
+                                           BankedCase{AdapterKind::Paradise, 700, true}));
+
+TEST(DrawBanked, SplitRowsSwitchAfterTheWindowEnds) {
+  const TestPicture p = bytePicture(434, 480, false, bands);
+  RecordingMachine machine;
+  machine.recordMemory = true;
+  auto viewer = prepared(machine, p, AdapterKind::Oak);
+  picture::drawPicture(machine, *viewer);
+  // Byte writes happen only on the marked rows; count them per bank between the switches.
+  std::vector<std::pair<int, int>> runs;  // bank, writes
+  int bank = -1;
+  for (const Event& e : machine.events) {
+    if (e.kind == Event::Kind::Out16 && e.port == 0x3DE) {
+      bank = (e.value >> 8) & 0x0F;
+      runs.emplace_back(bank, 0);
+    } else if (e.kind == Event::Kind::Write) {
+      ++runs.back().second;
+    }
+  }
+  // Row 102: 256 + 178 bytes; row 204 writes 434 in bank 1 and switches nothing; row 307:
+  // 128 + 306; row 409: 384 + 50.
+  EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{0, 256}, {1, 178 + 434}, {2, 128}, {3, 306 + 384}, {4, 50}}));
+}
+
+}  // namespace
+}  // namespace picture_test

@@ -3,7 +3,6 @@
 #include <sys/statvfs.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "readout/console/console.h"
@@ -19,6 +18,14 @@ namespace {
 std::string trimmed(std::string row) {
   row.erase(row.find_last_not_of(' ') + 1);
   return row;
+}
+
+// " <digits> Bytes free", as printNumber and the text make it.
+bool isFreeSpaceLine(const std::string& row) {
+  const std::string tail = " Bytes free";
+  if (row.size() <= tail.size() + 1 || row.front() != ' ' || !row.ends_with(tail)) return false;
+  const std::string digits = row.substr(1, row.size() - tail.size() - 1);
+  return digits.find_first_not_of("0123456789") == std::string::npos;
 }
 
 class FileListing : public testing::TempDirTest {
@@ -45,7 +52,7 @@ TEST_F(FileListing, DiskfilePatternListsOnlyShortNamesWithoutExtension) {
   EXPECT_EQ(row(1), here());
   EXPECT_EQ(fullRow(2).substr(0, 72),
             "ALPHA             beta              EIGHTCHR          SUB         <DIR> ");
-  EXPECT_TRUE(std::regex_match(row(3), std::regex(" [0-9]+ Bytes free"))) << row(3);
+  EXPECT_TRUE(isFreeSpaceLine(row(3))) << row(3);
   EXPECT_EQ(row(4), "");
   EXPECT_EQ(console.cursorRow(), 4);
   EXPECT_EQ(console.cursorColumn(), 1);
@@ -57,7 +64,7 @@ TEST_F(FileListing, FourCellsToARowAndExtensionsInTheirColumns) {
   ASSERT_EQ(files.listFiles("*.*", console), 0);
   EXPECT_EQ(row(2), "A1      .TXT      A2      .C        A3                A4      .DOC");
   EXPECT_EQ(row(3), "A5      .X        A6                A7      .D  <DIR>");
-  EXPECT_TRUE(std::regex_match(row(4), std::regex(" [0-9]+ Bytes free"))) << row(4);
+  EXPECT_TRUE(isFreeSpaceLine(row(4))) << row(4);
 }
 
 TEST_F(FileListing, WildcardsFollowTheShortNameRules) {

@@ -1,0 +1,13 @@
+#pragma once
+// Writing a scanned-out frame of the emulated screen as an RGB PNG file.
+#include <string>
+
+#include "pc/pc.h"
+
+namespace present {
+
+// Writes `frame` at its own size to `path` (through a temporary file beside it, renamed into
+// place). Returns an empty string, or why it failed.
+std::string writePngSnapshot(const pc::Frame& frame, const std::string& path);
+
+}  // namespace present

@@ -1,0 +1,42 @@
+#pragma once
+// The platform settings of a picture program run, from the environment:
+//   PLATE_MACHINE  vesa (default), vga, vesa-gran4k, vesa-nowinfn
+//   PLATE_DISPLAY  window (default when a display is available), none
+//   PLATE_SNAPSHOT FILE.png: the emulated screen when the picture's wait begins
+//   PLATE_CLOCK    fast, or realtime (the default)
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "pc/pc.h"
+
+namespace present {
+
+enum class DisplayChoice {
+  Automatic,  // a window when a display is available, otherwise none
+  Window,
+  None,
+};
+
+struct Settings {
+  pc::Config machine;
+  DisplayChoice display = DisplayChoice::Automatic;
+  std::string snapshotPath;  // empty: no snapshot
+};
+
+struct SettingsResult {
+  bool ok = false;
+  std::string error;  // which setting is wrong and what it may be
+  Settings settings;
+};
+
+// `lookup` gives a variable's value, or nothing when it is not set (std::getenv by default).
+using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
+SettingsResult readSettings(const EnvironmentLookup& lookup);
+std::optional<std::string> environmentValue(const char* name);  // std::getenv as a lookup
+SettingsResult readSettingsFromEnvironment();
+
+// Whether a display server is named in the environment ($DISPLAY or $WAYLAND_DISPLAY).
+bool displayNamed(const EnvironmentLookup& lookup);
+
+}  // namespace present

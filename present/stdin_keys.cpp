@@ -1,0 +1,59 @@
+#include "present/stdin_keys.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace present {
+
+InputKeyReader::InputKeyReader(int fd, std::function<void(PcKey)> pushKey,
+                               std::function<void()> closeKeys)
+    : fd_(fd), pushKey_(std::move(pushKey)), closeKeys_(std::move(closeKeys)) {
+  if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
+    stopPipe_[0] = stopPipe_[1] = -1;
+  }
+  if (::isatty(fd_) && ::tcgetattr(fd_, &savedTerminal_) == 0) {
+    struct termios keys = savedTerminal_;
+    keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    keys.c_cc[VMIN] = 1;
+    keys.c_cc[VTIME] = 0;
+    terminalChanged_ = ::tcsetattr(fd_, TCSANOW, &keys) == 0;
+  }
+  thread_ = std::thread([this] { run(); });
+}
+
+InputKeyReader::~InputKeyReader() {
+  if (stopPipe_[1] >= 0) {
+    const char stop = 's';
+    while (::write(stopPipe_[1], &stop, 1) < 0 && errno == EINTR) {
+    }
+  }
+  if (thread_.joinable()) thread_.join();
+  if (terminalChanged_) ::tcsetattr(fd_, TCSANOW, &savedTerminal_);
+  for (int end : stopPipe_) {
+    if (end >= 0) ::close(end);
+  }
+}
+
+void InputKeyReader::run() {
+  for (;;) {
+    struct pollfd watch[2] = {{fd_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+    const int ready = ::poll(watch, stopPipe_[0] >= 0 ? 2 : 1, -1);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (watch[1].revents != 0 && stopPipe_[0] >= 0) return;  // stopped: the program has ended
+    if (watch[0].revents == 0) continue;
+    unsigned char byte = 0;
+    const ssize_t got = ::read(fd_, &byte, 1);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got <= 0) break;
+    pushKey_(keyForCharacter(byte));
+  }
+  closeKeys_();
+}
+
+}  // namespace present

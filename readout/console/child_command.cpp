@@ -12,7 +12,8 @@ ChildCommand childCommandFor(std::string_view commandLine, const char* comspec,
   }
   command.program = "/bin/sh";
   command.arguments = {"sh", "-c", std::string(commandLine)};
-  const std::string rest = inheritedPath != nullptr ? inheritedPath : "/usr/local/bin:/usr/bin:/bin";
+  const std::string rest =
+      inheritedPath != nullptr ? inheritedPath : "/usr/local/bin:/usr/bin:/bin";
   command.path = rest.empty() ? currentFolder : currentFolder + ":" + rest;
   return command;
 }

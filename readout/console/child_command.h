@@ -9,9 +9,9 @@
 namespace readout {
 
 struct ChildCommand {
-  std::string program;                // the path started
-  std::vector<std::string> arguments; // argv, the program's name first
-  std::optional<std::string> path;    // the child's PATH when it differs from ours
+  std::string program;                 // the path started
+  std::vector<std::string> arguments;  // argv, the program's name first
+  std::optional<std::string> path;     // the child's PATH when it differs from ours
 };
 
 // With COMSPEC set (and not empty): COMSPEC "/C" commandLine. Otherwise /bin/sh -c commandLine,

@@ -89,10 +89,11 @@ int spawnAndWait(const ChildCommand& command) {
 
   InterruptsToChild interrupts;
   pid_t child = 0;
-  const int failed = posix_spawn(&child, command.program.c_str(), nullptr, &attributes, argv.data(),
-                                 envp.data());
+  const int failed =
+      posix_spawn(&child, command.program.c_str(), nullptr, &attributes, argv.data(), envp.data());
   posix_spawnattr_destroy(&attributes);
-  if (failed != 0) return (failed == ENOMEM || failed == EAGAIN) ? kOutOfMemory : kIllegalFunctionCall;
+  if (failed != 0)
+    return (failed == ENOMEM || failed == EAGAIN) ? kOutOfMemory : kIllegalFunctionCall;
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }

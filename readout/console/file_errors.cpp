@@ -30,33 +30,47 @@ int fileErrorFor(int errnoValue, FileAction action) {
     case FileAction::OpenForInput:
     case FileAction::List:
       switch (errnoValue) {
-        case ENOENT: return kFileNotFound;
-        case EINVAL: return kBadFileName;
-        default: return kPathFileAccessError;
+        case ENOENT:
+          return kFileNotFound;
+        case EINVAL:
+          return kBadFileName;
+        default:
+          return kPathFileAccessError;
       }
     case FileAction::OpenForOutput:
       switch (errnoValue) {
-        case ENOENT: return kPathNotFound;
-        case EINVAL: return kBadFileName;
+        case ENOENT:
+          return kPathNotFound;
+        case EINVAL:
+          return kBadFileName;
         case EACCES:
         case EPERM:
         case EROFS:
-        case ETXTBSY: return kPermissionDenied;
-        default: return kPathFileAccessError;
+        case ETXTBSY:
+          return kPermissionDenied;
+        default:
+          return kPathFileAccessError;
       }
     case FileAction::Delete:
       switch (errnoValue) {
-        case ENOENT: return kFileNotFound;
-        case EINVAL: return kBadFileName;
-        default: return kPathFileAccessError;
+        case ENOENT:
+          return kFileNotFound;
+        case EINVAL:
+          return kBadFileName;
+        default:
+          return kPathFileAccessError;
       }
     case FileAction::Rename:
       switch (errnoValue) {
-        case ENOENT: return kFileNotFound;
+        case ENOENT:
+          return kFileNotFound;
         case EEXIST:
-        case ENOTEMPTY: return kFileAlreadyExists;
-        case EXDEV: return kRenameAcrossDisks;
-        default: return kIllegalFunctionCall;
+        case ENOTEMPTY:
+          return kFileAlreadyExists;
+        case EXDEV:
+          return kRenameAcrossDisks;
+        default:
+          return kIllegalFunctionCall;
       }
   }
   return kPathFileAccessError;

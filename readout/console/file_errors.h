@@ -4,8 +4,8 @@
 namespace readout {
 
 enum class FileAction {
-  OpenForInput,  // opening or reading an existing file
-  OpenForOutput, // creating, writing, flushing or committing a file
+  OpenForInput,   // opening or reading an existing file
+  OpenForOutput,  // creating, writing, flushing or committing a file
   Delete,
   Rename,
   List,

@@ -47,7 +47,8 @@ std::string cellText(const ListedEntry& entry) {
   const ShortName parts = splitShortName(entry.name);
   std::string cell(parts.name);
   cell.resize(8, ' ');
-  std::string extension = parts.extension.empty() ? std::string() : "." + std::string(parts.extension);
+  std::string extension =
+      parts.extension.empty() ? std::string() : "." + std::string(parts.extension);
   extension.resize(4, ' ');
   cell += extension;
   cell += entry.folder ? "<DIR> " : "      ";
@@ -68,16 +69,18 @@ int FileServices::listFiles(std::string_view pattern, Console& console) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) {
     return (errno == ENOENT || errno == ENOTDIR) ? kPathNotFound
-                                                  : fileErrorFor(errno, FileAction::List);
+                                                 : fileErrorFor(errno, FileAction::List);
   }
   std::vector<ListedEntry> entries;
   while (const dirent* d = ::readdir(dir)) {
-    if (matchesShortPattern(parts.entry, d->d_name)) entries.push_back({d->d_name, isFolder(folder, *d)});
+    if (matchesShortPattern(parts.entry, d->d_name))
+      entries.push_back({d->d_name, isFolder(folder, *d)});
   }
   ::closedir(dir);
   if (entries.empty()) return kFileNotFound;
-  std::sort(entries.begin(), entries.end(),
-            [](const ListedEntry& a, const ListedEntry& b) { return lessIgnoringCase(a.name, b.name); });
+  std::sort(entries.begin(), entries.end(), [](const ListedEntry& a, const ListedEntry& b) {
+    return lessIgnoringCase(a.name, b.name);
+  });
 
   for (const ListedEntry& entry : entries) {
     if (console.cursorColumn() + kCellWidth - 1 > ScreenModel::kCols) console.printLine("");

@@ -53,7 +53,8 @@ LocatedName locateName(std::string_view name) {
   const NameParts parts = splitName(name);
   if (parts.entry.empty()) return result;  // "folder/": nothing to look for in another case
   int error = 0;
-  const std::optional<std::string> found = findIgnoringCase(parts.folderToScan(), parts.entry, error);
+  const std::optional<std::string> found =
+      findIgnoringCase(parts.folderToScan(), parts.entry, error);
   if (error != 0) {
     result.error = error;
     return result;

@@ -38,7 +38,7 @@ int deleteMatching(const NameParts& parts) {
   DIR* dir = ::opendir(parts.folderToScan().c_str());
   if (dir == nullptr) {
     return (errno == ENOENT || errno == ENOTDIR) ? kPathNotFound
-                                                  : fileErrorFor(errno, FileAction::Delete);
+                                                 : fileErrorFor(errno, FileAction::Delete);
   }
   std::vector<std::string> victims;
   while (const dirent* d = ::readdir(dir)) {
@@ -65,7 +65,8 @@ int deleteMatching(const NameParts& parts) {
 // Renames without ever replacing an existing entry, even one that appears meanwhile.
 int renameNoReplace(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return fileErrorFor(errno, FileAction::Rename);
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+    return fileErrorFor(errno, FileAction::Rename);
   // The file system cannot rename that way: link the new name, then drop the old one.
   if (::link(from.c_str(), to.c_str()) != 0) return fileErrorFor(errno, FileAction::Rename);
   if (::unlink(from.c_str()) != 0) {
@@ -77,7 +78,8 @@ int renameNoReplace(const std::string& from, const std::string& to) {
 }
 
 bool sameEntry(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
 }

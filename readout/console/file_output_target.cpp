@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -22,10 +23,11 @@ namespace {
 int outputError(int errnoValue) { return fileErrorFor(errnoValue, FileAction::OpenForOutput); }
 
 std::string tempNameCandidate(unsigned attempt) {
-  static std::uint64_t counter = 0;
-  const auto now = static_cast<std::uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
-  std::uint64_t mix = now ^ (static_cast<std::uint64_t>(::getpid()) << 32) ^ (++counter * 0x9E3779B97F4A7C15ull) ^ attempt;
+  static std::atomic<std::uint64_t> counter{0};
+  const auto now =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::uint64_t mix = now ^ (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                      ((counter.fetch_add(1) + 1) * 0x9E3779B97F4A7C15ull) ^ attempt;
   mix ^= mix >> 29;
   char text[32];
   std::snprintf(text, sizeof text, ".readout-%08x.tmp", static_cast<unsigned>(mix & 0xFFFFFFFFu));
@@ -60,7 +62,8 @@ OutputTarget prepareOutput(std::string_view name) {
   bool replacing = false;
   if (located.exists) {
     struct stat link {};
-    if (::lstat(out.target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) out.target = followLinks(out.target);
+    if (::lstat(out.target.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+      out.target = followLinks(out.target);
     if (::stat(out.target.c_str(), &st) == 0) {
       if (S_ISDIR(st.st_mode)) {
         out.error = kPathFileAccessError;

@@ -61,7 +61,8 @@ TEST_F(LetterCase, DeleteWithWildcardsTakesEveryMatchingFile) {
   std::filesystem::create_directory("DIR.TXT");
   FileServices files;
   EXPECT_EQ(files.deleteFiles("*.TXT"), 0);
-  EXPECT_EQ(entriesOf("."), (std::set<std::string>{"THREE.DOC", "FOUR", "LONGERNAME.TXT", "DIR.TXT"}));
+  EXPECT_EQ(entriesOf("."),
+            (std::set<std::string>{"THREE.DOC", "FOUR", "LONGERNAME.TXT", "DIR.TXT"}));
   EXPECT_EQ(files.deleteFiles("????????"), 0);
   EXPECT_EQ(entriesOf("."), (std::set<std::string>{"THREE.DOC", "LONGERNAME.TXT", "DIR.TXT"}));
 }

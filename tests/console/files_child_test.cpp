@@ -21,7 +21,9 @@ namespace {
 
 class RecordingDisplay : public Display {
  public:
-  void update(const ScreenModel&, bool urgent) override { events.push_back(urgent ? "update!" : "update"); }
+  void update(const ScreenModel&, bool urgent) override {
+    events.push_back(urgent ? "update!" : "update");
+  }
   void bell() override {}
   void suspend() override { events.push_back("suspend"); }
   void resume() override { events.push_back("resume"); }

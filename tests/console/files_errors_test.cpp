@@ -41,9 +41,10 @@ const ErrorCase kErrorCases[] = {
      [](FileServices& f) { return f.openForInput("NODIR/FILE"); }, kPathNotFound},
     {"input_path_through_a_file", [] { file("PLAIN"); }, "",
      [](FileServices& f) { return f.openForInput("PLAIN/FILE"); }, kPathNotFound},
-    {"input_folder", [] { folder("SUB"); }, "", [](FileServices& f) { return f.openForInput("SUB"); },
-     kPathFileAccessError},
-    {"input_empty_name", nothing, "", [](FileServices& f) { return f.openForInput(""); }, kBadFileName},
+    {"input_folder", [] { folder("SUB"); }, "",
+     [](FileServices& f) { return f.openForInput("SUB"); }, kPathFileAccessError},
+    {"input_empty_name", nothing, "", [](FileServices& f) { return f.openForInput(""); },
+     kBadFileName},
     {"input_name_with_nul", [] { file("AB"); }, "",
      [](FileServices& f) { return f.openForInput("AB\0CD"s); }, kBadFileName},
     {"input_name_too_long", nothing, "", [](FileServices& f) { return f.openForInput(kLongName); },
@@ -54,16 +55,20 @@ const ErrorCase kErrorCases[] = {
      [](FileServices& f) { return f.openForOutput("SUB"); }, kPathFileAccessError},
     {"output_empty_name", nothing, "", [](FileServices& f) { return f.openForOutput(""); },
      kBadFileName},
-    {"output_name_too_long", nothing, "", [](FileServices& f) { return f.openForOutput(kLongName); },
-     kBadFileName},
+    {"output_name_too_long", nothing, "",
+     [](FileServices& f) { return f.openForOutput(kLongName); }, kBadFileName},
     {"output_read_only_file", [] { file("LOCKED"); }, "LOCKED",
      [](FileServices& f) { return f.openForOutput("LOCKED"); }, kPermissionDenied},
     {"output_read_only_file_other_case", [] { file("LOCKED"); }, "LOCKED",
      [](FileServices& f) { return f.openForOutput("locked"); }, kPermissionDenied},
     {"output_new_file_in_read_only_folder", [] { folder("RO"); }, "RO",
      [](FileServices& f) { return f.openForOutput("RO/NEW"); }, kPermissionDenied},
-    {"output_replacing_in_read_only_folder", [] { folder("RO"); file("RO/OLD"); }, "RO",
-     [](FileServices& f) { return f.openForOutput("RO/OLD"); }, kPermissionDenied},
+    {"output_replacing_in_read_only_folder",
+     [] {
+       folder("RO");
+       file("RO/OLD");
+     },
+     "RO", [](FileServices& f) { return f.openForOutput("RO/OLD"); }, kPermissionDenied},
     {"delete_missing", nothing, "", [](FileServices& f) { return f.deleteFiles("NOSUCH"); },
      kFileNotFound},
     {"delete_wildcard_no_match", [] { file("A.TXT"); }, "",
@@ -74,20 +79,40 @@ const ErrorCase kErrorCases[] = {
      [](FileServices& f) { return f.deleteFiles("NODIR/FILE"); }, kPathNotFound},
     {"delete_read_only_file", [] { file("LOCKED"); }, "LOCKED",
      [](FileServices& f) { return f.deleteFiles("LOCKED"); }, kPathFileAccessError},
-    {"delete_in_read_only_folder", [] { folder("RO"); file("RO/FILE"); }, "RO",
-     [](FileServices& f) { return f.deleteFiles("RO/FILE"); }, kPathFileAccessError},
-    {"delete_wildcard_in_read_only_folder", [] { folder("RO"); file("RO/FILE"); }, "RO",
-     [](FileServices& f) { return f.deleteFiles("RO/*.*"); }, kPathFileAccessError},
+    {"delete_in_read_only_folder",
+     [] {
+       folder("RO");
+       file("RO/FILE");
+     },
+     "RO", [](FileServices& f) { return f.deleteFiles("RO/FILE"); }, kPathFileAccessError},
+    {"delete_wildcard_in_read_only_folder",
+     [] {
+       folder("RO");
+       file("RO/FILE");
+     },
+     "RO", [](FileServices& f) { return f.deleteFiles("RO/*.*"); }, kPathFileAccessError},
     {"rename_missing", nothing, "", [](FileServices& f) { return f.renameFile("NOSUCH", "NEW"); },
      kFileNotFound},
-    {"rename_onto_existing", [] { file("OLD"); file("TAKEN"); }, "",
-     [](FileServices& f) { return f.renameFile("OLD", "TAKEN"); }, kFileAlreadyExists},
-    {"rename_onto_existing_other_case", [] { file("OLD"); file("TAKEN"); }, "",
-     [](FileServices& f) { return f.renameFile("OLD", "Taken"); }, kFileAlreadyExists},
+    {"rename_onto_existing",
+     [] {
+       file("OLD");
+       file("TAKEN");
+     },
+     "", [](FileServices& f) { return f.renameFile("OLD", "TAKEN"); }, kFileAlreadyExists},
+    {"rename_onto_existing_other_case",
+     [] {
+       file("OLD");
+       file("TAKEN");
+     },
+     "", [](FileServices& f) { return f.renameFile("OLD", "Taken"); }, kFileAlreadyExists},
     {"rename_onto_itself", [] { file("OLD"); }, "",
      [](FileServices& f) { return f.renameFile("OLD", "OLD"); }, kFileAlreadyExists},
-    {"rename_onto_folder", [] { file("OLD"); folder("SUB"); }, "",
-     [](FileServices& f) { return f.renameFile("OLD", "sub"); }, kFileAlreadyExists},
+    {"rename_onto_folder",
+     [] {
+       file("OLD");
+       folder("SUB");
+     },
+     "", [](FileServices& f) { return f.renameFile("OLD", "sub"); }, kFileAlreadyExists},
     {"rename_into_missing_folder", [] { file("OLD"); }, "",
      [](FileServices& f) { return f.renameFile("OLD", "NODIR/NEW"); }, kPathNotFound},
     {"rename_from_missing_folder", nothing, "",
@@ -96,8 +121,12 @@ const ErrorCase kErrorCases[] = {
      [](FileServices& f) { return f.renameFile("OLD", ""); }, kBadFileName},
     {"rename_to_name_too_long", [] { file("OLD"); }, "",
      [](FileServices& f) { return f.renameFile("OLD", kLongName); }, kBadFileName},
-    {"rename_in_read_only_folder", [] { folder("RO"); file("RO/OLD"); }, "RO",
-     [](FileServices& f) { return f.renameFile("RO/OLD", "RO/NEW"); }, kIllegalFunctionCall},
+    {"rename_in_read_only_folder",
+     [] {
+       folder("RO");
+       file("RO/OLD");
+     },
+     "RO", [](FileServices& f) { return f.renameFile("RO/OLD", "RO/NEW"); }, kIllegalFunctionCall},
 };
 
 class FileErrors : public testing::TempDirTest, public ::testing::WithParamInterface<ErrorCase> {};

@@ -21,7 +21,8 @@ struct FieldCase {
 
 void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.label; }
 
-class FieldReading : public testing::TempDirTest, public ::testing::WithParamInterface<FieldCase> {};
+class FieldReading : public testing::TempDirTest,
+                     public ::testing::WithParamInterface<FieldCase> {};
 
 TEST_P(FieldReading, ReadsFirstField) {
   const FieldCase& c = GetParam();
@@ -56,8 +57,14 @@ const FieldCase kFieldCases[] = {
     {"tab_before_quote_is_unquoted", "\t\"AB\"", 0, "\"AB\""},
     {"nul_bytes_dropped", "\0A\0B\0\r\0\n"s, 0, "AB"},
     {"nul_between_return_and_line_feed", "AB\r\0\nCD"s, 0, "AB"},
-    {"end_of_file_byte_stops_reading", "AB\x1A" "CD\r\n", 0, "AB"},
-    {"end_of_file_byte_inside_quotes", "\"AB\x1A" "CD\"", 0, "AB"},
+    {"end_of_file_byte_stops_reading",
+     "AB\x1A"
+     "CD\r\n",
+     0, "AB"},
+    {"end_of_file_byte_inside_quotes",
+     "\"AB\x1A"
+     "CD\"",
+     0, "AB"},
     {"only_cr_lf_is_empty_field", "\r\n", 0, ""},
     {"only_line_feed_is_empty_field", "\n", 0, ""},
     {"two_letters", "AB", 0, "AB"},
@@ -67,8 +74,14 @@ const FieldCase kFieldCases[] = {
     {"empty_file", "", kInputPastEndOfFile, ""},
     {"only_blanks", "     ", kInputPastEndOfFile, ""},
     {"only_nul_bytes", "\0\0\0"s, kInputPastEndOfFile, ""},
-    {"end_of_file_byte_first", "\x1A" "ABC", kInputPastEndOfFile, ""},
-    {"blanks_then_end_of_file_byte", "   \x1A" "ABC", kInputPastEndOfFile, ""},
+    {"end_of_file_byte_first",
+     "\x1A"
+     "ABC",
+     kInputPastEndOfFile, ""},
+    {"blanks_then_end_of_file_byte",
+     "   \x1A"
+     "ABC",
+     kInputPastEndOfFile, ""},
     {"one_past_longest_field", std::string(32768, 'A'), kOutOfStringSpace, ""},
     {"one_past_longest_quoted_field", "\"" + std::string(32768, 'A'), kOutOfStringSpace, ""},
 };
@@ -97,7 +110,9 @@ TEST_F(FieldSequence, LaterFieldsFollowTheirSeparators) {
 }
 
 TEST_F(FieldSequence, NothingIsReadAfterEndOfFileByte) {
-  writeFile("INPUT", "AB,\x1A" "CD,EF");
+  writeFile("INPUT",
+            "AB,\x1A"
+            "CD,EF");
   FileServices files;
   ASSERT_EQ(files.openForInput("INPUT"), 0);
   std::string field;

@@ -42,8 +42,8 @@ class FileListing : public testing::TempDirTest {
 };
 
 TEST_F(FileListing, DiskfilePatternListsOnlyShortNamesWithoutExtension) {
-  for (const char* name : {"beta", "ALPHA", "GAMMA.TXT", "NINECHARS", "EIGHTCHR", ".hidden", "X.",
-                           "A.B.C"}) {
+  for (const char* name :
+       {"beta", "ALPHA", "GAMMA.TXT", "NINECHARS", "EIGHTCHR", ".hidden", "X.", "A.B.C"}) {
     writeFile(name, "ABC");
   }
   std::filesystem::create_directory("SUB");

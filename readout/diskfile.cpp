@@ -1,7 +1,18 @@
+// Writing a Diskfile: the run of letters, with or without one line end, replacing any file of the
+// same name.
 #include "readout/program.h"
 
 namespace readout {
 
-int writeDiskfile(Program&, const std::string&, const std::string&, bool) { return 0; }
+int writeDiskfile(Program& p, const std::string& name, const std::string& text, bool lineEnd) {
+  FileServices& files = p.files;
+  if (const int error = files.closeAll(); error != 0) return error;
+  if (const int error = files.openForOutput(name); error != 0) return error;
+  if (const int error = files.writeText(text, lineEnd); error != 0) {
+    files.closeAll();  // the earlier contents stay in place
+    return error;
+  }
+  return files.closeFile();
+}
 
 }  // namespace readout

@@ -1,9 +1,118 @@
+// The read dialog: a Diskfile chosen from the listing, shown forwards or reversed under a status
+// line, and handed to the readout. Also the reversal of typed letters before they are written.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "readout/answers.h"
 #include "readout/program.h"
 
 namespace readout {
 
-Point readDialog(Program&) { return Point::End; }
-Point readAndShow(Program&) { return Point::End; }
-void reverseCipherBuffer(Program&) {}
+namespace {
+
+// A field shorter than this is not a Diskfile.
+constexpr std::size_t kShortestField = 3;
+
+bool shownReversed(const ReadoutState& st) {
+  return isLetterAnswer(st.diskReverseAnswer, 'D') || isLetterAnswer(st.reverseAnswer, 'D');
+}
+
+void showStatusLine(Console& con, const ReadoutState& st) {
+  con.setColour(9, 0);
+  con.moveCursor(25, 1);
+  con.printText(" Pause-Break to stop scrolling, X to exit. Diskfile is ");
+  con.printText(st.diskfileName);
+  con.printLine(shownReversed(st) ? " reversed." : "");
+  con.setColour(14, 1);
+}
+
+void showCharacter(Program& p, char c) {
+  p.con.printText(std::string{c, ' '});
+  delayStep(p);
+}
+
+}  // namespace
+
+Point readDialog(Program& p) {
+  Console& con = p.con;
+  ReadoutState& st = *p.st;
+  for (;;) {
+    st.speed = 0;
+    con.setColour(14, 1);
+    con.printLine("Files available are (None with extensions listed):");
+    con.printLine("");
+    if (const int error = p.files.listFiles("????????", con); error != 0) {
+      return raiseError(p, error);
+    }
+    con.printLine("            (Limit is about 8000 characters.)");
+    st.diskfileName = con.inputField("Enter name of file to read ", kText);
+    onError(p);
+    if (!st.diskfileName.empty()) return Point::ReadAndShow;
+    con.clearScreen();
+    con.printLine("");
+    con.printLine("You must enter a filename.");
+  }
+}
+
+Point readAndShow(Program& p) {
+  Console& con = p.con;
+  ReadoutState& st = *p.st;
+
+  con.setColour(10, 4);
+  st.diskReverseAnswer =
+      con.inputField("To reverse ciphertext enter D, otherwise hit Return  ", kText);
+  con.setColour(14, 1);
+  showStatusLine(con, st);
+
+  con.clearTextArea();
+  con.setColour(11, 1);
+  con.printLine(shownReversed(st) ? "Ciphertext is reversed" : "Ciphertext is:");
+  con.setColour(14, 1);
+
+  if (const int error = p.files.openForInput(st.diskfileName); error != 0) {
+    return raiseError(p, error);
+  }
+  if (const int error = p.files.readField(st.cipherString); error != 0) {
+    return raiseError(p, error);
+  }
+
+  // Folds small letters into capitals by clearing bit 5 of every character, letters or not.
+  for (char& c : st.cipherString) c = static_cast<char>(static_cast<unsigned char>(c) & 223);
+
+  if (isLetterAnswer(st.diskReverseAnswer, 'D')) {
+    std::reverse(st.cipherString.begin(), st.cipherString.end());
+  }
+  for (const char c : st.cipherString) showCharacter(p, c);
+
+  if (st.cipherString.size() < kShortestField) {
+    p.errorNumber = 0;  // the handler's general message
+    return Point::HandleError;
+  }
+
+  con.setColour(14, 6);
+  con.printNumber(static_cast<double>(st.cipherString.size()));
+  con.printLine("letters.");
+  return Point::ReadoutScreen;
+}
+
+void reverseCipherBuffer(Program& p) {
+  ReadoutState& st = *p.st;
+  const int n = std::clamp(static_cast<int>(std::lround(st.letterCount)), 0,
+                           static_cast<int>(st.CipherBuffer.size()) - 1);
+  int i = 0;
+  int j = n + 1;
+  for (;;) {
+    ++i;
+    --j;
+    if (j == i || j + 1 == i) break;
+    std::swap(st.CipherBuffer[static_cast<std::size_t>(i)],
+              st.CipherBuffer[static_cast<std::size_t>(j)]);
+  }
+  p.con.setColour(11, 1);
+  p.con.printLine("Ciphertext reversed is:");
+  p.con.setColour(14, 1);
+}
 
 }  // namespace readout

@@ -1,8 +1,105 @@
-#include "readout/program.h"
+// The quit sequence's offers: the report of the last file, its erasing and its renaming.
+#include "readout/quit_offers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "readout/answers.h"
+#include "readout/console/errors.h"
 
 namespace readout {
 
-void reportLastFile(Program&) {}
-std::optional<Point> offerErase(Program&) { return std::nullopt; }
+namespace {
+
+// Erasing names one file: a name that would match others is refused, not expanded.
+bool hasWildcards(const std::string& name) { return name.find_first_of("?*") != std::string::npos; }
+
+int typedLetterCount(const ReadoutState& st) {
+  return std::clamp(static_cast<int>(std::lround(st.letterCount)), 0,
+                    static_cast<int>(st.CipherBuffer.size()) - 1);
+}
+
+}  // namespace
+
+void reportLastFile(Program& p) {
+  Console& con = p.con;
+  const ReadoutState& st = *p.st;
+  if (!st.diskfileName.empty()) {
+    con.setColour(11, 1);
+    con.printLine("");
+    con.printText("Last file made or read was ");
+    con.printLine(st.diskfileName);
+  }
+  if (st.letterCount > 1) {
+    con.setColour(14, 1);
+    con.printLine("");
+    const int n = typedLetterCount(st);
+    for (int i = 1; i <= n; ++i) {
+      const auto code = static_cast<int>(st.CipherBuffer[static_cast<std::size_t>(i)]);
+      con.printText(std::string{static_cast<char>(code), ' '});
+    }
+    con.setColour(11, 1);
+    con.printText("(Last");
+    con.printNumber(st.letterCount);
+    con.printLine("letters)");
+    con.setColour(14, 1);
+  }
+}
+
+std::optional<Point> offerErase(Program& p) {
+  Console& con = p.con;
+  const ReadoutState& st = *p.st;
+  if (st.diskfileName.empty()) return std::nullopt;
+
+  if (const int error = p.files.closeAll(); error != 0) return raiseError(p, error);
+  con.setColour(14, 4);
+  con.printLine("");
+  con.printText("To erase the file -");
+  con.printText(st.diskfileName);
+  con.printLine("- hit X, otherwise hit RETURN");
+  con.printLine("");
+
+  p.dlg.eraseAnswer = con.waitKey();
+  if (!isLetterAnswer(p.dlg.eraseAnswer, 'X')) return std::nullopt;
+  con.printLine("");
+  con.printText(" Diskfile ");
+  con.printText(st.diskfileName);
+  con.printLine(" erased.");
+  if (hasWildcards(st.diskfileName)) return raiseError(p, kBadFileName);
+  if (const int error = p.files.deleteFiles(st.diskfileName); error != 0) {
+    return raiseError(p, error);
+  }
+  return std::nullopt;
+}
+
+Point offerRename(Program& p, RenameStart start) {
+  Console& con = p.con;
+  const ReadoutState& st = *p.st;
+  DialogState& dlg = p.dlg;
+  if (start == RenameStart::FirstStep && isLetterAnswer(dlg.eraseAnswer, 'X')) {
+    return Point::QuitFinish;
+  }
+  if (st.diskfileName.empty()) return Point::QuitFinish;
+
+  con.setColour(14, 4);
+  con.printText("To rename the file -");
+  con.printText(st.diskfileName);
+  con.printLine("- hit X, otherwise hit RETURN");
+
+  dlg.renameKey = con.waitKey();
+  if (dlg.renameKey.size() == 1 && dlg.renameKey[0] == kEnterKey) return Point::QuitFinish;
+  con.setColour(14, 1);
+  con.printLine("Enter new name.");
+  dlg.newName = con.inputLine("");
+
+  if (const int error = p.files.renameFile(st.diskfileName, dlg.newName); error != 0) {
+    return raiseError(p, error);
+  }
+  con.printLine("");
+  con.printText("File renamed ");
+  con.printLine(dlg.newName);
+  return Point::QuitFinish;
+}
 
 }  // namespace readout

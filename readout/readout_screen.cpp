@@ -1,8 +1,172 @@
-#include "readout/program.h"
+// The skip readout: the +4 plaintext printed whole, then for each skip its series of every
+// skip-th letter, with a pause after each series.
+#include "readout/readout_screen.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "readout/alphabet.h"
+#include "readout/answers.h"
 
 namespace readout {
 
-Point readoutScreen(Program&) { return Point::End; }
-void delayStep(Program&) {}
+namespace {
+
+// Longer texts get the offer of a slower printout.
+constexpr std::size_t kSpeedQuestionAbove = 320;
+constexpr int kFirstSkip = 2;
+constexpr int kLastSkip = 10;
+
+bool isMarked(char c) { return c == 'B' || c == 'N'; }
+
+void letterColour(Console& con, char c) { con.setColour(isMarked(c) ? 11 : 14, 1); }
+
+bool shownReversed(const ReadoutState& st) {
+  return isLetterAnswer(st.reverseAnswer, 'D') || isLetterAnswer(st.diskReverseAnswer, 'D');
+}
+
+// Moves the cursor up one row, to the row of the question just answered, keeping its column.
+void backToQuestionRow(Console& con) { con.moveCursor(con.cursorRow() - 1, std::nullopt); }
+
+// The skip question, asked until it gets 1 or a skip from 2 to 10. True for 1.
+bool askSkip(Program& p) {
+  Console& con = p.con;
+  ReadoutState& st = *p.st;
+  backToQuestionRow(con);
+  for (;;) {
+    if (st.skip > 1) {
+      con.setColour(14, 6);
+      con.printText("Last skip is ");
+      con.printText(st.ordinalName);
+    }
+    con.setColour(15, 0);
+    st.skip = con.inputField(" Enter a number from 2 to 10 to select skip or 1 to exit", kWhole);
+    con.setColour(14, 1);
+    if (st.skip == 1) return true;
+    if (st.skip >= kFirstSkip && st.skip <= kLastSkip) return false;
+    con.beep();
+    con.printText("Error...");
+  }
+}
+
+// Prints the series of skip `st.skip`; the menu's point when the user leaves with X.
+std::optional<Point> readSkip(Program& p) {
+  Console& con = p.con;
+  ReadoutState& st = *p.st;
+  st.ordinalName = std::string(ordinalNameOf(st.skip));
+
+  backToQuestionRow(con);
+  con.setColour(14, 1);
+  con.printSpaces(79);
+  con.moveCursor(std::nullopt, 1);
+
+  const int skip = st.skip;
+  const auto length = static_cast<int>(st.cipherString.size());
+  for (int k = 1; k <= skip; ++k) {
+    con.setColour(7, 1);
+    con.printText(st.ordinalName);
+    con.printLine(seriesLabel(k));
+    con.setColour(14, 1);
+    for (int i = k; i <= length; i += skip) {
+      delayStep(p);
+      printSeriesLetter(p, st.cipherString[static_cast<std::size_t>(i - 1)]);
+    }
+    if (k < kLastSkip) {
+      con.printLine("");
+      if (const std::optional<Point> leave = seriesPause(p)) return leave;
+      if (k == skip) con.printLine("");
+    } else {
+      if (shownReversed(st)) {
+        con.setColour(11, 1);
+        con.printLine("(Ciphertext was reversed.)");
+      }
+      st.keyAnswer = con.waitKey();
+      con.printLine("");
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view ordinalNameOf(int skip) {
+  static constexpr std::array<std::string_view, 9> kNames = {
+      "Second", "Third", "Fourth", "Fifth", "Sixth", "Seventh", "Eighth", "Ninth", "Tenth"};
+  if (skip < kFirstSkip || skip > kLastSkip) return {};
+  return kNames[static_cast<std::size_t>(skip - kFirstSkip)];
+}
+
+std::string seriesLabel(int series) { return " (" + std::to_string(series) + "):"; }
+
+void delayStep(Program& p) {
+  // The product is a 16-bit value, so a large speed wraps round.
+  const auto steps = static_cast<std::int16_t>(20 * static_cast<int>(p.st->speed));
+  if (steps <= 0) return;
+  p.con.delaySteps(steps);
+}
+
+void printPlainLetter(Program& p, char c) {
+  letterColour(p.con, c);
+  p.con.printText(std::string(1, c));
+}
+
+void printSeriesLetter(Program& p, char c) {
+  letterColour(p.con, c);
+  const int lower = lowerForm(static_cast<unsigned char>(c));
+  p.con.printText(std::string(1, static_cast<char>(lower)));
+  p.con.printText(" ");
+}
+
+std::optional<Point> seriesPause(Program& p) {
+  p.con.setColour(11, 1);
+  p.st->keyAnswer = p.con.waitKey();
+  return exitKeyTest(p);
+}
+
+Point readoutScreen(Program& p) {
+  Console& con = p.con;
+  ReadoutState& st = *p.st;
+
+  con.setColour(14, 1);
+  st.speed = 0;
+  if (st.cipherString.size() > kSpeedQuestionAbove) {
+    con.setColour(14, 6);
+    con.printLine(
+        "To set lower printout speed enter a number from 1 to 20, otherwise hit return. ");
+    st.speed = con.inputField("", kWhole);
+    con.setColour(14, 1);
+  }
+
+  con.setColour(11, 1);
+  con.printLine("Plaintext, +4 is:");
+  con.setColour(14, 1);
+  for (char& c : st.cipherString) {
+    delayStep(p);
+    c = shiftPlusFour(c);
+    printPlainLetter(p, c);
+    con.printText(" ");
+  }
+
+  con.setColour(0, 7);
+  con.printLine("");
+  con.printLine("To read from 2 to 10 skips, enter Return, or hit a key.");
+  st.seriesMode = con.waitKey();
+
+  const bool allSkips = st.seriesMode.size() == 1 && st.seriesMode[0] == kEnterKey;
+  if (allSkips) {
+    st.skip = kFirstSkip;
+  } else if (isLetterAnswer(st.seriesMode, 'X')) {
+    return Point::AfterReadoutMenu;
+  } else if (askSkip(p)) {
+    return Point::AfterReadoutMenu;
+  }
+
+  for (;;) {
+    if (const std::optional<Point> leave = readSkip(p)) return *leave;
+    if (st.skip == kLastSkip || !allSkips) return Point::AfterReadoutMenu;
+    ++st.skip;
+  }
+}
 
 }  // namespace readout

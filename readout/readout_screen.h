@@ -1,0 +1,22 @@
+#pragma once
+// The pieces of the skip readout: its letters, the pause after a series, the names of the skips.
+#include <optional>
+#include <string_view>
+
+#include "readout/program.h"
+
+namespace readout {
+
+// "Second" .. "Tenth" for skips 2 to 10; empty for any other number.
+std::string_view ordinalNameOf(int skip);
+// " (1):" .. " (10):".
+std::string seriesLabel(int series);
+
+// A letter of the +4 listing (B and N stand out), and a series letter in its lower form; each is
+// followed by a blank in the same colours.
+void printPlainLetter(Program& p, char c);
+void printSeriesLetter(Program& p, char c);
+// The key after a series, with the X test.
+std::optional<Point> seriesPause(Program& p);
+
+}  // namespace readout

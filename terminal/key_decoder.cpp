@@ -1,0 +1,195 @@
+#include "terminal/key_decoder.h"
+
+#include <cstdlib>
+
+#include "terminal/cp437.h"
+
+namespace terminal {
+namespace {
+
+constexpr std::uint8_t kEscape = 0x1B;
+
+// Scan codes.
+constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
+constexpr std::uint8_t kHome = 71, kEnd = 79, kPageUp = 73, kPageDown = 81;
+constexpr std::uint8_t kInsert = 82, kDelete = 83, kShiftTab = 15, kCtrlAt = 3;
+constexpr std::uint8_t kF1 = 59, kF11 = 133, kF12 = 134;
+
+// The scan code for the final letter shared by the CSI and SS3 forms, 0 for none.
+std::uint8_t scanForLetter(std::uint8_t final) {
+  switch (final) {
+    case 'A': return kUp;
+    case 'B': return kDown;
+    case 'C': return kRight;
+    case 'D': return kLeft;
+    case 'H': return kHome;
+    case 'F': return kEnd;
+    case 'P': return kF1;
+    case 'Q': return kF1 + 1;
+    case 'R': return kF1 + 2;
+    case 'S': return kF1 + 3;
+    default: return 0;
+  }
+}
+
+// The scan code for "CSI number ~" (and rxvt's $, ^ and @ endings), 0 for none.
+std::uint8_t scanForNumber(int number) {
+  switch (number) {
+    case 1: case 7: return kHome;
+    case 2: return kInsert;
+    case 3: return kDelete;
+    case 4: case 8: return kEnd;
+    case 5: return kPageUp;
+    case 6: return kPageDown;
+    case 11: case 12: case 13: case 14: case 15:
+      return static_cast<std::uint8_t>(kF1 + (number - 11));
+    case 17: case 18: case 19: case 20: case 21:
+      return static_cast<std::uint8_t>(kF1 + 5 + (number - 17));
+    case 23: return kF11;
+    case 24: return kF12;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+std::string KeyDecoder::takeKey() {
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void KeyDecoder::timeOut() {
+  if (state_ == State::Escape) emit(kEscape);
+  state_ = State::Ground;
+  parameters_.clear();
+}
+
+void KeyDecoder::ground(std::uint8_t byte) {
+  if (byte == kEscape) {
+    state_ = State::Escape;
+  } else if (byte == 0x7F || byte == 0x08) {
+    emit(8);
+  } else if (byte == '\r' || byte == '\n') {
+    emit(13);
+  } else if (byte == 0) {
+    emitScan(kCtrlAt);
+  } else if (byte < 0x80) {
+    emit(byte);  // printable ASCII, Tab and the other control keys as their codes
+  } else if (byte >= 0xC2 && byte <= 0xF4) {
+    continuationBytes_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+    codePoint_ = byte & (byte >= 0xF0 ? 0x07 : byte >= 0xE0 ? 0x0F : 0x1F);
+    state_ = State::Utf8;
+  }
+  // Any other byte above 127 cannot start a UTF-8 character: dropped.
+}
+
+void KeyDecoder::feed(std::uint8_t byte) {
+  switch (state_) {
+    case State::Ground:
+      ground(byte);
+      return;
+
+    case State::Escape:
+      if (byte == '[') {
+        state_ = State::Csi;
+        parameters_.clear();
+      } else if (byte == 'O') {
+        state_ = State::Ss3;
+        parameters_.clear();
+      } else {
+        // Escape followed by anything else is the Escape key, then that key.
+        emit(kEscape);
+        state_ = State::Ground;
+        ground(byte);
+      }
+      return;
+
+    case State::Csi:
+    case State::CsiIgnore:
+      if (byte == '[' && parameters_.empty() && state_ == State::Csi) {
+        state_ = State::LinuxFunction;
+      } else if (byte >= 0x20 && byte <= 0x3F) {
+        if (parameters_.size() < kMaxParameters) {
+          parameters_ += static_cast<char>(byte);
+        } else {
+          state_ = State::CsiIgnore;
+        }
+      } else if (byte >= 0x40 && byte <= 0x7E) {
+        if (state_ == State::Csi) finishCsi(byte);
+        state_ = State::Ground;
+        parameters_.clear();
+      } else {
+        // Not part of a sequence: the sequence is dropped and the byte taken on its own.
+        state_ = State::Ground;
+        parameters_.clear();
+        ground(byte);
+      }
+      return;
+
+    case State::LinuxFunction:
+      state_ = State::Ground;
+      if (byte >= 'A' && byte <= 'E') emitScan(static_cast<std::uint8_t>(kF1 + (byte - 'A')));
+      return;
+
+    case State::Ss3:
+      if (byte >= '0' && byte <= '9' && parameters_.size() < kMaxParameters) {
+        parameters_ += static_cast<char>(byte);  // a modifier some terminals put here
+      } else if (byte >= 0x40 && byte <= 0x7E) {
+        finishSs3(byte);
+        state_ = State::Ground;
+        parameters_.clear();
+      } else {
+        state_ = State::Ground;
+        parameters_.clear();
+        ground(byte);
+      }
+      return;
+
+    case State::Utf8:
+      if ((byte & 0xC0) != 0x80) {
+        state_ = State::Ground;  // broken character: dropped
+        ground(byte);
+        return;
+      }
+      codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
+      if (--continuationBytes_ > 0) return;
+      state_ = State::Ground;
+      if (auto code = codeForCharacter(codePoint_); code && *code >= 0x80) emit(*code);
+      return;
+  }
+}
+
+void KeyDecoder::finishCsi(std::uint8_t final) {
+  // Private forms (mouse, replies to queries) start with one of < = > ?.
+  if (!parameters_.empty() && parameters_[0] >= '<' && parameters_[0] <= '?') return;
+  if (final == '~' || final == '$' || final == '^' || final == '@') {
+    const int number = std::atoi(parameters_.c_str());
+    if (std::uint8_t scan = scanForNumber(number)) emitScan(scan);
+    return;
+  }
+  if (final == 'Z') {
+    emitScan(kShiftTab);
+    return;
+  }
+  if (std::uint8_t scan = scanForLetter(final)) emitScan(scan);
+}
+
+void KeyDecoder::finishSs3(std::uint8_t final) {
+  if (std::uint8_t scan = scanForLetter(final)) {
+    emitScan(scan);
+    return;
+  }
+  // The keypad in application mode.
+  if (final == 'M') {
+    emit(13);
+  } else if (final >= 'p' && final <= 'y') {
+    emit(static_cast<std::uint8_t>('0' + (final - 'p')));
+  } else if (final >= 'j' && final <= 'o') {
+    emit(static_cast<std::uint8_t>("*+,-./"[final - 'j']));
+  } else if (final == 'X') {
+    emit('=');
+  }
+}
+
+}  // namespace terminal

@@ -1,0 +1,46 @@
+#pragma once
+// Bytes from a terminal's keyboard turned into PC keys: a character code, or 0 and a scan code
+// for the cursor and function keys. Knows the CSI and SS3 forms of xterm, tmux, rxvt and the
+// Linux console (modifiers ignored), UTF-8 for the characters of the PC set; drops whole any
+// sequence it does not know.
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace terminal {
+
+class KeyDecoder {
+ public:
+  void feed(std::uint8_t byte);
+  void feed(const std::string& bytes) {
+    for (char c : bytes) feed(static_cast<std::uint8_t>(c));
+  }
+
+  // True in the middle of a sequence: the caller waits a moment for the rest, then calls
+  // timeOut().
+  bool pending() const { return state_ != State::Ground; }
+  // No more bytes came: a lone Escape is the Escape key, a sequence cut short is dropped.
+  void timeOut();
+
+  bool hasKey() const { return !keys_.empty(); }
+  const std::string& peekKey() const { return keys_.front(); }
+  std::string takeKey();
+
+ private:
+  enum class State { Ground, Escape, Csi, CsiIgnore, LinuxFunction, Ss3, Utf8 };
+  static constexpr std::size_t kMaxParameters = 16;
+
+  void ground(std::uint8_t byte);
+  void finishCsi(std::uint8_t final);
+  void finishSs3(std::uint8_t final);
+  void emit(std::uint8_t code) { keys_.push_back(std::string(1, static_cast<char>(code))); }
+  void emitScan(std::uint8_t scan) { keys_.push_back(std::string{'\0', static_cast<char>(scan)}); }
+
+  State state_ = State::Ground;
+  std::string parameters_;
+  char32_t codePoint_ = 0;
+  int continuationBytes_ = 0;
+  std::deque<std::string> keys_;
+};
+
+}  // namespace terminal

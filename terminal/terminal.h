@@ -1,0 +1,64 @@
+#pragma once
+// The owner of the terminal: raw mode (no echo, no line editing; Ctrl-C still interrupts), the
+// alternate screen without autowrap, and the promise to hand everything back exactly as it was:
+// at the end, on an error, on interrupt, termination or hang-up, around a child program and at
+// exit. One at a time per process.
+#include <termios.h>
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+namespace terminal {
+
+// Sent when the terminal is taken: the alternate screen, autowrap off.
+inline constexpr std::string_view kTakeBytes = "\x1b[?1049h\x1b[?7l";
+// Sent when it is handed back: colours reset, no scroll region, autowrap on, cursor shown, the
+// alternate screen left.
+inline constexpr std::string_view kHandBackBytes = "\x1b[0m\x1b[r\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+struct WindowSize {
+  int columns = 0;
+  int rows = 0;
+};
+
+class Terminal {
+ public:
+  // Takes the terminal whose keys come from `inFd` and whose screen is `outFd`. Throws
+  // std::system_error when `inFd` is not a terminal.
+  Terminal(int inFd, int outFd);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Hands the terminal back for a while (a child program runs) and takes it again.
+  void suspend();
+  void resume();
+  // Hands the terminal back for good and puts back the signal handlers. Safe to call twice.
+  void restore();
+
+  int inFd() const { return inFd_; }
+  int outFd() const { return outFd_; }
+  // The window's size, when the terminal tells it.
+  std::optional<WindowSize> size() const;
+
+  // Readable when a redraw is asked for (the window changed, the program was continued).
+  int wakeFd() const { return wakeRead_; }
+  // True when a redraw was asked for since the last call; clears the request.
+  bool takeRedrawRequest();
+  // Sleeps until a redraw is asked for, or at most `limit`.
+  void waitForRedrawRequest(std::chrono::milliseconds limit);
+
+  // The raw mode made from the terminal's own: no echo, no canonical input, no flow control, no
+  // translation of carriage returns; signals kept; reads return from the first byte.
+  static termios rawModeOf(const termios& saved);
+
+ private:
+  int inFd_;
+  int outFd_;
+  int wakeRead_ = -1;
+  int wakeWrite_ = -1;
+  bool owned_ = false;
+};
+
+}  // namespace terminal

@@ -1,0 +1,123 @@
+#include "terminal/terminal_display.h"
+
+#include <cstring>
+
+#include "terminal/terminal.h"
+
+namespace terminal {
+
+DisplayOptions displayOptionsFor(const char* colorterm, const char* term) {
+  DisplayOptions options;
+  options.render.colours = colourModeFor(colorterm);
+  options.render.scrollByIndex = term != nullptr && std::strncmp(term, "linux", 5) == 0;
+  return options;
+}
+
+std::string tooSmallMessage(int columns, int rows) {
+  return "VEXLOR needs a terminal of at least 80 by 25; this one is " + std::to_string(columns) +
+         "x" + std::to_string(rows) + ". Please enlarge it.";
+}
+
+TerminalDisplay::TerminalDisplay(TerminalOutput& output, DisplayOptions options,
+                                 Terminal* terminal, Clock clock)
+    : output_(output),
+      options_(options),
+      terminal_(terminal),
+      clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })),
+      renderer_(options.render) {}
+
+void TerminalDisplay::send(std::string& bytes) {
+  if (bellPending_) {
+    bytes.insert(bytes.begin(), '\a');
+    bellPending_ = false;
+  }
+  if (bytes.empty()) return;
+  output_.write(bytes);
+  bytesWritten_ += bytes.size();
+  ++writes_;
+}
+
+void TerminalDisplay::update(const readout::ScreenModel& screen, bool urgent) {
+  bool forced = bellPending_ || !drawnOnce_;
+  if (terminal_ != nullptr && terminal_->takeRedrawRequest()) {
+    waitForRoom();
+    renderer_.invalidate();
+    forced = true;
+  } else if (drawnOnce_ && !bellPending_ && screen.changeCount() == lastChangeCount_ &&
+             screen.scrollCount() == lastFrame_.scrollCount &&
+             screen.rawRow() == lastFrame_.cursorRow &&
+             screen.rawColumn() == lastFrame_.cursorColumn && lastCursorShown_ == urgent) {
+    return;  // nothing to show that is not shown
+  }
+  const auto now = clock_();
+  if (!urgent && !forced && lastSent_ && now - *lastSent_ < options_.minimumInterval) return;
+
+  if (!drawnOnce_) waitForRoom();
+  lastFrame_ = Frame::of(screen);
+  lastChangeCount_ = screen.changeCount();
+  lastCursorShown_ = urgent;
+  drawnOnce_ = true;
+  buffer_.clear();
+  renderer_.render(lastFrame_, urgent, buffer_);
+  send(buffer_);
+  lastSent_ = now;
+}
+
+void TerminalDisplay::bell() { bellPending_ = true; }
+
+void TerminalDisplay::suspend() {
+  if (bellPending_) {
+    buffer_.clear();
+    send(buffer_);
+  }
+  if (terminal_ != nullptr) terminal_->suspend();
+  renderer_.invalidate();
+}
+
+void TerminalDisplay::resume() {
+  if (terminal_ != nullptr) terminal_->resume();
+  redrawEverything();
+}
+
+void TerminalDisplay::handleRedrawRequest() {
+  if (terminal_ != nullptr && !terminal_->takeRedrawRequest()) return;
+  redrawEverything();
+}
+
+void TerminalDisplay::redrawEverything() {
+  waitForRoom();
+  renderer_.invalidate();
+  if (!drawnOnce_) return;
+  buffer_.clear();
+  renderer_.render(lastFrame_, lastCursorShown_, buffer_);
+  send(buffer_);
+  lastSent_ = clock_();
+}
+
+bool TerminalDisplay::waitForRoom() {
+  if (terminal_ == nullptr) return false;
+  bool waited = false;
+  std::optional<WindowSize> shown;
+  for (;;) {
+    const std::optional<WindowSize> size = terminal_->size();
+    if (!size || (size->columns >= readout::ScreenModel::kCols &&
+                  size->rows >= readout::ScreenModel::kRows))
+      break;
+    if (!shown || shown->columns != size->columns || shown->rows != size->rows) {
+      // Autowrap on for the message, so a narrow window still shows all of it.
+      std::string message = "\x1b[0m\x1b[r\x1b[H\x1b[2J\x1b[?7h";
+      message += tooSmallMessage(size->columns, size->rows);
+      message += "\x1b[?7l";
+      send(message);
+      shown = size;
+    }
+    waited = true;
+    // Keys typed meanwhile stay in the terminal's buffer until the program reads them.
+    terminal_->waitForRedrawRequest(std::chrono::milliseconds(500));
+    terminal_->takeRedrawRequest();
+  }
+  if (waited) renderer_.invalidate();
+  return waited;
+}
+
+}  // namespace terminal

@@ -1,0 +1,29 @@
+#pragma once
+// The process-wide part of owning the terminal: what a signal handler needs to hand the terminal
+// back (prepared before any handler can run) and the handlers themselves. Everything a handler
+// does is async-signal-safe: write(), tcsetattr(), sigaction(), raise().
+#include <termios.h>
+
+namespace terminal::signals {
+
+// What the handlers work with: the terminal's descriptors, its modes before and while taken, and
+// the write end of the pipe that wakes the program for a redraw (-1 for none).
+void prepare(int inFd, int outFd, const termios& saved, const termios& raw, int wakeFd);
+
+// Installs the handlers: interrupt, quit, termination and hang-up hand the terminal back and end
+// the program by the signal's default action; a stop hands it back and takes it again on
+// continuing; a window change asks for a redraw. The handlers in place before are kept.
+void install();
+// Puts back the handlers that were in place before install().
+void uninstall();
+
+// Sends the prepared take-over bytes and sets the raw mode / sends the hand-back bytes and sets
+// the saved mode. Both only act when the terminal is not already in that state.
+void takeTerminal() noexcept;
+void handBackTerminal() noexcept;
+bool terminalTaken() noexcept;
+
+// Asks for a redraw as a window change does (writes one byte to the wake pipe).
+void requestRedraw() noexcept;
+
+}  // namespace terminal::signals

@@ -1,0 +1,43 @@
+#include "pc/keyboard_buffer.h"
+
+namespace pc {
+
+bool KeyboardBuffer::push(std::uint8_t code, std::uint8_t scan) {
+  {
+    std::lock_guard lock(mutex_);
+    if (keys_.size() >= kCapacity) return false;
+    keys_.push_back({true, code, scan});
+  }
+  arrived_.notify_all();
+  return true;
+}
+
+void KeyboardBuffer::close() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  arrived_.notify_all();
+}
+
+picture::KeyStroke KeyboardBuffer::take() {
+  std::unique_lock lock(mutex_);
+  arrived_.wait(lock, [this] { return !keys_.empty() || closed_; });
+  if (keys_.empty()) return {true, 0x1B, 0x01};
+  const picture::KeyStroke key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+picture::KeyStroke KeyboardBuffer::peek() const {
+  std::lock_guard lock(mutex_);
+  if (keys_.empty()) return {};
+  return keys_.front();
+}
+
+std::size_t KeyboardBuffer::size() const {
+  std::lock_guard lock(mutex_);
+  return keys_.size();
+}
+
+}  // namespace pc

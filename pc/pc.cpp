@@ -1,0 +1,334 @@
+// The emulated PC: its parts put together, and the services of DOS and the BIOS.
+#include "pc/pc.h"
+
+#include <cstdio>
+
+#include "pc/costs.h"
+#include "pc/pc_impl.h"
+#include "pc/program_loader.h"
+
+namespace pc {
+namespace {
+
+constexpr std::uint16_t kBiosDataSegment = 0x0040;
+
+void writeToStandardOutput(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void buildSystemRom(std::span<std::uint8_t> rom) {
+  std::fill(rom.begin(), rom.end(), std::uint8_t{0});
+  rom[kIretStubOffset] = 0xCF;  // IRET: where every vector points at power-on
+  constexpr std::uint8_t kReset[5] = {0xEA, 0x5B, 0xE0, 0x00, 0xF0};  // JMP F000:E05B
+  std::copy(std::begin(kReset), std::end(kReset), rom.begin() + 0xFFF0);
+  constexpr char kDate[] = "01/15/91";
+  std::copy(kDate, kDate + 8, rom.begin() + 0xFFF5);
+  rom[0xFFFE] = 0xFC;  // model byte: AT class
+}
+
+}  // namespace
+
+VesaOptions vesaOptionsFor(MachineKind kind) {
+  switch (kind) {
+    case MachineKind::Vga: return {false, 64, false};
+    case MachineKind::VesaGran4k: return {true, 4, true};
+    case MachineKind::VesaNoWindowFn: return {true, 64, false};
+    case MachineKind::Vesa: break;
+  }
+  return {true, 64, true};
+}
+
+Pc::Impl::Impl(const Config& c)
+    : config(c),
+      clock(c.clock),
+      vga(clock),
+      memory(vga),
+      bios(vga, memory, vesaOptionsFor(c.kind)),
+      output(writeToStandardOutput),
+      cpu(clock, {[this] { timerTick(); }, [this] { return tickHandlerInstalled(); }}) {
+  bios.buildRom(memory.romBytes(kVideoRomFirst, kVideoRomSize));
+  buildSystemRom(memory.romBytes(kSystemRomFirst, 0x10000));
+  for (unsigned v = 0; v < 256; ++v) {
+    memory.writeWord(0, static_cast<std::uint16_t>(v * 4), kIretStubOffset);
+    memory.writeWord(0, static_cast<std::uint16_t>(v * 4 + 2), kSystemRomSegment);
+  }
+  memory.writeWord(kBiosDataSegment, 0x10, 0x0026);  // equipment: 80x25 colour display
+  memory.writeWord(kBiosDataSegment, 0x13, 640);      // KB of conventional memory
+  memory.writeWord(kBiosDataSegment, 0x6C, kStartOfDayTicks & 0xFFFF);
+  memory.writeWord(kBiosDataSegment, 0x6E, kStartOfDayTicks >> 16);
+  vga.attach(ports);
+  bios.powerOn();
+  cpu.start();
+}
+
+Pc::Impl::~Impl() { cpu.stop(); }
+
+picture::FarPtr Pc::Impl::vector(std::uint8_t number) const {
+  const auto at = static_cast<std::uint16_t>(number * 4);
+  return {memory.readWord(0, static_cast<std::uint16_t>(at + 2)), memory.readWord(0, at)};
+}
+
+std::uint32_t Pc::Impl::tickCount() const {
+  return memory.readWord(kBiosDataSegment, 0x6C) |
+         (static_cast<std::uint32_t>(memory.readWord(kBiosDataSegment, 0x6E)) << 16);
+}
+
+void Pc::Impl::timerTick() {
+  std::uint32_t ticks = tickCount() + 1;
+  if (ticks >= kTicksPerDay) {
+    ticks = 0;
+    memory.write(kBiosDataSegment, 0x70, 1);  // midnight passed
+  }
+  memory.writeWord(kBiosDataSegment, 0x6C, static_cast<std::uint16_t>(ticks & 0xFFFF));
+  memory.writeWord(kBiosDataSegment, 0x6E, static_cast<std::uint16_t>(ticks >> 16));
+  const auto found = natives.find(key(vector(kUserTickVector)));
+  if (found != natives.end()) {
+    const std::function<void()> handler = found->second;
+    handler();
+  }
+}
+
+bool Pc::Impl::tickHandlerInstalled() const {
+  return natives.count(key(vector(kUserTickVector))) != 0;
+}
+
+void Pc::Impl::reachedWait() {
+  if (Processor::inInterrupt() || waitHookCalled.exchange(true)) return;
+  std::function<void()> hook;
+  {
+    std::lock_guard lock(hooksMutex);
+    hook = waitHook;
+  }
+  if (hook) hook();
+}
+
+// --- The machine's own interface ----------------------------------------------------------------
+
+Pc::Pc(const Config& config) : impl_(std::make_unique<Impl>(config)) {}
+
+Pc::~Pc() = default;
+
+LoadResult Pc::load(std::span<const std::uint8_t> exeFile, std::span<const std::string> arguments) {
+  auto lock = impl_->cpu.hold();
+  LoadResult result =
+      loadProgram(exeFile, arguments, impl_->memory.conventional(), kProgramPrefixSegment);
+  if (result.ok) {
+    impl_->programPrefix = kProgramPrefixSegment;
+    impl_->loaded = true;
+  }
+  return result;
+}
+
+std::uint16_t Pc::pspSegment() const { return kProgramPrefixSegment; }
+
+std::uint16_t Pc::imageSegment() const { return kProgramPrefixSegment + 0x10; }
+
+void Pc::bindNative(picture::FarPtr where, std::function<void()> code) {
+  auto lock = impl_->cpu.hold();
+  impl_->natives[Impl::key(where)] = std::move(code);
+}
+
+void Pc::pushKey(std::uint8_t code, std::uint8_t scan) { impl_->keys.push(code, scan); }
+
+void Pc::closeKeys() { impl_->keys.close(); }
+
+std::size_t Pc::keysBuffered() const { return impl_->keys.size(); }
+
+void Pc::setOutput(std::function<void(std::string_view)> sink) {
+  std::lock_guard lock(impl_->hooksMutex);
+  impl_->output = std::move(sink);
+}
+
+std::optional<int> Pc::exitCode() const {
+  const int code = impl_->exitCode.load(std::memory_order_acquire);
+  if (code < 0) return std::nullopt;
+  return code;
+}
+
+Frame Pc::scanOut() const {
+  std::unique_ptr<DisplayAdapter::Snapshot> snapshot;
+  {
+    auto lock = impl_->cpu.hold();
+    snapshot = impl_->vga.capture();
+  }
+  return snapshot->render();
+}
+
+std::uint64_t Pc::displayVersion() const { return impl_->vga.version(); }
+
+void Pc::setWaitHook(std::function<void()> hook) {
+  std::lock_guard lock(impl_->hooksMutex);
+  impl_->waitHook = std::move(hook);
+}
+
+std::uint64_t Pc::emulatedMicros() const { return impl_->clock.nanos() / 1000; }
+
+std::uint64_t Pc::ticksDelivered() const { return impl_->cpu.ticksDelivered(); }
+
+std::uint8_t Pc::peek(std::uint32_t linear) const {
+  auto lock = impl_->cpu.hold();
+  return impl_->memory.read(linear);
+}
+
+const std::uint8_t* Pc::videoMemory() const { return impl_->vga.memory(); }
+
+std::size_t Pc::videoMemorySize() const { return impl_->vga.memorySize(); }
+
+// --- BIOS ---------------------------------------------------------------------------------------
+
+void Pc::biosVideo(picture::Regs& r) {
+  Processor::Call call(impl_->cpu, 0);
+  call.addCost(impl_->bios.call(r));
+}
+
+void Pc::vesaWindowCall(picture::FarPtr function, picture::Regs& r) {
+  Processor::Call call(impl_->cpu, 0);
+  call.addCost(impl_->bios.windowCall(function, r));
+}
+
+picture::KeyStroke Pc::biosKeyboard(std::uint8_t ah) {
+  switch (ah) {
+    case 0x00:
+    case 0x10: {
+      impl_->reachedWait();
+      Processor::Call call(impl_->cpu, cost::kBiosCall);
+      call.leave();  // the processor idles with interrupts on while the key wait blocks
+      return impl_->keys.take();
+    }
+    case 0x01:
+    case 0x11: {
+      Processor::Call call(impl_->cpu, cost::kBiosCall);
+      return impl_->keys.peek();
+    }
+    default: {
+      Processor::Call call(impl_->cpu, cost::kBiosCall);
+      return {};
+    }
+  }
+}
+
+std::uint32_t Pc::biosTicks() {
+  Processor::Call call(impl_->cpu, cost::kBiosCall);
+  return impl_->tickCount();
+}
+
+// --- DOS ----------------------------------------------------------------------------------------
+
+void Pc::dosPrint(std::string_view text) {
+  const std::size_t end = text.find('$');
+  const std::string_view shown = end == std::string_view::npos ? text : text.substr(0, end);
+  Processor::Call call(impl_->cpu, cost::kBiosCall + shown.size() * cost::kPortAccess);
+  call.leave();
+  std::function<void(std::string_view)> sink;
+  {
+    std::lock_guard lock(impl_->hooksMutex);
+    sink = impl_->output;
+  }
+  if (sink) sink(shown);
+}
+
+void Pc::dosExit(std::uint8_t code) {
+  {
+    Processor::Call call(impl_->cpu, cost::kBiosCall);
+    impl_->exitCode.store(code, std::memory_order_release);
+  }
+  impl_->reachedWait();
+}
+
+std::uint16_t Pc::dosProgramPrefix() {
+  Processor::Call call(impl_->cpu, cost::kBiosCall);
+  return impl_->programPrefix;
+}
+
+picture::FarPtr Pc::dosGetVector(std::uint8_t vector) {
+  Processor::Call call(impl_->cpu, cost::kBiosCall);
+  return impl_->vector(vector);
+}
+
+void Pc::dosSetVector(std::uint8_t vector, picture::FarPtr handler) {
+  bool waitsOnTicks = false;
+  {
+    Processor::Call call(impl_->cpu, cost::kBiosCall);
+    const auto at = static_cast<std::uint16_t>(vector * 4);
+    impl_->memory.writeWord(0, at, handler.offset);
+    impl_->memory.writeWord(0, static_cast<std::uint16_t>(at + 2), handler.segment);
+    waitsOnTicks = vector == kUserTickVector && impl_->natives.count(Impl::key(handler)) != 0;
+  }
+  if (waitsOnTicks) impl_->reachedWait();
+}
+
+// --- Ports, memory, interrupts ------------------------------------------------------------------
+
+std::uint8_t Pc::portIn8(std::uint16_t port) {
+  Processor::Call call(impl_->cpu, cost::kPortAccess);
+  return impl_->ports.in(port);
+}
+
+std::uint16_t Pc::portIn16(std::uint16_t port) {
+  Processor::Call call(impl_->cpu, cost::kPortAccess);
+  const std::uint8_t low = impl_->ports.in(port);
+  const std::uint8_t high = impl_->ports.in(static_cast<std::uint16_t>(port + 1));
+  return static_cast<std::uint16_t>(low | (high << 8));
+}
+
+void Pc::portOut8(std::uint16_t port, std::uint8_t value) {
+  Processor::Call call(impl_->cpu, cost::kPortAccess);
+  impl_->ports.out(port, value);
+}
+
+void Pc::portOut16(std::uint16_t port, std::uint16_t value) {
+  Processor::Call call(impl_->cpu, cost::kPortAccess);
+  impl_->ports.out(port, static_cast<std::uint8_t>(value & 0xFF));
+  impl_->ports.out(static_cast<std::uint16_t>(port + 1), static_cast<std::uint8_t>(value >> 8));
+}
+
+void Pc::ioDelay() { Processor::Call call(impl_->cpu, cost::kIoDelay); }
+
+std::uint8_t Pc::readByte(std::uint16_t segment, std::uint16_t offset) {
+  Processor::Call call(impl_->cpu, cost::kMemoryAccess);
+  return impl_->memory.read(segment, offset);
+}
+
+std::uint16_t Pc::readWord(std::uint16_t segment, std::uint16_t offset) {
+  Processor::Call call(impl_->cpu, cost::kMemoryAccess);
+  return impl_->memory.readWord(segment, offset);
+}
+
+void Pc::writeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
+  Processor::Call call(impl_->cpu, cost::kMemoryAccess);
+  impl_->memory.write(segment, offset, value);
+}
+
+void Pc::writeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
+  Processor::Call call(impl_->cpu, cost::kMemoryAccess);
+  impl_->memory.writeWord(segment, offset, value);
+}
+
+void Pc::copyBlock(std::uint16_t dstSegment, std::uint16_t dstOffset, std::uint16_t srcSegment,
+                   std::uint16_t srcOffset, std::uint16_t count) {
+  const bool toVideo = AddressSpace::inVideoWindow(linearAddress(dstSegment, dstOffset), count);
+  Processor::Call call(impl_->cpu,
+                       std::uint64_t{count} * (toVideo ? cost::kVideoBytePer : cost::kRamBytePer));
+  impl_->memory.copy(dstSegment, dstOffset, srcSegment, srcOffset, count);
+}
+
+void Pc::fillWords(std::uint16_t segment, std::uint16_t offset, std::uint16_t word,
+                   std::uint16_t count) {
+  Processor::Call call(impl_->cpu, std::uint64_t{count} * 2 * cost::kVideoBytePer);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    impl_->memory.writeWord(segment, static_cast<std::uint16_t>(offset + 2 * i), word);
+  }
+}
+
+void Pc::disableInterrupts() {
+  Processor::Call call(impl_->cpu, cost::kInterruptFlag);
+  impl_->cpu.setInterruptFlag(false);
+}
+
+void Pc::enableInterrupts() {
+  Processor::Call call(impl_->cpu, cost::kInterruptFlag);
+  impl_->cpu.setInterruptFlag(true);
+}
+
+}  // namespace pc

@@ -1,0 +1,65 @@
+#pragma once
+// The parts of the emulated PC and how they are wired; tests reach them through Pc::impl().
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string_view>
+
+#include "pc/address_space.h"
+#include "pc/emulated_clock.h"
+#include "pc/keyboard_buffer.h"
+#include "pc/pc.h"
+#include "pc/port_bus.h"
+#include "pc/processor.h"
+#include "pc/vga.h"
+#include "pc/vga_bios.h"
+
+namespace pc {
+
+inline constexpr std::uint16_t kSystemRomSegment = 0xF000;
+inline constexpr std::uint16_t kIretStubOffset = 0xFF53;
+inline constexpr std::uint8_t kUserTickVector = 0x1C;
+inline constexpr std::uint32_t kTicksPerDay = 0x1800B0;
+inline constexpr std::uint32_t kStartOfDayTicks = 589'891;  // 09:00
+
+VesaOptions vesaOptionsFor(MachineKind kind);
+
+struct Pc::Impl {
+  explicit Impl(const Config& config);
+  ~Impl();
+
+  // The BIOS timer interrupt: count the tick, then run what the user tick vector points at.
+  void timerTick();
+  bool tickHandlerInstalled() const;
+  // The presenter's hook, once, when the program reaches its wait (or ends without one).
+  void reachedWait();
+
+  picture::FarPtr vector(std::uint8_t number) const;
+  std::uint32_t tickCount() const;
+
+  static std::uint32_t key(picture::FarPtr p) {
+    return (static_cast<std::uint32_t>(p.segment) << 16) | p.offset;
+  }
+
+  Config config;
+  EmulatedClock clock;
+  Vga vga;
+  AddressSpace memory;
+  PortBus ports;
+  VgaBios bios;
+  KeyboardBuffer keys;
+  std::map<std::uint32_t, std::function<void()>> natives;  // held by the processor lock
+  std::uint16_t programPrefix = 0;
+  bool loaded = false;
+  std::atomic<int> exitCode{-1};
+
+  std::mutex hooksMutex;
+  std::function<void(std::string_view)> output;
+  std::function<void()> waitHook;
+  std::atomic<bool> waitHookCalled{false};
+
+  Processor cpu;  // last: its timer thread uses everything above
+};
+
+}  // namespace pc

@@ -1,0 +1,30 @@
+#pragma once
+// The I/O port bus: each device claims its ports; a port nobody claims reads FFh (the bus floats)
+// and ignores writes.
+#include <cstdint>
+#include <vector>
+
+namespace pc {
+
+class PortDevice {
+ public:
+  virtual ~PortDevice() = default;
+  virtual std::uint8_t in(std::uint16_t port) = 0;
+  virtual void out(std::uint16_t port, std::uint8_t value) = 0;
+};
+
+class PortBus {
+ public:
+  PortBus();
+  void claim(std::uint16_t port, PortDevice& device);
+  void claimRange(std::uint16_t first, std::uint16_t last, PortDevice& device);
+  std::uint8_t in(std::uint16_t port);
+  void out(std::uint16_t port, std::uint8_t value);
+
+  static constexpr std::uint8_t kFloatingBus = 0xFF;
+
+ private:
+  std::vector<PortDevice*> devices_;
+};
+
+}  // namespace pc

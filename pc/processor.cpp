@@ -1,0 +1,123 @@
+#include "pc/processor.h"
+
+namespace pc {
+namespace {
+
+thread_local bool tlsInInterrupt = false;
+
+}  // namespace
+
+Processor::Processor(EmulatedClock& clock, Hooks hooks) : clock_(clock), hooks_(std::move(hooks)) {}
+
+Processor::~Processor() { stop(); }
+
+void Processor::start() {
+  if (!thread_.joinable()) thread_ = std::thread(&Processor::run, this);
+}
+
+void Processor::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  timerWake_.notify_all();
+  delivered_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+bool Processor::inInterrupt() { return tlsInInterrupt; }
+
+std::uint64_t Processor::nextTickTime() const { return nextTick_ * kTickNanos; }
+
+bool Processor::tickDue() const { return clock_.nanos() >= nextTickTime(); }
+
+std::unique_lock<std::mutex> Processor::hold() {
+  std::unique_lock lock(mutex_, std::defer_lock);
+  if (!tlsInInterrupt) lock.lock();
+  return lock;
+}
+
+Processor::Call::Call(Processor& cpu, std::uint64_t cost)
+    : cpu_(cpu), cost_(cost), lock_(cpu.mutex_, std::defer_lock), nested_(tlsInInterrupt) {
+  if (nested_) return;
+  cpu_.waiting_.fetch_add(1, std::memory_order_acq_rel);
+  lock_.lock();
+  cpu_.waiting_.fetch_sub(1, std::memory_order_acq_rel);
+  while (!cpu_.stop_ && cpu_.interruptsEnabled_ && cpu_.tickDue()) {
+    cpu_.timerWake_.notify_one();
+    cpu_.delivered_.wait(lock_);
+  }
+}
+
+void Processor::Call::leave() {
+  if (lock_.owns_lock()) lock_.unlock();
+}
+
+Processor::Call::~Call() {
+  if (nested_) {
+    cpu_.clock_.charge(cost_);
+    return;
+  }
+  if (!lock_.owns_lock()) lock_.lock();
+  cpu_.clock_.charge(cost_);
+  const bool wake = cpu_.clock_.fast() || cpu_.tickDue();
+  lock_.unlock();
+  if (wake) cpu_.timerWake_.notify_one();
+  cpu_.clock_.pace();
+}
+
+void Processor::setInterruptFlag(bool enabled) {
+  interruptsEnabled_ = enabled;
+  if (enabled && !tlsInInterrupt) timerWake_.notify_one();
+}
+
+void Processor::deliverOne() {
+  ++nextTick_;
+  tlsInInterrupt = true;
+  interruptsEnabled_ = false;  // taking the interrupt clears the flag; the handler may set it
+  ticksDelivered_.fetch_add(1, std::memory_order_acq_rel);
+  if (hooks_.timerTick) hooks_.timerTick();
+  interruptsEnabled_ = true;  // the return from interrupt restores the flags of the interrupted code
+  tlsInInterrupt = false;
+}
+
+void Processor::deliverDueTicks() {
+  // Ticks that fell due while interrupts were off come now, one after another: none is lost.
+  while (!stop_ && interruptsEnabled_ && tickDue()) deliverOne();
+  delivered_.notify_all();
+}
+
+void Processor::run() {
+  std::unique_lock lock(mutex_);
+  while (!stop_) {
+    if (interruptsEnabled_ && tickDue()) {
+      deliverDueTicks();
+      continue;
+    }
+    if (clock_.fast()) {
+      const bool idleSkip = interruptsEnabled_ &&
+                            waiting_.load(std::memory_order_acquire) == 0 &&
+                            hooks_.tickHandlerInstalled && hooks_.tickHandlerInstalled();
+      if (idleSkip) {
+        // Nothing to wait for but the next tick: let its time pass at once.
+        clock_.advanceTo(nextTickTime());
+        deliverDueTicks();
+        lock.unlock();
+        std::this_thread::yield();
+        lock.lock();
+        continue;
+      }
+      timerWake_.wait(lock);
+      continue;
+    }
+    const auto due = clock_.wallTimeOf(nextTickTime());
+    if (EmulatedClock::WallClock::now() >= due) {
+      clock_.advanceTo(nextTickTime());  // idle time passes with the wall clock
+      if (!interruptsEnabled_) timerWake_.wait(lock);
+      continue;
+    }
+    timerWake_.wait_until(lock, due);
+  }
+}
+
+}  // namespace pc

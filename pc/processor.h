@@ -1,0 +1,88 @@
+#pragma once
+// The processor as the services see it: one program thread at a time, the interrupt flag, and
+// the timer interrupt, which a thread of its own delivers between service calls, never while
+// interrupts are off and never two at once. A service call that finds a tick due waits until
+// the timer thread has delivered it, as a processor takes an interrupt between two instructions.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "pc/emulated_clock.h"
+
+namespace pc {
+
+class Processor {
+ public:
+  // The timer runs at 1193182 / 65536 Hz, about 18.2065 ticks a second.
+  static constexpr std::uint64_t kTickNanos = 54'925'401;
+
+  struct Hooks {
+    // The BIOS timer interrupt: runs on the timer thread, with the processor held.
+    std::function<void()> timerTick;
+    // Whether native code waits on the user tick vector (fast mode then skips idle time).
+    std::function<bool()> tickHandlerInstalled;
+  };
+
+  Processor(EmulatedClock& clock, Hooks hooks);
+  ~Processor();
+  Processor(const Processor&) = delete;
+  Processor& operator=(const Processor&) = delete;
+
+  void start();
+  void stop();
+
+  // One service call of the program: holds the processor from construction to destruction (or
+  // to `leave`), then charges `cost` and paces the calling thread. Inside a tick handler it only
+  // charges the cost, because the handler already holds the processor.
+  class Call {
+   public:
+    Call(Processor& cpu, std::uint64_t cost);
+    ~Call();
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+    // Gives the processor up before a blocking wait; the cost is still charged at the end.
+    void leave();
+    void addCost(std::uint64_t cost) { cost_ += cost; }
+
+   private:
+    Processor& cpu_;
+    std::uint64_t cost_;
+    std::unique_lock<std::mutex> lock_;
+    bool nested_;
+  };
+
+  // The interrupt flag; call inside a Call. Disabling from the program waits for a running handler
+  // (the Call does); from inside a handler it only sets the flag.
+  void setInterruptFlag(bool enabled);
+  bool interruptsEnabled() const { return interruptsEnabled_; }
+
+  // Holds the processor for the machine's own work (not the program's): no tick is taken.
+  std::unique_lock<std::mutex> hold();
+
+  static bool inInterrupt();
+  std::uint64_t ticksDelivered() const { return ticksDelivered_.load(std::memory_order_acquire); }
+
+ private:
+  void run();
+  bool tickDue() const;
+  std::uint64_t nextTickTime() const;
+  void deliverDueTicks();
+  void deliverOne();
+
+  EmulatedClock& clock_;
+  Hooks hooks_;
+  std::mutex mutex_;
+  std::condition_variable timerWake_;
+  std::condition_variable delivered_;
+  bool interruptsEnabled_ = true;  // guarded by mutex_
+  bool stop_ = false;              // guarded by mutex_
+  std::uint64_t nextTick_ = 1;     // guarded by mutex_
+  std::atomic<int> waiting_{0};    // program threads waiting to enter
+  std::atomic<std::uint64_t> ticksDelivered_{0};
+  std::thread thread_;
+};
+
+}  // namespace pc

@@ -1,0 +1,113 @@
+#include "pc/program_loader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pc {
+namespace {
+
+constexpr std::size_t kFixedHeaderBytes = 28;
+constexpr std::size_t kPrefixBytes = 256;
+
+std::uint16_t wordAt(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+LoadResult refuse(std::string why) { return {false, std::move(why)}; }
+
+void buildPrefix(std::uint8_t* psp, const std::string& tail) {
+  std::memset(psp, 0, kPrefixBytes);
+  psp[0x00] = 0xCD;  // INT 20h
+  psp[0x01] = 0x20;
+  psp[0x02] = static_cast<std::uint8_t>(kTopOfMemorySegment & 0xFF);
+  psp[0x03] = static_cast<std::uint8_t>(kTopOfMemorySegment >> 8);
+  psp[0x50] = 0xCD;  // INT 21h, RETF
+  psp[0x51] = 0x21;
+  psp[0x52] = 0xCB;
+  std::memset(psp + 0x5D, ' ', 11);  // the two default file control blocks, unnamed
+  std::memset(psp + 0x6D, ' ', 11);
+  psp[0x80] = static_cast<std::uint8_t>(tail.size());
+  std::memcpy(psp + 0x81, tail.data(), tail.size());
+  psp[0x81 + tail.size()] = 0x0D;
+}
+
+}  // namespace
+
+std::string buildCommandTail(std::span<const std::string> arguments) {
+  std::string tail;
+  for (const std::string& argument : arguments) {
+    tail += ' ';
+    tail += argument;
+  }
+  if (tail.size() > kCommandTailMax) tail.resize(kCommandTailMax);
+  return tail;
+}
+
+LoadResult loadProgram(std::span<const std::uint8_t> file, std::span<const std::string> arguments,
+                       std::span<std::uint8_t> conventional, std::uint16_t prefixSegment) {
+  if (file.size() < kFixedHeaderBytes) {
+    return refuse("not a DOS program: " + std::to_string(file.size()) +
+                  " bytes is too short for an MZ header");
+  }
+  if (file[0] != 'M' || file[1] != 'Z') return refuse("not a DOS program: no MZ signature");
+  const std::uint16_t lastPageBytes = wordAt(file, 2);
+  const std::uint16_t pages = wordAt(file, 4);
+  const std::uint16_t relocationCount = wordAt(file, 6);
+  const std::uint16_t headerParagraphs = wordAt(file, 8);
+  const std::uint16_t minExtraParagraphs = wordAt(file, 10);
+  const std::uint16_t relocationTable = wordAt(file, 24);
+  if (pages == 0 || lastPageBytes >= 512) {
+    return refuse("malformed MZ header: " + std::to_string(pages) + " pages with " +
+                  std::to_string(lastPageBytes) + " bytes in the last");
+  }
+  const std::size_t programBytes =
+      std::size_t{pages} * 512 - (lastPageBytes == 0 ? 0 : 512 - lastPageBytes);
+  if (programBytes > file.size()) {
+    return refuse("truncated program file: the MZ header gives " + std::to_string(programBytes) +
+                  " bytes, the file has " + std::to_string(file.size()));
+  }
+  const std::size_t headerBytes = std::size_t{headerParagraphs} * 16;
+  if (headerBytes < kFixedHeaderBytes || headerBytes > programBytes) {
+    return refuse("malformed MZ header: a header of " + std::to_string(headerBytes) +
+                  " bytes in a program of " + std::to_string(programBytes));
+  }
+  const std::size_t imageBytes = programBytes - headerBytes;
+  const std::size_t imageParagraphs = (imageBytes + 15) / 16;
+  const std::size_t neededParagraphs = kPrefixBytes / 16 + imageParagraphs + minExtraParagraphs;
+  const std::size_t freeParagraphs = kTopOfMemorySegment - std::size_t{prefixSegment};
+  if (neededParagraphs > freeParagraphs ||
+      (std::size_t{prefixSegment} + freeParagraphs) * 16 > conventional.size()) {
+    return refuse("program too big to fit in memory: it needs " +
+                  std::to_string(neededParagraphs * 16) + " bytes, " +
+                  std::to_string(freeParagraphs * 16) + " are free");
+  }
+  if (relocationCount > 0 &&
+      std::size_t{relocationTable} + std::size_t{relocationCount} * 4 > headerBytes) {
+    return refuse("malformed MZ header: the relocation table runs past the header");
+  }
+  for (std::size_t i = 0; i < relocationCount; ++i) {
+    const std::size_t entry = relocationTable + i * 4;
+    const std::size_t at = std::size_t{wordAt(file, entry + 2)} * 16 + wordAt(file, entry);
+    if (at + 2 > imageBytes) {
+      return refuse("malformed program: relocation " + std::to_string(i) +
+                    " points outside the load image");
+    }
+  }
+
+  const auto imageSegment = static_cast<std::uint16_t>(prefixSegment + kPrefixBytes / 16);
+  std::uint8_t* psp = conventional.data() + std::size_t{prefixSegment} * 16;
+  std::uint8_t* image = conventional.data() + std::size_t{imageSegment} * 16;
+  buildPrefix(psp, buildCommandTail(arguments));
+  std::memcpy(image, file.data() + headerBytes, imageBytes);
+  std::memset(image + imageBytes, 0, (imageParagraphs + minExtraParagraphs) * 16 - imageBytes);
+  for (std::size_t i = 0; i < relocationCount; ++i) {
+    const std::size_t entry = relocationTable + i * 4;
+    const std::size_t at = std::size_t{wordAt(file, entry + 2)} * 16 + wordAt(file, entry);
+    const auto fixed = static_cast<std::uint16_t>((image[at] | (image[at + 1] << 8)) + imageSegment);
+    image[at] = static_cast<std::uint8_t>(fixed & 0xFF);
+    image[at + 1] = static_cast<std::uint8_t>(fixed >> 8);
+  }
+  return {true, {}};
+}
+
+}  // namespace pc

@@ -1,0 +1,393 @@
+// The VGA's registers on the port bus, its memory decode and its display timing.
+#include "pc/vga.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pc {
+namespace {
+
+constexpr std::uint8_t kMapMask = 2;
+constexpr std::uint8_t kMemoryMode = 4;
+constexpr std::uint8_t kChain4 = 0x08;
+constexpr std::uint8_t kOddEvenOff = 0x04;
+constexpr std::uint8_t kScreenOn = 0x20;  // palette address source, bit 5 of the attribute index
+
+std::uint8_t rotateRight(std::uint8_t v, int n) {
+  n &= 7;
+  return n == 0 ? v : static_cast<std::uint8_t>((v >> n) | (v << (8 - n)));
+}
+
+std::uint8_t combine(std::uint8_t data, std::uint8_t latch, int function) {
+  switch (function) {
+    case 1: return static_cast<std::uint8_t>(data & latch);
+    case 2: return static_cast<std::uint8_t>(data | latch);
+    case 3: return static_cast<std::uint8_t>(data ^ latch);
+    default: return data;
+  }
+}
+
+}  // namespace
+
+Vga::Vga(const EmulatedClock& clock) : clock_(clock), vram_(kMemoryBytes, 0) {}
+
+void Vga::attach(PortBus& bus) {
+  bus.claimRange(0x3C0, 0x3CF, *this);
+  bus.claimRange(0x3B4, 0x3B5, *this);
+  bus.claim(0x3BA, *this);
+  bus.claimRange(0x3D4, 0x3D5, *this);
+  bus.claim(0x3DA, *this);
+}
+
+std::uint8_t Vga::in(std::uint16_t port) {
+  const bool colour = colourAddressing();
+  switch (port) {
+    case 0x3C0: return regs_.attrIndex;
+    case 0x3C1: return readAttributeData();
+    case 0x3C2: return 0x00;  // input status 0
+    case 0x3C3: return 0x01;  // video subsystem enabled
+    case 0x3C4: return regs_.seqIndex;
+    case 0x3C5: return regs_.seqIndex < regs_.seq.size() ? regs_.seq[regs_.seqIndex] : 0x00;
+    case 0x3C6: return regs_.dacMask;
+    case 0x3C7: return regs_.dacState;
+    case 0x3C8: return regs_.dacWriteIndex;
+    case 0x3C9: return readDacData();
+    case 0x3CA: return regs_.featureControl;
+    case 0x3CC: return regs_.misc;
+    case 0x3CE: return regs_.gcIndex;
+    case 0x3CF: return regs_.gcIndex < regs_.gc.size() ? regs_.gc[regs_.gcIndex] : 0x00;
+    case 0x3B4:
+    case 0x3D4:
+      if (colour != (port == 0x3D4)) break;
+      return regs_.crtcIndex;
+    case 0x3B5:
+    case 0x3D5:
+      if (colour != (port == 0x3D5)) break;
+      return regs_.crtcIndex < regs_.crtc.size() ? regs_.crtc[regs_.crtcIndex] : 0x00;
+    case 0x3BA:
+    case 0x3DA:
+      if (colour != (port == 0x3DA)) break;
+      regs_.attrExpectsData = false;
+      return inputStatus1(clock_.nanos());
+    default: break;
+  }
+  return PortBus::kFloatingBus;
+}
+
+void Vga::out(std::uint16_t port, std::uint8_t value) {
+  const bool colour = colourAddressing();
+  switch (port) {
+    case 0x3C0: writeAttributePort(value); return;
+    case 0x3C2: regs_.misc = value; touched(); return;
+    case 0x3C4: regs_.seqIndex = value; return;
+    case 0x3C5:
+      if (regs_.seqIndex < regs_.seq.size()) {
+        regs_.seq[regs_.seqIndex] = value;
+        if (regs_.seqIndex == 1) touched();
+      }
+      return;
+    case 0x3C6: regs_.dacMask = value; touched(); return;
+    case 0x3C7:
+      regs_.dacReadIndex = value;
+      regs_.dacReadStep = 0;
+      regs_.dacState = 0x03;
+      return;
+    case 0x3C8:
+      regs_.dacWriteIndex = value;
+      regs_.dacWriteStep = 0;
+      regs_.dacState = 0x00;
+      return;
+    case 0x3C9: writeDacData(value); return;
+    case 0x3CE: regs_.gcIndex = value; return;
+    case 0x3CF:
+      if (regs_.gcIndex < regs_.gc.size()) regs_.gc[regs_.gcIndex] = value;
+      return;
+    case 0x3B4:
+    case 0x3D4:
+      if (colour == (port == 0x3D4)) regs_.crtcIndex = value;
+      return;
+    case 0x3B5:
+    case 0x3D5: {
+      if (colour != (port == 0x3D5) || regs_.crtcIndex >= regs_.crtc.size()) return;
+      const bool protectedRegs = (regs_.crtc[0x11] & 0x80) != 0;
+      if (protectedRegs && regs_.crtcIndex < 7) return;
+      if (protectedRegs && regs_.crtcIndex == 7) {
+        // Only the line compare bit 4 of the overflow register stays writable.
+        regs_.crtc[7] = static_cast<std::uint8_t>((regs_.crtc[7] & ~0x10) | (value & 0x10));
+      } else {
+        regs_.crtc[regs_.crtcIndex] = value;
+      }
+      touched();
+      return;
+    }
+    case 0x3BA:
+    case 0x3DA:
+      if (colour == (port == 0x3DA)) regs_.featureControl = value;
+      return;
+    default: return;
+  }
+}
+
+std::uint8_t Vga::readAttributeData() const {
+  const std::uint8_t index = regs_.attrIndex & 0x1F;
+  return index < regs_.attr.size() ? regs_.attr[index] : 0x00;
+}
+
+void Vga::writeAttributePort(std::uint8_t value) {
+  if (!regs_.attrExpectsData) {
+    regs_.attrIndex = value & 0x3F;
+    regs_.attrExpectsData = true;
+    touched();
+    return;
+  }
+  const std::uint8_t index = regs_.attrIndex & 0x1F;
+  if (index < regs_.attr.size()) {
+    regs_.attr[index] = value;
+    touched();
+  }
+  regs_.attrExpectsData = false;
+}
+
+void Vga::writeDacData(std::uint8_t value) {
+  regs_.dacLatch[regs_.dacWriteStep] = value & 0x3F;
+  if (++regs_.dacWriteStep == 3) {
+    dac_[regs_.dacWriteIndex] = regs_.dacLatch;
+    ++regs_.dacWriteIndex;
+    regs_.dacWriteStep = 0;
+    touched();
+  }
+}
+
+std::uint8_t Vga::readDacData() {
+  const std::uint8_t value = dac_[regs_.dacReadIndex][regs_.dacReadStep];
+  if (++regs_.dacReadStep == 3) {
+    ++regs_.dacReadIndex;
+    regs_.dacReadStep = 0;
+  }
+  return value;
+}
+
+// --- Memory -------------------------------------------------------------------------------------
+
+bool Vga::windowOffset(std::uint32_t linear, std::uint32_t& offset) const {
+  std::uint32_t base = 0xA0000;
+  std::uint32_t size = 0x20000;
+  switch ((regs_.gc[6] >> 2) & 3) {
+    case 1: size = 0x10000; break;
+    case 2: base = 0xB0000; size = 0x8000; break;
+    case 3: base = 0xB8000; size = 0x8000; break;
+    default: break;
+  }
+  if (linear < base || linear >= base + size) return false;
+  offset = linear - base;
+  return true;
+}
+
+std::uint8_t Vga::readPlanar(std::uint32_t planeOffset) {
+  const std::uint8_t* cell = &vram_[planeOffset * 4];
+  std::memcpy(latch_.data(), cell, 4);
+  if ((regs_.gc[5] & 0x08) == 0) return latch_[regs_.gc[4] & 3];
+  // Read mode 1: a bit is set where every plane that counts matches the colour compare value.
+  std::uint8_t result = 0xFF;
+  for (int p = 0; p < 4; ++p) {
+    if (((regs_.gc[7] >> p) & 1) == 0) continue;
+    const std::uint8_t want = ((regs_.gc[2] >> p) & 1) ? 0xFF : 0x00;
+    result = static_cast<std::uint8_t>(result & ~(latch_[p] ^ want));
+  }
+  return result;
+}
+
+void Vga::writePlanar(std::uint32_t planeOffset, std::uint8_t value) {
+  const std::uint8_t mapMask = regs_.seq[kMapMask];
+  const std::uint8_t setReset = regs_.gc[0];
+  const std::uint8_t enableSetReset = regs_.gc[1];
+  const int function = (regs_.gc[3] >> 3) & 3;
+  const int rotation = regs_.gc[3] & 7;
+  const std::uint8_t bitMask = regs_.gc[8];
+  std::uint8_t* cell = &vram_[planeOffset * 4];
+  for (int p = 0; p < 4; ++p) {
+    if (((mapMask >> p) & 1) == 0) continue;
+    const std::uint8_t srBits = ((setReset >> p) & 1) ? 0xFF : 0x00;
+    std::uint8_t data = 0;
+    std::uint8_t mask = bitMask;
+    switch (regs_.gc[5] & 3) {
+      case 0:
+        data = ((enableSetReset >> p) & 1) ? srBits : rotateRight(value, rotation);
+        data = combine(data, latch_[p], function);
+        break;
+      case 1: cell[p] = latch_[p]; continue;
+      case 2:
+        data = combine(((value >> p) & 1) ? 0xFF : 0x00, latch_[p], function);
+        break;
+      default:
+        mask = static_cast<std::uint8_t>(rotateRight(value, rotation) & bitMask);
+        data = combine(srBits, latch_[p], function);
+        break;
+    }
+    cell[p] = static_cast<std::uint8_t>((data & mask) | (latch_[p] & ~mask));
+  }
+}
+
+std::uint8_t Vga::readMemory(std::uint32_t linear) {
+  std::uint32_t off = 0;
+  if (!windowOffset(linear, off)) return PortBus::kFloatingBus;
+  if (packed_) {
+    const std::uint64_t address = std::uint64_t{windowPosition_} * granularity_ + off;
+    return address < vram_.size() ? vram_[address] : PortBus::kFloatingBus;
+  }
+  const std::uint8_t memoryMode = regs_.seq[kMemoryMode];
+  if (memoryMode & kChain4) return vram_[off];
+  if ((memoryMode & kOddEvenOff) == 0) return vram_[(off >> 1) * 4 + (off & 1)];
+  return readPlanar(off);
+}
+
+void Vga::writeMemory(std::uint32_t linear, std::uint8_t value) {
+  std::uint32_t off = 0;
+  if (!windowOffset(linear, off)) return;
+  if (packed_) {
+    const std::uint64_t address = std::uint64_t{windowPosition_} * granularity_ + off;
+    if (address < vram_.size()) vram_[address] = value;
+  } else {
+    const std::uint8_t memoryMode = regs_.seq[kMemoryMode];
+    const std::uint8_t mapMask = regs_.seq[kMapMask];
+    if (memoryMode & kChain4) {
+      if ((mapMask >> (off & 3)) & 1) vram_[off] = value;
+    } else if ((memoryMode & kOddEvenOff) == 0) {
+      if ((mapMask >> (off & 1)) & 1) vram_[(off >> 1) * 4 + (off & 1)] = value;
+    } else {
+      writePlanar(off, value);
+    }
+  }
+  touched();
+}
+
+void Vga::writeMemoryBlock(std::uint32_t linear, const std::uint8_t* source, std::size_t count) {
+  std::uint32_t first = 0;
+  std::uint32_t last = 0;
+  if (count == 0) return;
+  if (!windowOffset(linear, first) ||
+      !windowOffset(linear + static_cast<std::uint32_t>(count - 1), last)) {
+    DisplayAdapter::writeMemoryBlock(linear, source, count);
+    return;
+  }
+  const std::uint8_t memoryMode = regs_.seq[kMemoryMode];
+  const std::uint8_t mapMask = regs_.seq[kMapMask];
+  if (packed_) {
+    const std::uint64_t address = std::uint64_t{windowPosition_} * granularity_ + first;
+    if (address + count <= vram_.size()) {
+      std::memcpy(&vram_[address], source, count);
+      touched();
+      return;
+    }
+  } else if ((memoryMode & kChain4) && mapMask == 0x0F) {
+    std::memcpy(&vram_[first], source, count);
+    touched();
+    return;
+  } else if ((memoryMode & (kChain4 | kOddEvenOff)) == kOddEvenOff && (regs_.gc[5] & 3) == 0 &&
+             regs_.gc[3] == 0 && regs_.gc[1] == 0 && regs_.gc[8] == 0xFF) {
+    // Plain planar stores: each byte goes to every plane the map mask enables.
+    std::uint8_t* cell = &vram_[std::size_t{first} * 4];
+    for (std::size_t i = 0; i < count; ++i, cell += 4) {
+      for (int p = 0; p < 4; ++p) {
+        if ((mapMask >> p) & 1) cell[p] = source[i];
+      }
+    }
+    touched();
+    return;
+  }
+  DisplayAdapter::writeMemoryBlock(linear, source, count);
+}
+
+// --- What the BIOS programs ---------------------------------------------------------------------
+
+void Vga::loadModeRegisters(const VgaModeRegisters& mode) {
+  regs_.misc = mode.misc;
+  regs_.seq = mode.seq;
+  regs_.crtc = mode.crtc;
+  regs_.gc = mode.gc;
+  regs_.attr = mode.attr;
+  regs_.attrIndex = kScreenOn;
+  regs_.attrExpectsData = false;
+  regs_.dacMask = 0xFF;
+  regs_.dacWriteStep = 0;
+  regs_.dacReadStep = 0;
+  latch_.fill(0);
+  touched();
+}
+
+void Vga::setGeometry(const ScanGeometry& geometry) {
+  geometry_ = geometry;
+  touched();
+}
+
+void Vga::clearMemory(bool text) {
+  if (text) {
+    for (std::size_t i = 0; i < vram_.size(); i += 4) {
+      vram_[i] = 0x20;
+      vram_[i + 1] = 0x07;
+      vram_[i + 2] = 0;
+      vram_[i + 3] = 0;
+    }
+  } else {
+    std::fill(vram_.begin(), vram_.end(), std::uint8_t{0});
+  }
+  touched();
+}
+
+void Vga::setDac(std::uint8_t index, DacEntry rgb) {
+  for (auto& c : rgb) c &= 0x3F;
+  dac_[index] = rgb;
+  touched();
+}
+
+void Vga::setAttribute(std::uint8_t index, std::uint8_t value) {
+  if (index < regs_.attr.size()) regs_.attr[index] = value;
+  touched();
+}
+
+void Vga::enablePackedWindow(std::uint32_t granularity) {
+  packed_ = true;
+  granularity_ = granularity;
+  windowPosition_ = 0;
+  touched();
+}
+
+void Vga::disablePackedWindow() {
+  packed_ = false;
+  windowPosition_ = 0;
+}
+
+bool Vga::setWindowPosition(std::uint16_t position) {
+  if (std::uint64_t{position} * granularity_ >= vram_.size()) return false;
+  windowPosition_ = position;
+  return true;
+}
+
+// --- Timing -------------------------------------------------------------------------------------
+
+Vga::Timing Vga::timing() const {
+  // The vertical size follows the sync polarities in the miscellaneous output register, as the
+  // monitor sees them: 480 lines at 60 Hz, 350 or 400 lines at 70 Hz.
+  switch (regs_.misc & 0xC0) {
+    case 0xC0: return {525, 480, 490, 31'746};
+    case 0x80: return {449, 350, 387, 31'817};
+    default: return {449, 400, 412, 31'817};
+  }
+}
+
+std::uint64_t Vga::framePeriod() const {
+  const Timing t = timing();
+  return static_cast<std::uint64_t>(t.totalLines) * t.lineNanos;
+}
+
+std::uint8_t Vga::inputStatus1(std::uint64_t nanos) const {
+  const Timing t = timing();
+  const std::uint64_t inFrame = nanos % (static_cast<std::uint64_t>(t.totalLines) * t.lineNanos);
+  const auto line = static_cast<int>(inFrame / t.lineNanos);
+  const std::uint64_t inLine = inFrame % t.lineNanos;
+  const bool retrace = line >= t.syncStart && line < t.syncStart + 2;
+  const bool blank = line >= t.visibleLines || inLine >= t.lineNanos * 4 / 5;
+  return static_cast<std::uint8_t>((retrace ? 0x08 : 0) | (blank ? 0x01 : 0));
+}
+
+}  // namespace pc

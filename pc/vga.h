@@ -1,0 +1,135 @@
+#pragma once
+// The VGA: sequencer, graphics controller, attribute controller, CRTC, DAC, miscellaneous output
+// and input status registers, and 512 KB of video memory in four planes. Memory is decoded by the
+// registers as the hardware does (planar with the write pipeline, chain-4, odd/even text), plus
+// the packed 8-bit banked window of the VESA mode. Callers serialise access (the machine holds
+// its processor lock around every use).
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "pc/display_adapter.h"
+#include "pc/emulated_clock.h"
+
+namespace pc {
+
+// How scan-out reads video memory; the BIOS sets it with the mode.
+enum class ScanFormat { Text, Planar16, Chain256, Packed256 };
+
+struct ScanGeometry {
+  ScanFormat format = ScanFormat::Text;
+  int width = 720;   // pixels
+  int height = 400;  // scan lines
+  int columns = 80;  // text: character cells per row; graphics: unused
+  int rows = 25;
+  int cellWidth = 9;
+  int cellHeight = 16;
+  int pitch = 160;  // bytes per row in the CPU's view (text: per character row)
+};
+
+struct VgaRegisters {
+  std::uint8_t misc = 0x67;
+  std::uint8_t featureControl = 0;
+  std::uint8_t seqIndex = 0;
+  std::array<std::uint8_t, 5> seq{};
+  std::uint8_t gcIndex = 0;
+  std::array<std::uint8_t, 9> gc{};
+  std::uint8_t crtcIndex = 0;
+  std::array<std::uint8_t, 25> crtc{};
+  std::uint8_t attrIndex = 0;  // bits 0-4 index, bit 5 palette address source (screen on)
+  bool attrExpectsData = false;
+  std::array<std::uint8_t, 21> attr{};
+  std::uint8_t dacMask = 0xFF;
+  std::uint8_t dacWriteIndex = 0;
+  std::uint8_t dacReadIndex = 0;
+  int dacWriteStep = 0;
+  int dacReadStep = 0;
+  std::array<std::uint8_t, 3> dacLatch{};
+  std::uint8_t dacState = 0;  // 00h after a write-index write, 03h after a read-index write
+};
+
+// The register values a BIOS mode set loads.
+struct VgaModeRegisters {
+  std::uint8_t misc;
+  std::array<std::uint8_t, 5> seq;
+  std::array<std::uint8_t, 25> crtc;
+  std::array<std::uint8_t, 9> gc;
+  std::array<std::uint8_t, 21> attr;
+};
+
+using DacEntry = std::array<std::uint8_t, 3>;
+
+class Vga : public DisplayAdapter {
+ public:
+  static constexpr std::size_t kMemoryBytes = 512 * 1024;
+  static constexpr std::size_t kPlaneBytes = kMemoryBytes / 4;
+
+  explicit Vga(const EmulatedClock& clock);
+
+  void attach(PortBus& bus) override;
+  std::uint8_t in(std::uint16_t port) override;
+  void out(std::uint16_t port, std::uint8_t value) override;
+
+  std::uint8_t readMemory(std::uint32_t linear) override;
+  void writeMemory(std::uint32_t linear, std::uint8_t value) override;
+  void writeMemoryBlock(std::uint32_t linear, const std::uint8_t* source, std::size_t count) override;
+
+  std::unique_ptr<Snapshot> capture() const override;
+  const std::uint8_t* memory() const override { return vram_.data(); }
+  std::size_t memorySize() const override { return vram_.size(); }
+
+  // What the video BIOS uses.
+  void loadModeRegisters(const VgaModeRegisters& mode);
+  void setGeometry(const ScanGeometry& geometry);
+  const ScanGeometry& geometry() const { return geometry_; }
+  void clearMemory(bool text);
+  void setDac(std::uint8_t index, DacEntry rgb);
+  DacEntry dac(std::uint8_t index) const { return dac_[index]; }
+  void setAttribute(std::uint8_t index, std::uint8_t value);
+  std::uint8_t attribute(std::uint8_t index) const { return regs_.attr[index]; }
+  // The packed 8-bit window of the VESA mode: window A at A0000h, 64 KB, positioned in units of
+  // `granularity` bytes.
+  void enablePackedWindow(std::uint32_t granularity);
+  void disablePackedWindow();
+  bool packedWindow() const { return packed_; }
+  bool setWindowPosition(std::uint16_t position);  // false when beyond video memory
+  std::uint16_t windowPosition() const { return windowPosition_; }
+
+  const VgaRegisters& registers() const { return regs_; }
+  bool colourAddressing() const { return (regs_.misc & 0x01) != 0; }
+  // Vertical retrace and display-disable as input status 1 shows them at this emulated time.
+  std::uint8_t inputStatus1(std::uint64_t nanos) const;
+  // Frame period of the current timing, in nanoseconds.
+  std::uint64_t framePeriod() const;
+
+ private:
+  struct Timing {
+    int totalLines;
+    int visibleLines;
+    int syncStart;
+    std::uint64_t lineNanos;
+  };
+  Timing timing() const;
+
+  std::uint8_t readPlanar(std::uint32_t planeOffset);
+  void writePlanar(std::uint32_t planeOffset, std::uint8_t value);
+  // Where a CPU address lands: false when the current memory map does not decode it.
+  bool windowOffset(std::uint32_t linear, std::uint32_t& offset) const;
+
+  std::uint8_t readAttributeData() const;
+  void writeAttributePort(std::uint8_t value);
+  void writeDacData(std::uint8_t value);
+  std::uint8_t readDacData();
+
+  const EmulatedClock& clock_;
+  VgaRegisters regs_;
+  std::array<DacEntry, 256> dac_{};
+  std::array<std::uint8_t, 4> latch_{};
+  std::vector<std::uint8_t> vram_;  // planes interleaved: byte (offset * 4 + plane)
+  ScanGeometry geometry_;
+  bool packed_ = false;
+  std::uint32_t granularity_ = 0x10000;
+  std::uint16_t windowPosition_ = 0;
+};
+
+}  // namespace pc

@@ -1,0 +1,55 @@
+#pragma once
+// The BIOS of the VGA, optionally with the VESA extension (version 1.2, mode 101h only).
+#include <cstdint>
+
+#include "pc/address_space.h"
+#include "pc/vga.h"
+#include "pc/video_bios.h"
+
+namespace pc {
+
+struct VesaOptions {
+  bool present = true;
+  std::uint16_t granularityKb = 64;
+  bool windowFunction = true;  // the mode information names the ROM's window function
+};
+
+// Where things lie in the video ROM (offsets in segment C000h).
+namespace video_rom {
+inline constexpr std::uint16_t kSegment = 0xC000;
+inline constexpr std::uint16_t kOemString = 0x0100;
+inline constexpr std::uint16_t kModeList = 0x0200;
+inline constexpr std::uint16_t kWindowFunction = 0x0220;
+inline constexpr std::uint16_t kStaticFunctionality = 0x0240;
+}  // namespace video_rom
+
+class VgaBios : public VideoBios {
+ public:
+  VgaBios(Vga& vga, AddressSpace& memory, VesaOptions vesa);
+
+  void buildRom(std::span<std::uint8_t> rom) const override;
+  void powerOn() override;
+  std::uint64_t call(picture::Regs& r) override;
+  std::uint64_t windowCall(picture::FarPtr function, picture::Regs& r) override;
+
+  std::uint16_t currentMode() const { return currentMode_; }
+
+ private:
+  // False when this BIOS has no such mode (nothing changes then).
+  bool setMode(std::uint16_t number, bool clear);
+  void writeBiosDataArea(std::uint16_t number);
+  void stateInformation(picture::Regs& r);
+  void vesa(picture::Regs& r);
+  void vesaControllerInformation(picture::Regs& r);
+  void vesaModeInformation(picture::Regs& r);
+  void vesaWindow(picture::Regs& r);
+  void fill(std::uint16_t segment, std::uint16_t offset, std::uint16_t count, std::uint8_t value);
+  void putWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
+
+  Vga& vga_;
+  AddressSpace& memory_;
+  VesaOptions vesa_;
+  std::uint16_t currentMode_ = 0x03;
+};
+
+}  // namespace pc

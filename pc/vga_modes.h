@@ -1,0 +1,36 @@
+#pragma once
+// The display modes this video BIOS sets: register values, scan-out geometry, and the default
+// colours it loads with them.
+#include <array>
+#include <cstdint>
+
+#include "pc/vga.h"
+
+namespace pc {
+
+enum class DefaultColours { Ega64, Vga256 };
+
+struct BiosMode {
+  std::uint16_t number;  // BIOS mode number, or the VESA mode number
+  VgaModeRegisters registers;
+  ScanGeometry geometry;
+  DefaultColours colours;
+  std::uint8_t columns;       // as the get-mode call reports them
+  std::uint8_t rows;          // text rows (for the BIOS data area)
+  std::uint16_t regenBytes;   // one page of display memory
+  std::uint8_t scanLineCode;  // for the state information: 0 = 200, 1 = 350, 2 = 400, 3 = 480
+  std::uint16_t colourCount;
+  std::uint8_t pages;
+};
+
+inline constexpr std::uint16_t kVesaMode640x480x256 = 0x0101;
+
+// The mode with this number, or nullptr when this BIOS has no such mode.
+const BiosMode* findVgaMode(std::uint16_t number);
+
+// A 6-bit EGA colour value (bits rgbRGB) as DAC components.
+DacEntry egaColour(std::uint8_t value);
+// The DAC contents the BIOS loads for the 256-colour modes.
+const std::array<DacEntry, 256>& defaultDac256();
+
+}  // namespace pc

@@ -1,0 +1,24 @@
+#pragma once
+// The video BIOS of an adapter: the ROM it occupies at C0000h, its interrupt 10h services and the
+// VESA window function that programs may call directly.
+#include <cstdint>
+#include <span>
+
+#include "picture/machine_services.h"
+
+namespace pc {
+
+class VideoBios {
+ public:
+  virtual ~VideoBios() = default;
+  // Fills the 32 KB ROM image at C0000h.
+  virtual void buildRom(std::span<std::uint8_t> rom) const = 0;
+  // What the BIOS does at power-on: the text mode the DOS prompt runs in.
+  virtual void powerOn() = 0;
+  // Interrupt 10h. Returns the call's cost in emulated nanoseconds.
+  virtual std::uint64_t call(picture::Regs& r) = 0;
+  // A far call to `function`; only the ROM's own window function does anything.
+  virtual std::uint64_t windowCall(picture::FarPtr function, picture::Regs& r) = 0;
+};
+
+}  // namespace pc

@@ -1,0 +1,47 @@
+#pragma once
+// Runs one of the built programs as a child process, for the tests.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tools_test {
+
+struct ProgramRun {
+  int exitCode = -1;      // -1 when it did not end normally
+  int signal = 0;         // the signal that ended it, if one did
+  std::string output;     // standard output
+  std::string errors;     // standard error
+};
+
+struct ProgramCall {
+  std::vector<std::string> args;                             // args[0] is the program's path
+  std::vector<std::pair<std::string, std::string>> setEnv;  // added to (or replacing) ours
+  std::vector<std::string> unsetEnv;
+  std::string input;           // standard input, then end of file
+  bool closeInput = false;     // no standard input at all
+  int timeoutSeconds = 60;     // killed after this
+};
+
+ProgramRun runProgram(const ProgramCall& call);
+
+std::string binPath(const std::string& name);  // BIN_DIR/name
+
+// A fresh temporary folder, removed with its files when this goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+bool fileExists(const std::string& path);
+std::vector<unsigned char> readAll(const std::string& path);
+void writeAll(const std::string& path, const std::string& bytes);
+
+}  // namespace tools_test

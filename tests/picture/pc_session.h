@@ -1,0 +1,37 @@
+#pragma once
+// One run of the viewer on the emulated PC in the fast clock, the way the picture programs start.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "pc/pc.h"
+#include "viewer_ptr.h"
+
+namespace picture_test {
+
+struct PcKey {
+  std::uint8_t code;
+  std::uint8_t scan;
+};
+
+struct PcRun {
+  std::unique_ptr<pc::Pc> machine;
+  ViewerPtr viewer;
+  int returned = -1;
+  std::string output;
+  int handlerCalls = 0;
+  std::vector<std::uint8_t> videoAtWait;  // display memory when the wait began
+};
+
+// Loads the file with the arguments, pushes the keys (then closes the keys when asked), binds the
+// tick handler and runs the viewer to its end.
+PcRun runOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe,
+              const std::vector<std::string>& arguments, const std::vector<PcKey>& keys,
+              bool closeKeys);
+
+// The current BIOS video mode after the run.
+std::uint8_t currentVideoMode(pc::Pc& machine);
+
+}  // namespace picture_test

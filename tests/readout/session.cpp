@@ -27,6 +27,7 @@ void Session::TearDown() {
 void Session::run(Point from) {
   ended_ = false;
   keysRanOut_ = false;
+  visited_.clear();
   Point point = from;
   try {
     while (point != Point::End) {

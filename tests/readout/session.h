@@ -34,7 +34,7 @@ class Session : public ::testing::Test {
   bool ended() const { return ended_; }              // reached the end of the program
   bool keysRanOut() const { return keysRanOut_; }    // stopped where the script ran out
   int exitCode() const { return prog.exitCode; }
-  // Every point the run continued at, in order (the first is `from`).
+  // Every point the last run continued at, in order (the first is `from`).
   const std::vector<Point>& visited() const { return visited_; }
   bool visitedPoint(Point point) const;
   // The point that was running when the keys ran out (or End).

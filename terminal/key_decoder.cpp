@@ -109,6 +109,11 @@ void KeyDecoder::feed(std::uint8_t byte) {
     case State::CsiIgnore:
       if (byte == '[' && parameters_.empty() && state_ == State::Csi) {
         state_ = State::LinuxFunction;
+      } else if (byte == '$' && state_ == State::Csi && !parameters_.empty() &&
+                 parameters_.find_first_not_of("0123456789") == std::string::npos) {
+        finishCsi(byte);  // rxvt's shifted keys end in $ where others have ~
+        state_ = State::Ground;
+        parameters_.clear();
       } else if (byte >= 0x20 && byte <= 0x3F) {
         if (parameters_.size() < kMaxParameters) {
           parameters_ += static_cast<char>(byte);

@@ -1,0 +1,393 @@
+// The renderer and the display as a terminal sees them: the bytes sent, read back through a
+// small terminal emulator and compared with the screen model.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <set>
+#include <string>
+
+#include "readout/console/screen.h"
+#include "terminal/colours.h"
+#include "terminal/cp437.h"
+#include "terminal/terminal_display.h"
+#include "tests/terminal/recording_output.h"
+#include "tests/terminal/screen_emulator.h"
+
+namespace {
+
+using readout::ScreenModel;
+using terminal::ColourMode;
+using terminal::DisplayOptions;
+using terminal::TerminalDisplay;
+using terminal_test::EmulatedCell;
+using terminal_test::RecordingOutput;
+using terminal_test::ScreenEmulator;
+
+constexpr int kTerminalOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+EmulatedCell expectedCell(const readout::Cell& cell, ColourMode mode) {
+  EmulatedCell out;
+  out.ch = cell.ch;
+  out.blink = (cell.fg & 16) != 0;
+  const int fg = cell.fg & 15;
+  if (mode == ColourMode::TrueColour) {
+    out.fg = 1000 + static_cast<int>(terminal::paletteRgb(fg));
+    out.bg = 1000 + static_cast<int>(terminal::paletteRgb(cell.bg));
+  } else {
+    out.fg = (fg < 8 ? 30 : 90) + kTerminalOrder[fg & 7];
+    out.bg = 40 + kTerminalOrder[cell.bg & 7];
+  }
+  return out;
+}
+
+// Every cell of the emulated terminal against the model; the glyphs of 0 and 32 look alike.
+::testing::AssertionResult showsModel(const ScreenEmulator& term, const ScreenModel& model,
+                                      ColourMode mode) {
+  for (int r = 1; r <= ScreenModel::kRows; ++r) {
+    for (int c = 1; c <= ScreenModel::kCols; ++c) {
+      EmulatedCell want = expectedCell(model.cell(r, c), mode);
+      EmulatedCell got = term.at(r, c);
+      if (terminal::glyphUtf8(want.ch) == terminal::glyphUtf8(got.ch)) got.ch = want.ch;
+      if (!(want == got))
+        return ::testing::AssertionFailure()
+               << "row " << r << " column " << c << ": char " << int(got.ch) << " fg " << got.fg
+               << " bg " << got.bg << " blink " << got.blink << ", wanted char " << int(want.ch)
+               << " fg " << want.fg << " bg " << want.bg << " blink " << want.blink;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct FakeClock {
+  std::chrono::steady_clock::time_point now{};
+  TerminalDisplay::Clock clock() {
+    return [this] { return now; };
+  }
+};
+
+class DisplayTest : public ::testing::Test {
+ protected:
+  DisplayOptions options(ColourMode mode = ColourMode::Sixteen) {
+    DisplayOptions o;
+    o.render.colours = mode;
+    return o;
+  }
+  // Sends the display's new bytes to the emulator; the emulator must understand all of them.
+  void pump() {
+    for (; fed_ < out.writes.size(); ++fed_) ASSERT_EQ(term.feed(out.writes[fed_]), "");
+  }
+
+  RecordingOutput out;
+  FakeClock clock;
+  ScreenModel model;
+  ScreenEmulator term;
+  std::size_t fed_ = 0;
+};
+
+TEST_F(DisplayTest, FirstUpdateDrawsEverythingAndLaterOnesOnlyTheChangedCells) {
+  TerminalDisplay display(out, options(), nullptr, clock.clock());
+  model.setColour(14, 1);
+  model.clearScreen();
+  model.printText("Hello");
+  display.update(model, true);
+  pump();
+  EXPECT_TRUE(showsModel(term, model, ColourMode::Sixteen));
+  ASSERT_EQ(out.writes.size(), 1u);
+
+  model.moveCursor(10, 40);
+  model.printText("X");
+  display.update(model, true);
+  ASSERT_EQ(out.writes.size(), 2u);
+  pump();
+  EXPECT_TRUE(showsModel(term, model, ColourMode::Sixteen));
+  // One cell in the colours already set, a cursor move there and back: a handful of bytes.
+  EXPECT_LT(out.writes[1].size(), 40u) << out.writes[1];
+  EXPECT_NE(out.writes[1].find("\x1b[10;40HX"), std::string::npos);
+
+  display.update(model, true);  // nothing new
+  EXPECT_EQ(out.writes.size(), 2u);
+}
+
+TEST_F(DisplayTest, LastCellIsWrittenWithAutowrapOffAndNothingScrolls) {
+  TerminalDisplay display(out, options(), nullptr, clock.clock());
+  display.update(model, true);
+  model.moveCursor(25, 80);
+  model.putChar('Z');
+  model.moveCursor(1, 1);
+  model.putChar('A');
+  display.update(model, true);
+  pump();
+  EXPECT_FALSE(term.autowrap());
+  EXPECT_NE(out.writes[0].find("\x1b[?7l"), std::string::npos);
+  EXPECT_EQ(term.at(25, 80).ch, 'Z');
+  EXPECT_EQ(term.at(1, 1).ch, 'A');
+  EXPECT_TRUE(showsModel(term, model, ColourMode::Sixteen));
+}
+
+TEST_F(DisplayTest, ControlCharactersAndEscapeInTextShowAsGlyphs) {
+  TerminalDisplay display(out, options(), nullptr, clock.clock());
+  std::string every;
+  for (int code = 0; code < 256; ++code) every += static_cast<char>(code);
+  model.printText(every);  // ESC [ 2 J and friends among them
+  display.update(model, true);
+  pump();
+  EXPECT_TRUE(showsModel(term, model, ColourMode::Sixteen));
+  const std::string sent = out.all();
+  EXPECT_NE(sent.find("\xe2\x86\x90"), std::string::npos);  // 27 as its left arrow
+  EXPECT_NE(sent.find("\xe2\x86\x92"), std::string::npos);  // 26 as its right arrow
+  // Only the renderer's own controls: every ESC starts CSI or index, no other C0 byte but none.
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(sent[i]);
+    if (byte == 0x1b) {
+      ASSERT_LT(i + 1, sent.size());
+      EXPECT_TRUE(sent[i + 1] == '[' || sent[i + 1] == 'D') << "at " << i;
+    } else {
+      EXPECT_FALSE(byte < 0x20 || byte == 0x7f) << "raw byte " << int(byte) << " at " << i;
+    }
+  }
+}
+
+TEST_F(DisplayTest, EveryGlyphIsOneCharacterAndNoneRepeats) {
+  std::set<std::string> seen;
+  for (int code = 1; code < 255; ++code) {
+    const std::string glyph(terminal::glyphUtf8(static_cast<std::uint8_t>(code)));
+    EXPECT_TRUE(seen.insert(glyph).second) << "code " << code;
+    // One code point: the first byte tells the length.
+    const auto lead = static_cast<unsigned char>(glyph[0]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xE0 ? 3 : 2;
+    EXPECT_EQ(glyph.size(), length) << "code " << code;
+    if (code < 128) continue;
+    // The upper half is typed back as the same code.
+    char32_t cp = length == 2 ? lead & 0x1F : lead & 0x0F;
+    for (std::size_t i = 1; i < length; ++i) cp = (cp << 6) | (glyph[i] & 0x3F);
+    EXPECT_EQ(terminal::codeForCharacter(cp), code);
+  }
+}
+
+struct ColourCase {
+  int fg, bg;
+  ColourMode mode;
+  const char* sequence;  // expected within the SGR of the first cell
+};
+
+class ColourTest : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(ColourTest, PairIsSentAsExpected) {
+  const ColourCase& c = GetParam();
+  std::string out;
+  terminal::appendAttributes(out, std::nullopt, readout::Cell{'x', static_cast<std::uint8_t>(c.fg),
+                                                              static_cast<std::uint8_t>(c.bg)},
+                             c.mode);
+  EXPECT_EQ(out, c.sequence);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Palette, ColourTest,
+    ::testing::Values(
+        ColourCase{14, 1, ColourMode::Sixteen, "\x1b[0;93;44m"},  // yellow on blue
+        ColourCase{6, 0, ColourMode::Sixteen, "\x1b[0;33;40m"},   // brown as the dim yellow
+        ColourCase{8, 7, ColourMode::Sixteen, "\x1b[0;90;47m"},   // dark grey on light grey
+        ColourCase{9, 4, ColourMode::Sixteen, "\x1b[0;94;41m"},   // light blue on red
+        ColourCase{30, 0, ColourMode::Sixteen, "\x1b[0;5;93;40m"},  // blinking yellow
+        ColourCase{31, 4, ColourMode::Sixteen, "\x1b[0;5;97;41m"},
+        ColourCase{14, 6, ColourMode::TrueColour, "\x1b[0;38;2;255;255;85;48;2;170;85;0m"},
+        ColourCase{7, 0, ColourMode::TrueColour, "\x1b[0;38;2;170;170;170;48;2;0;0;0m"},
+        ColourCase{24, 1, ColourMode::TrueColour, "\x1b[0;5;38;2;85;85;85;48;2;0;0;170m"}));
+
+TEST(ColourModeTest, TrueColourOnlyWhenTheTerminalSaysSo) {
+  EXPECT_EQ(terminal::colourModeFor("truecolor"), ColourMode::TrueColour);
+  EXPECT_EQ(terminal::colourModeFor("24bit"), ColourMode::TrueColour);
+  EXPECT_EQ(terminal::colourModeFor(nullptr), ColourMode::Sixteen);
+  EXPECT_EQ(terminal::colourModeFor(""), ColourMode::Sixteen);
+  // TERM=xterm (8 colours) still gets the bright foregrounds as 90-97.
+  const DisplayOptions xterm = terminal::displayOptionsFor(nullptr, "xterm");
+  EXPECT_EQ(xterm.render.colours, ColourMode::Sixteen);
+  EXPECT_FALSE(xterm.render.scrollByIndex);
+  EXPECT_TRUE(terminal::displayOptionsFor(nullptr, "linux").render.scrollByIndex);
+}
+
+TEST_F(DisplayTest, ChangedColoursOnlySendTheirDifference) {
+  TerminalDisplay display(out, options(), nullptr, clock.clock());
+  model.setColour(14, 1);
+  model.clearScreen();
+  display.update(model, true);
+  model.setColour(11, 1);
+  model.printText("B");
+  model.setColour(14, 1);
+  model.printText(" C");
+  display.update(model, true);
+  pump();
+  EXPECT_TRUE(showsModel(term, model, ColourMode::Sixteen));
+  // Only the foreground changes: no reset, no background.
+  EXPECT_NE(out.writes[1].find("\x1b[96mB"), std::string::npos) << out.writes[1];
+  EXPECT_NE(out.writes[1].find("\x1b[93mC"), std::string::npos) << out.writes[1];
+  EXPECT_EQ(out.writes[1].find("\x1b[0"), std::string::npos) << out.writes[1];
+}
+
+TEST_F(DisplayTest, ScrolledTextAreaIsScrolledOnTheTerminalNotRedrawn) {
+  TerminalDisplay display(out, options(), nullptr, clock.clock());
+  model.setColour(14, 1);
+  model.clearScreen();
+  model.moveCursor(25, 1);
+  model.setColour(9, 0);
+  model.printText(" Hit X to exit");
+  model.setColour(14, 1);
+  model.moveCursor(1, 1);
+  for (int i = 0; i < 24; ++i) model.printLine("line " + std::to_string(i) + std::string(60, static_cast<char>('a' + i % 26)));
+  display.update(model, true);
+  pump();
+  ASSERT_TRUE(showsModel(term, model, ColourMode::Sixteen));
+
+  model.printText("new");
+  model.lineEnd();  // one more scroll
+  display.update(model, true);
+  pump();
+  EXPECT_TRUE(showsModel(term, model, ColourMode::Sixteen));
+  const std::string& scroll = out.writes.back();
+  EXPECT_NE(scroll.find("\x1b[1;24r\x1b[1S\x1b[r"), std::string::npos);
+  // One new row (80 cells) and the moves around it; nowhere near a redraw of 24 rows.
+  EXPECT_LT(scroll.size(), 200u);
+
+  // Several scrolls since the last update: one terminal scroll by that many rows.
+  for (int i = 0; i < 5; ++i) model.printLine("more " + std::to_string(i));
+  display.update(model, true);
+  pump();
+  EXPECT_TRUE(showsModel(term, model, ColourMode::Sixteen));
+  EXPECT_NE(out.writes.back().find("\x1b[5S"), std::string::npos);
+  EXPECT_EQ(term.at(25, 2).ch, 'H');  // the footer stays
+}
+
+TEST_F(DisplayTest, ScrollByIndexForTerminalsWithoutScrollUp) {
+  DisplayOptions o = options();
+  o.render.scrollByIndex = true;
+  TerminalDisplay display(out, o, nullptr, clock.clock());
+  for (int i = 0; i < 30; ++i) model.printLine("row " + std::to_string(i));
+  display.update(model, true);
+  model.printLine("one");
+  model.printLine("two");
+  display.update(model, true);
+  pump();
+  EXPECT_TRUE(showsModel(term, model, ColourMode::Sixteen));
+  EXPECT_NE(out.writes.back().find("\x1b[24;1H\x1b" "D\x1b" "D"), std::string::npos);
+}
+
+TEST_F(DisplayTest, RandomSessionsStayFaithfulInBothColourModes) {
+  for (ColourMode mode : {ColourMode::Sixteen, ColourMode::TrueColour}) {
+    RecordingOutput o;
+    ScreenEmulator t;
+    ScreenModel m;
+    TerminalDisplay display(o, options(mode), nullptr, clock.clock());
+    std::mt19937 random(7);
+    for (int step = 0; step < 3000; ++step) {
+      switch (random() % 9) {
+        case 0: m.setColour(static_cast<int>(random() % 32), static_cast<int>(random() % 8)); break;
+        case 1: m.moveCursor(static_cast<int>(1 + random() % 25), static_cast<int>(1 + random() % 80)); break;
+        case 2: m.lineEnd(); break;
+        case 3: if (random() % 50 == 0) m.clearScreen(); break;
+        case 4: if (random() % 30 == 0) m.clearTextArea(); break;
+        case 5: m.printSpaces(static_cast<int>(random() % 90)); break;
+        default: {
+          std::string text;
+          for (std::size_t n = random() % 120; n > 0; --n) text += static_cast<char>(random() % 256);
+          m.printText(text);
+        }
+      }
+      if (random() % 3 == 0) {
+        // Updates that are not urgent may be skipped; the urgent ones must show everything.
+        clock.now += std::chrono::milliseconds(random() % 20);
+        const bool urgent = random() % 3 == 0;
+        display.update(m, urgent);
+        for (const std::string& w : o.writes) ASSERT_EQ(t.feed(w), "");
+        o.writes.clear();
+        if (urgent) {
+          ASSERT_TRUE(showsModel(t, m, mode)) << "step " << step << " mode " << int(mode);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(DisplayTest, CursorShownAtTheModelsCursorOnlyWhenUrgent) {
+  TerminalDisplay display(out, options(), nullptr, clock.clock());
+  model.printText("abc");
+  display.update(model, true);
+  pump();
+  EXPECT_TRUE(term.cursorVisible());
+  EXPECT_EQ(term.row(), 1);
+  EXPECT_EQ(term.column(), 4);
+
+  clock.now += std::chrono::milliseconds(20);
+  model.printText("d");
+  display.update(model, false);  // output going on: cursor hidden
+  pump();
+  EXPECT_FALSE(term.cursorVisible());
+
+  model.moveCursor(7, 80);
+  model.putChar('!');  // pending at the end of row 7: the cursor stays on column 80
+  display.update(model, true);
+  pump();
+  EXPECT_TRUE(term.cursorVisible());
+  EXPECT_EQ(term.row(), 7);
+  EXPECT_EQ(term.column(), 80);
+}
+
+TEST_F(DisplayTest, UpdatesThatAreNotUrgentAreSentAtMostSixtyTimesASecond) {
+  TerminalDisplay display(out, options(), nullptr, clock.clock());
+  model.printText("a");
+  display.update(model, false);
+  EXPECT_EQ(out.writes.size(), 1u);  // the first is always sent
+  for (int i = 0; i < 10; ++i) {
+    clock.now += std::chrono::milliseconds(1);
+    model.printText("b");
+    display.update(model, false);
+  }
+  EXPECT_EQ(out.writes.size(), 1u);  // 10 ms: skipped
+  clock.now += std::chrono::milliseconds(7);
+  model.printText("c");
+  display.update(model, false);  // 17 ms since the last: caught up with all of it
+  ASSERT_EQ(out.writes.size(), 2u);
+  pump();
+  EXPECT_TRUE(showsModel(term, model, ColourMode::Sixteen));
+
+  model.printText("d");
+  display.update(model, true);  // urgent: at once
+  EXPECT_EQ(out.writes.size(), 3u);
+  pump();
+  EXPECT_TRUE(showsModel(term, model, ColourMode::Sixteen));
+}
+
+TEST_F(DisplayTest, BellGoesOutWithTheNextWrite) {
+  TerminalDisplay display(out, options(), nullptr, clock.clock());
+  display.update(model, true);
+  display.bell();
+  model.printText("Error...");
+  display.update(model, false);  // within the interval, but a bell does not wait
+  ASSERT_EQ(out.writes.size(), 2u);
+  EXPECT_EQ(out.writes[1][0], '\a');
+  pump();
+  EXPECT_EQ(term.bells(), 1);
+
+  display.bell();
+  clock.now += std::chrono::milliseconds(1);
+  display.update(model, false);  // nothing changed on the screen: the bell alone
+  ASSERT_EQ(out.writes.size(), 3u);
+  EXPECT_EQ(out.writes[2], "\a");
+}
+
+TEST_F(DisplayTest, ResumeRedrawsEverything) {
+  TerminalDisplay display(out, options(), nullptr, clock.clock());
+  model.setColour(14, 1);
+  model.clearScreen();
+  model.printText("kept");
+  display.update(model, true);
+  display.suspend();
+  term = ScreenEmulator{};  // another program used the screen
+  fed_ = out.writes.size();
+  display.resume();
+  pump();
+  EXPECT_TRUE(showsModel(term, model, ColourMode::Sixteen));
+  EXPECT_TRUE(term.cursorVisible());
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// Small conveniences for driving the emulated PC in tests.
+#include <cstdint>
+
+#include "pc/pc.h"
+
+namespace pc_test {
+
+inline pc::Config fast(pc::MachineKind kind = pc::MachineKind::Vesa) {
+  return {kind, pc::ClockMode::Fast};
+}
+
+inline void setMode(pc::Pc& machine, std::uint8_t mode) {
+  picture::Regs r;
+  r.ax = mode;
+  machine.biosVideo(r);
+}
+
+inline picture::Regs video(pc::Pc& machine, std::uint16_t ax, std::uint16_t bx = 0,
+                           std::uint16_t cx = 0, std::uint16_t dx = 0, std::uint16_t es = 0,
+                           std::uint16_t di = 0) {
+  picture::Regs r{ax, bx, cx, dx, es, di};
+  machine.biosVideo(r);
+  return r;
+}
+
+inline std::uint8_t readIndexed(pc::Pc& machine, std::uint16_t port, std::uint8_t index) {
+  machine.portOut8(port, index);
+  return machine.portIn8(static_cast<std::uint16_t>(port + 1));
+}
+
+// A free place in conventional memory for buffers the BIOS fills.
+inline constexpr std::uint16_t kBufferSegment = 0x2000;
+
+}  // namespace pc_test

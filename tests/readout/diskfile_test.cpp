@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "readout/console/errors.h"
+#include "tests/readout/session.h"
+
+namespace readout::testing {
+namespace {
+
+using Diskfile = Session;
+
+struct WriteCase {
+  bool lineEnd;
+  const char* bytes;
+};
+
+TEST_F(Diskfile, LettersWithOrWithoutALineEndReadBackTheSame) {
+  for (const WriteCase c : {WriteCase{false, "ABCDE"}, WriteCase{true, "ABCDE\r\n"}}) {
+    ASSERT_EQ(writeDiskfile(prog, "FIVE", "ABCDE", c.lineEnd), 0);
+    EXPECT_EQ(readFile("FIVE"), c.bytes);
+    EXPECT_FALSE(files.isOpen());
+
+    std::string field;
+    ASSERT_EQ(files.openForInput("FIVE"), 0);
+    ASSERT_EQ(files.readField(field), 0);
+    EXPECT_EQ(field, "ABCDE") << c.lineEnd;
+    files.closeAll();
+  }
+}
+
+TEST_F(Diskfile, ReplacesAnEarlierFileAndClosesAnOpenOne) {
+  writeFile("OLD", "ZZZZZZZZZZZZ");
+  writeFile("OTHER", "QQQ");
+  ASSERT_EQ(files.openForInput("OTHER"), 0);
+  ASSERT_EQ(writeDiskfile(prog, "OLD", "ABC", false), 0);
+  EXPECT_EQ(readFile("OLD"), "ABC");
+  EXPECT_FALSE(files.isOpen());
+}
+
+TEST_F(Diskfile, NoLettersMakeAnEmptyFileThatCannotBeRead) {
+  ASSERT_EQ(writeDiskfile(prog, "NONE", "", false), 0);
+  EXPECT_TRUE(fileExists("NONE"));
+  EXPECT_EQ(readFile("NONE"), "");
+  std::string field;
+  ASSERT_EQ(files.openForInput("NONE"), 0);
+  EXPECT_EQ(files.readField(field), kInputPastEndOfFile);
+}
+
+TEST_F(Diskfile, ANameTheFileSystemRefusesFailsWithItsErrorNumber) {
+  EXPECT_EQ(writeDiskfile(prog, "NODIR/FILE", "ABC", false), kPathNotFound);
+  EXPECT_FALSE(files.isOpen());
+  EXPECT_EQ(writeDiskfile(prog, "", "ABC", false), kBadFileName);
+}
+
+}  // namespace
+}  // namespace readout::testing

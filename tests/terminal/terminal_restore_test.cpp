@@ -1,0 +1,169 @@
+// Taking the terminal and handing it back exactly as it was: at the end, around a child program,
+// at exit and when a signal ends the program.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <thread>
+
+#include "readout/console/screen.h"
+#include "terminal/terminal.h"
+#include "terminal/terminal_display.h"
+#include "tests/terminal/pty_pair.h"
+
+namespace {
+
+using terminal::kHandBackBytes;
+using terminal::kTakeBytes;
+using terminal_test::PtyPair;
+using terminal_test::sameModes;
+
+bool endsWith(const std::string& text, std::string_view tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(TerminalTest, RawWhileTakenAndExactlyAsBeforeAfterwards) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  const termios before = pty.modes();
+  {
+    terminal::Terminal term(pty.slave(), pty.slave());
+    const termios raw = pty.modes();
+    EXPECT_EQ(raw.c_lflag & (ECHO | ICANON), 0u);
+    EXPECT_NE(raw.c_lflag & ISIG, 0u);  // Ctrl-C still interrupts
+    EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0u);
+    EXPECT_EQ(pty.drain(), kTakeBytes);
+
+    term.suspend();
+    EXPECT_TRUE(sameModes(pty.modes(), before));
+    EXPECT_EQ(pty.drain(), kHandBackBytes);
+    term.resume();
+    EXPECT_TRUE(sameModes(pty.modes(), raw));
+    EXPECT_EQ(pty.drain(), kTakeBytes);
+  }
+  EXPECT_TRUE(sameModes(pty.modes(), before));
+  EXPECT_EQ(pty.drain(), kHandBackBytes);
+}
+
+TEST(TerminalTest, SecondOwnerIsRefusedAndSoIsANonTerminal) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  terminal::Terminal term(pty.slave(), pty.slave());
+  EXPECT_THROW(terminal::Terminal(pty.slave(), pty.slave()), std::logic_error);
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  EXPECT_THROW(terminal::Terminal(fds[0], fds[1]), std::system_error);
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
+struct EndingCase {
+  const char* name;
+  int signal;  // 0: the program calls exit() without handing the terminal back itself
+};
+
+class TerminalEndingTest : public ::testing::TestWithParam<EndingCase> {};
+
+TEST_P(TerminalEndingTest, HandedBackWhenTheProgramEnds) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  const termios before = pty.modes();
+  const int signal = GetParam().signal;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Never destroyed: only the exit handler or the signal handler hands the terminal back.
+    static terminal::Terminal* term = nullptr;
+    term = new terminal::Terminal(pty.slave(), pty.slave());
+    if (signal == 0) std::exit(3);
+    ::kill(::getpid(), signal);
+    ::_exit(99);  // not reached: the signal ends the program
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  if (signal == 0) {
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+  } else {
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), signal);  // ended by the signal's own default action
+  }
+  EXPECT_TRUE(sameModes(pty.modes(), before));
+  const std::string output = pty.drain();
+  EXPECT_EQ(output.rfind(kTakeBytes, 0), 0u);
+  EXPECT_TRUE(endsWith(output, kHandBackBytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, TerminalEndingTest,
+                         ::testing::Values(EndingCase{"Terminate", SIGTERM},
+                                           EndingCase{"Interrupt", SIGINT},
+                                           EndingCase{"HangUp", SIGHUP},
+                                           EndingCase{"Quit", SIGQUIT},
+                                           EndingCase{"Exit", 0}),
+                         [](const ::testing::TestParamInfo<EndingCase>& c) {
+                           return std::string(c.param.name);
+                         });
+
+TEST(TerminalTest, StopHandsBackAndContinueTakesAgainWithARedraw) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  const termios before = pty.modes();
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    terminal::Terminal term(pty.slave(), pty.slave());
+    ::kill(::getpid(), SIGTSTP);
+    // Continued: a redraw must have been asked for.
+    const char answer = term.takeRedrawRequest() ? 'y' : 'n';
+    (void)::write(report[1], &answer, 1);
+    term.restore();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_TRUE(sameModes(pty.modes(), before));  // the shell gets its terminal back while stopped
+  std::string output = pty.drain();
+  EXPECT_TRUE(endsWith(output, kHandBackBytes));
+  ::kill(child, SIGCONT);
+  char answer = 0;
+  ASSERT_EQ(::read(report[0], &answer, 1), 1);
+  EXPECT_EQ(answer, 'y');
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  output = pty.drain();
+  EXPECT_EQ(output, std::string(kTakeBytes) + std::string(kHandBackBytes));
+  EXPECT_TRUE(sameModes(pty.modes(), before));
+  ::close(report[0]);
+  ::close(report[1]);
+}
+
+TEST(TerminalTest, TooSmallWindowShowsWhyAndWaitsUntilItIsLargeEnough) {
+  PtyPair pty(60, 20);
+  ASSERT_TRUE(pty.ok());
+  terminal::Terminal term(pty.slave(), pty.slave());
+  pty.drain();
+  terminal::FdOutput output(pty.slave());
+  terminal::TerminalDisplay display(output, terminal::DisplayOptions{}, &term);
+  readout::ScreenModel model;
+  model.printText("visible at last");
+
+  std::thread program([&] { display.update(model, true); });
+  const std::string message = terminal::tooSmallMessage(60, 20);
+  const std::string shown = pty.readUntil(
+      [&](const std::string& s) { return s.find(message) != std::string::npos; });
+  EXPECT_NE(shown.find(message), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("visible at last"), std::string::npos);
+
+  pty.resize(100, 30);
+  ::kill(::getpid(), SIGWINCH);
+  const std::string drawn = pty.readUntil(
+      [](const std::string& s) { return s.find("visible at last") != std::string::npos; });
+  program.join();
+  EXPECT_NE(drawn.find("visible at last"), std::string::npos);
+}
+
+}  // namespace

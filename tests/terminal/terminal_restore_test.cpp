@@ -76,6 +76,7 @@ TEST_P(TerminalEndingTest, HandedBackWhenTheProgramEnds) {
     // Never destroyed: only the exit handler or the signal handler hands the terminal back.
     static terminal::Terminal* term = nullptr;
     term = new terminal::Terminal(pty.slave(), pty.slave());
+    ASSERT_NE(term, nullptr);
     if (signal == 0) std::exit(3);
     ::kill(::getpid(), signal);
     ::_exit(99);  // not reached: the signal ends the program

@@ -27,7 +27,7 @@ const std::string_view kHelpText =
 
 const std::string_view kVersionNotice =
     "This is a self executing picture created by ImagoLithoCraft, from Corvenna Plateworks,\r\n"
-    "Unit 7, Ostling Yard, 212 Harrowmere Road, Tessendale TD4 9QX. The version\r\n"
+    "Ostling Yard, 212 Harrowmere Road, Tessendale, Norland Reach. The version\r\n"
     "number of the software in this picture is 1.5.\r\n"
     "$";
 

@@ -127,6 +127,8 @@ std::uint16_t Pc::imageSegment() const { return kProgramPrefixSegment + 0x10; }
 void Pc::bindNative(picture::FarPtr where, std::function<void()> code) {
   auto lock = impl_->cpu.hold();
   impl_->natives[Impl::key(where)] = std::move(code);
+  lock.unlock();
+  impl_->cpu.wakeTimer();
 }
 
 void Pc::pushKey(std::uint8_t code, std::uint8_t scan) { impl_->keys.push(code, scan); }
@@ -255,6 +257,7 @@ void Pc::dosSetVector(std::uint8_t vector, picture::FarPtr handler) {
     impl_->memory.writeWord(0, static_cast<std::uint16_t>(at + 2), handler.segment);
     waitsOnTicks = vector == kUserTickVector && impl_->natives.count(Impl::key(handler)) != 0;
   }
+  impl_->cpu.wakeTimer();
   if (waitsOnTicks) impl_->reachedWait();
 }
 

@@ -60,7 +60,8 @@ Processor::Call::~Call() {
   }
   if (!lock_.owns_lock()) lock_.lock();
   cpu_.clock_.charge(cost_);
-  const bool wake = cpu_.clock_.fast() || cpu_.tickDue();
+  const bool wake = cpu_.skipHeldBack_ || cpu_.tickDue();
+  cpu_.skipHeldBack_ = false;
   lock_.unlock();
   if (wake) cpu_.timerWake_.notify_one();
   cpu_.clock_.pace();
@@ -95,10 +96,10 @@ void Processor::run() {
       continue;
     }
     if (clock_.fast()) {
-      const bool idleSkip = interruptsEnabled_ &&
-                            waiting_.load(std::memory_order_acquire) == 0 &&
-                            hooks_.tickHandlerInstalled && hooks_.tickHandlerInstalled();
-      if (idleSkip) {
+      const bool handlerWaits = interruptsEnabled_ && hooks_.tickHandlerInstalled &&
+                                hooks_.tickHandlerInstalled();
+      const bool programBusy = waiting_.load(std::memory_order_acquire) != 0;
+      if (handlerWaits && !programBusy) {
         // Nothing to wait for but the next tick: let its time pass at once.
         clock_.advanceTo(nextTickTime());
         deliverDueTicks();
@@ -107,6 +108,7 @@ void Processor::run() {
         lock.lock();
         continue;
       }
+      skipHeldBack_ = handlerWaits;
       timerWake_.wait(lock);
       continue;
     }

@@ -62,6 +62,9 @@ class Processor {
   // Holds the processor for the machine's own work (not the program's): no tick is taken.
   std::unique_lock<std::mutex> hold();
 
+  // Has the timer look again at what it waits for (after the user tick vector changed).
+  void wakeTimer() { timerWake_.notify_one(); }
+
   static bool inInterrupt();
   std::uint64_t ticksDelivered() const { return ticksDelivered_.load(std::memory_order_acquire); }
 
@@ -80,6 +83,7 @@ class Processor {
   bool interruptsEnabled_ = true;  // guarded by mutex_
   bool stop_ = false;              // guarded by mutex_
   std::uint64_t nextTick_ = 1;     // guarded by mutex_
+  bool skipHeldBack_ = false;      // guarded by mutex_: fast idle skip waits for a program call
   std::atomic<int> waiting_{0};    // program threads waiting to enter
   std::atomic<std::uint64_t> ticksDelivered_{0};
   std::thread thread_;

@@ -2,6 +2,7 @@
 // 60 Hz in the 480-line modes, lasting two scan lines.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "machine_helpers.h"
@@ -14,6 +15,8 @@ struct RetraceCase {
   std::uint16_t bx;
   double frameMicros;
 };
+
+void PrintTo(const RetraceCase& c, std::ostream* out) { *out << c.name; }
 
 class RetraceTiming : public ::testing::TestWithParam<RetraceCase> {};
 

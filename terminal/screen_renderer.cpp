@@ -69,6 +69,21 @@ void ScreenRenderer::scrollTextArea(int rows, std::string& out) {
 
 void ScreenRenderer::moveTo(int row, int column, std::string& out) {
   if (row == row_ && column == column_) return;
+  if (row == row_ && column_ != 0 && column > column_ && column - column_ <= kMaxRewrittenGap &&
+      attributes_) {
+    // A few cells ahead on the same row: writing again what they show is cheaper than a move.
+    bool sameColours = true;
+    for (int c = column_; c < column; ++c) {
+      const readout::Cell& cell = shownAt(row, c);
+      if (cell == kUnknownCell || cell.fg != attributes_->fg || cell.bg != attributes_->bg)
+        sameColours = false;
+    }
+    if (sameColours) {
+      for (int c = column_; c < column; ++c) out += glyphUtf8(shownAt(row, c).ch);
+      column_ = column;
+      return;
+    }
+  }
   out += "\x1b[";
   if (row == row_ && row_ != 0 && column_ != 0) {
     appendNumber(out, column);

@@ -163,7 +163,8 @@ TEST_F(VexlorInTmux, TerminationSignalLeavesTheTerminalAsItWas) {
   TmuxSession tmux(folder_, wrappedCommand());
   ASSERT_TRUE(tmux.waitFor("To begin, hit a key"));
   const std::string shellPid = tmux.format("#{pane_pid}");
-  const std::string pid = runCommand("pgrep -P " + shellPid + " VEXLOR");
+  const std::string pid = runCommand("pgrep -P " + shellPid + " VEXLOR 2>/dev/null || cat /proc/" +
+                                     shellPid + "/task/" + shellPid + "/children");
   ASSERT_FALSE(pid.empty());
   ASSERT_EQ(::kill(std::stoi(pid), SIGTERM), 0);
   expectTerminalAsBefore(tmux);

@@ -1,12 +1,16 @@
 // Typing on the entry screen: the time from a key reaching the program to its echoed letter and
-// the counter being on the screen model, and to the display being brought up to date, by the
-// position of the letter in the grid.
+// the counter being on the screen model, and to the display being brought up to date (nothing, or
+// the terminal renderer writing into a pseudo-terminal), by the position of the letter in the grid.
 #include <benchmark/benchmark.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/readout/queued_keys.h"
@@ -14,22 +18,57 @@
 #include "readout/console/display.h"
 #include "readout/console/files.h"
 #include "readout/program.h"
+#include "terminal/terminal_display.h"
+#include "terminal/terminal_output.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using readout::bench::QueuedKeys;
 
-// Notes when the display is told to show the screen at once (as before waiting for a key).
+// A pseudo-terminal whose far end is read and thrown away by a thread of its own.
+class DrainedPty {
+ public:
+  DrainedPty() {
+    if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) std::abort();
+    drain_ = std::thread([fd = master_] {
+      char buffer[65536];
+      while (::read(fd, buffer, sizeof buffer) > 0) {
+      }
+    });
+  }
+  ~DrainedPty() {
+    ::close(slave_);  // the reader sees the end (EIO) and stops
+    drain_.join();
+    ::close(master_);
+  }
+  DrainedPty(const DrainedPty&) = delete;
+  DrainedPty& operator=(const DrainedPty&) = delete;
+  int slave() const { return slave_; }
+
+ private:
+  int master_ = -1, slave_ = -1;
+  std::thread drain_;
+};
+
+// Passes updates on (to nothing, or to the terminal renderer) and notes when an urgent one, as
+// before waiting for a key, has been done.
 class TimedDisplay : public readout::Display {
  public:
+  explicit TimedDisplay(readout::Display* inner) : inner_(inner) {}
   std::function<void()> onUpdate;
-  void update(const readout::ScreenModel&, bool urgent) override {
+  void update(const readout::ScreenModel& screen, bool urgent) override {
+    if (inner_) inner_->update(screen, urgent);
     if (urgent && onUpdate) onUpdate();
   }
-  void bell() override {}
+  void bell() override {
+    if (inner_) inner_->bell();
+  }
   void suspend() override {}
   void resume() override {}
+
+ private:
+  readout::Display* inner_;
 };
 
 struct KeyTimes {
@@ -38,9 +77,9 @@ struct KeyTimes {
 };
 
 // One whole entry of 1000 letters; the answer to the limit question ends it.
-KeyTimes typeThousandLetters() {
+KeyTimes typeThousandLetters(readout::Display* shownOn = nullptr) {
   QueuedKeys keys;
-  TimedDisplay display;
+  TimedDisplay display(shownOn);
   readout::Console con(keys, display);
   con.setStepLength(std::chrono::nanoseconds(0));
   readout::FileServices files;
@@ -96,6 +135,24 @@ void BM_KeyToScreenModel(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyToScreenModel)->Arg(1)->Arg(79)->Arg(80)->Arg(500)->Arg(999)->Arg(1000)
     ->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// The same through the terminal renderer: manual time is the key to its bytes written to the
+// pseudo-terminal (the urgent update before the program waits again).
+void BM_KeyToTerminal(benchmark::State& state) {
+  const auto position = static_cast<std::size_t>(state.range(0));
+  DrainedPty pty;
+  terminal::FdOutput output(pty.slave());
+  terminal::TerminalDisplay shown(output, terminal::displayOptionsFor(nullptr, "xterm-256color"));
+  const std::uint64_t bytesBefore = shown.bytesWritten();
+  for (auto _ : state) {
+    const KeyTimes times = typeThousandLetters(&shown);
+    state.SetIterationTime(times.display[position]);
+  }
+  state.counters["bytes_per_entry"] = benchmark::Counter(
+      static_cast<double>(shown.bytesWritten() - bytesBefore) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_KeyToTerminal)->Arg(1)->Arg(80)->Arg(999)->Arg(1000)
+    ->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 // The whole entry of 1000 letters, for the mean cost of a key.
 void BM_ThousandLetterEntry(benchmark::State& state) {

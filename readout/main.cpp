@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "readout/console/console.h"
 #include "readout/console/files.h"
@@ -12,6 +13,7 @@
 #include "terminal/terminal.h"
 #include "terminal/terminal_display.h"
 #include "terminal/terminal_keys.h"
+#include "terminal/screen_dump.h"
 #include "terminal/terminal_output.h"
 
 namespace {
@@ -27,12 +29,22 @@ int runOnTerminal() {
   readout::Program program(console, files);
 
   int exitCode = 0;
+  bool ended = true;
   try {
     exitCode = readout::runProgram(program);
   } catch (const readout::KeysExhausted&) {
     exitCode = 0;  // the terminal went away: nothing left to show or ask
+    ended = false;
   }
   term.restore();
+  if (ended) {
+    // The program's last lines ("VEXLOR.EXE terminated.", or an error's message) stay in view
+    // on the normal screen, as they did above the prompt.
+    const std::string lines = terminal::screenDump(
+        console.screen(), terminal::colourModeFor(std::getenv("COLORTERM")));
+    std::fwrite(lines.data(), 1, lines.size(), stdout);
+    std::fflush(stdout);
+  }
   return exitCode;
 }
 

@@ -48,7 +48,7 @@ int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string
     const SettingsResult read = readSettingsFromEnvironment();
     if (!read.ok) {
       complain(options, read.error);
-      return kCannotRun;
+      return kBadSetting;
     }
     settings = read.settings;
   }
@@ -70,7 +70,7 @@ int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string
       if (!video->ok()) {
         if (settings.display == DisplayChoice::Window) {
           complain(options, "no window can be opened: " + video->error());
-          return kCannotRun;
+          return kBadSetting;
         }
         video.reset();
       }

@@ -12,9 +12,11 @@
 
 namespace present {
 
-// The exit code of a run that could not start: the file is not a program the loader takes, a
-// setting is wrong, no window could be opened, or the snapshot could not be written. 127 is
-// outside the codes the viewer itself gives but for a key typing 127 (Ctrl+Backspace).
+// Exit codes of runs that go wrong outside the program. A setting in the environment is wrong, or
+// a window was asked for and none can be opened:
+inline constexpr int kBadSetting = 1;
+// The file is not a program the loader takes (or cannot be read), or the snapshot could not be
+// written. 127 lies outside the codes the viewer gives, but for a key typing 127 (Ctrl+Backspace).
 inline constexpr int kCannotRun = 127;
 
 struct SessionOptions {
@@ -25,7 +27,7 @@ struct SessionOptions {
 };
 
 // Loads `exe` with the command-line `args` and runs the viewer on a worker thread. Returns the
-// program's exit code, or kCannotRun with a message on standard error.
+// program's exit code, or kBadSetting or kCannotRun with a message on standard error.
 int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string> args);
 int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string> args,
                       const SessionOptions& options);

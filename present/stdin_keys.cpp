@@ -11,6 +11,13 @@ namespace present {
 InputKeyReader::InputKeyReader(int fd, std::function<void(PcKey)> pushKey,
                                std::function<void()> closeKeys)
     : fd_(fd), pushKey_(std::move(pushKey)), closeKeys_(std::move(closeKeys)) {
+  // No input at all (the descriptor is closed): no keys will come. This is checked before the
+  // stop pipe is made, which would otherwise take the free descriptor number.
+  if (::fcntl(fd_, F_GETFD) < 0) {
+    fd_ = -1;
+    closeKeys_();
+    return;
+  }
   if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
     stopPipe_[0] = stopPipe_[1] = -1;
   }
@@ -31,7 +38,7 @@ InputKeyReader::~InputKeyReader() {
     }
   }
   if (thread_.joinable()) thread_.join();
-  if (terminalChanged_) ::tcsetattr(fd_, TCSANOW, &savedTerminal_);
+  if (terminalChanged_ && fd_ >= 0) ::tcsetattr(fd_, TCSANOW, &savedTerminal_);
   for (int end : stopPipe_) {
     if (end >= 0) ::close(end);
   }

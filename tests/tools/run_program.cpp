@@ -43,7 +43,14 @@ ProgramRun runProgram(const ProgramCall& call) {
     for (const auto& unset : call.unsetEnv) drop = drop || unset == name;
     if (!drop) env.push_back(entry);
   }
-  for (const auto& [name, value] : call.setEnv) env.push_back(name + "=" + value);
+  // A later setting of a name replaces an earlier one.
+  for (std::size_t i = 0; i < call.setEnv.size(); ++i) {
+    bool replaced = false;
+    for (std::size_t later = i + 1; later < call.setEnv.size(); ++later) {
+      replaced = replaced || call.setEnv[later].first == call.setEnv[i].first;
+    }
+    if (!replaced) env.push_back(call.setEnv[i].first + "=" + call.setEnv[i].second);
+  }
   std::vector<char*> envp, argv;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

@@ -1,0 +1,25 @@
+// plate: runs a picture program file on the emulated PC, as DOS would start it.
+//   plate FILE [switches...]
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "present/session.h"
+#include "tools/file_bytes.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs("usage: plate FILE [switches...]\n", stderr);
+    return present::kCannotRun;
+  }
+  std::string error;
+  const std::vector<std::uint8_t> file = tools::readFileBytes(argv[1], error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "plate: %s\n", error.c_str());
+    return present::kCannotRun;
+  }
+  std::vector<std::string> args(argv + 2, argv + argc);
+  present::SessionOptions options;
+  options.programName = "plate";
+  return present::runPictureProgram(file, std::move(args), options);
+}

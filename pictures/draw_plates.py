@@ -42,20 +42,21 @@ def step_wedge(x, y, left, top, right, bottom, steps=16):
 
 def plate1(width=434, height=510):
     """A landscape plate: sky, sun, two ridges, a lake with ripples, a shore, a framing rule."""
-    horizon = 0.56 * height
+    horizon = 0.54 * height
     sun_x, sun_y, sun_r = 0.68 * width, 0.27 * height, 0.085 * width
     out = bytearray(width * height)
-    margin = 14
+    # The picture stands inside a frame, with a deeper margin at the foot, as on a printed plate;
+    # a 640 by 480 screen shows the frame's lower rule and cuts only that margin.
+    margin, foot = 14, 44
+    left, top, right, bottom = margin, margin, width - margin, height - foot
     for y in range(height):
         for x in range(width):
-            # The frame: a dark border with a light rule inside it.
-            d_edge = min(x, y, width - 1 - x, height - 1 - y)
-            if d_edge < margin:
-                rule = 1.0 - smooth(0.6, 1.6, abs(d_edge - margin * 0.55))
+            outside = max(left - x, x - (right - 1), top - y, y - (bottom - 1))
+            if outside > 0:
+                rule = 1.0 - smooth(0.6, 1.6, abs(outside - 7))
                 out[y * width + x] = clamp(mix(12, 235, rule))
                 continue
-            inside, wedge = step_wedge(x, y, margin + 10, height - margin - 26,
-                                       width - margin - 10, height - margin - 10)
+            inside, wedge = step_wedge(x, y, left + 10, bottom - 26, right - 10, bottom - 10)
             if inside:
                 out[y * width + x] = wedge
                 continue
@@ -93,7 +94,7 @@ def plate1(width=434, height=510):
                 tone += 120 * glint * (0.5 + 0.5 * ripple)
                 tone += 10 * ripple
                 # The shore: a dark bank with diagonal lines, curving up at the left.
-                shore = height * (0.84 - 0.06 * math.exp(-((u - 0.12) / 0.16) ** 2))
+                shore = height * (0.80 - 0.06 * math.exp(-((u - 0.12) / 0.16) ** 2))
                 s = smooth(shore - 1, shore + 1, y)
                 bank = mix(55, 8, (y - shore) / max(1.0, height - shore))
                 bank += 14 * math.sin((x * 0.7 - y * 1.1))

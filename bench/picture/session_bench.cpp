@@ -1,0 +1,82 @@
+// A picture program run as the user sees it, in the real-time clock: the wall time from the start
+// to the first frame of the picture in the window (needs a display, e.g. under Xvfb), and the
+// host processor's share during a five-second timed wait without a window.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "present/session.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::uint8_t> plate1() {
+  std::ifstream in(std::string(BIN_DIR) + "/PLATE1.EXE", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+double processorSeconds() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void BM_StartToFirstFrameInWindow(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    state.SkipWithError("no display: run under Xvfb (xvfb-run -a)");
+    return;
+  }
+  const auto file = plate1();
+  for (auto _ : state) {
+    present::SessionOptions options;
+    options.programName = "PLATE1";
+    options.settings = present::Settings{};
+    options.settings->display = present::DisplayChoice::Window;
+    Clock::time_point shown{};
+    options.onPictureShown = [&shown] { shown = Clock::now(); };
+    const auto start = Clock::now();
+    const int code = present::runPictureProgram(file, {"/W01"}, options);
+    if (code != 0 || shown == Clock::time_point{}) {
+      state.SkipWithError("the picture was not shown in a window");
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+  }
+}
+BENCHMARK(BM_StartToFirstFrameInWindow)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_ProcessorShareDuringW05(benchmark::State& state) {
+  const auto file = plate1();
+  const int noKeys = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  double share = 0;
+  for (auto _ : state) {
+    present::SessionOptions options;
+    options.programName = "PLATE1";
+    options.settings = present::Settings{};
+    options.settings->display = present::DisplayChoice::None;
+    options.keyInput = noKeys;
+    const double cpuBefore = processorSeconds();
+    const auto start = Clock::now();
+    const int code = present::runPictureProgram(file, {"/W05"}, options);
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    share = (processorSeconds() - cpuBefore) / wall;
+    if (code != 0) state.SkipWithError("the run did not end with code 0");
+  }
+  ::close(noKeys);
+  state.counters["processor_share"] = share;
+}
+BENCHMARK(BM_ProcessorShareDuringW05)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

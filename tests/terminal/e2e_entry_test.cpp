@@ -17,6 +17,11 @@ namespace fs = std::filesystem;
 using terminal_test::PaneCell;
 using terminal_test::TmuxSession;
 
+// Colours as tmux reports them, in the 16-colour form or as exact RGB.
+bool isLightCyan(const std::string& fg) { return fg == "96" || fg == "38;2;85;255;255"; }
+bool isYellow(const std::string& fg) { return fg == "93" || fg == "38;2;255;255;85"; }
+bool isBlue(const std::string& bg) { return bg == "44" || bg == "48;2;0;0;170"; }
+
 class EndToEndEntry : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -119,8 +124,9 @@ TEST_F(EndToEndEntry, TypedCiphertextReadOutAtSkipThree) {
     EXPECT_EQ(letters.substr(0, expected[k].size()), expected[k]);
     for (std::size_t c = 0; c < expected[k].size(); c += 2) {
       const bool marked = series[c].ch == "b" || series[c].ch == "n";
-      EXPECT_EQ(series[c].fg, marked ? "96" : "93") << "series " << k + 1 << " letter " << c / 2;
-      EXPECT_EQ(series[c].bg, "44");
+      EXPECT_TRUE(marked ? isLightCyan(series[c].fg) : isYellow(series[c].fg))
+          << "series " << k + 1 << " letter " << c / 2 << ": " << series[c].fg;
+      EXPECT_TRUE(isBlue(series[c].bg)) << series[c].bg;
     }
     ++seen;
   }

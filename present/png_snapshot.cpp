@@ -4,7 +4,9 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,7 @@ std::string writePngSnapshot(const pc::Frame& frame, const std::string& path) {
   // A new file of our own beside the target (the umask gives its permissions).
   const std::string temporary = path + ".part" + std::to_string(::getpid());
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return "cannot create a file beside " + path;
+  if (fd < 0) return "cannot create " + temporary + ": " + std::strerror(errno);
   std::FILE* file = ::fdopen(fd, "wb");
   if (file == nullptr) {
     ::close(fd);

@@ -4,9 +4,43 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 
 namespace present {
+
+namespace {
+
+// The terminal as it was, for a signal that ends the program while keys are read from it.
+int gTerminalFd = -1;
+struct termios gSavedTerminal {};
+struct sigaction gOldInterrupt {}, gOldTerminate {}, gOldHangup {};
+
+extern "C" void restoreTerminalAndDie(int signal) {
+  if (gTerminalFd >= 0) ::tcsetattr(gTerminalFd, TCSANOW, &gSavedTerminal);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+void catchEndingSignals(int fd, const struct termios& saved) {
+  gTerminalFd = fd;
+  gSavedTerminal = saved;
+  struct sigaction action {};
+  action.sa_handler = restoreTerminalAndDie;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, &gOldInterrupt);
+  ::sigaction(SIGTERM, &action, &gOldTerminate);
+  ::sigaction(SIGHUP, &action, &gOldHangup);
+}
+
+void releaseEndingSignals() {
+  ::sigaction(SIGINT, &gOldInterrupt, nullptr);
+  ::sigaction(SIGTERM, &gOldTerminate, nullptr);
+  ::sigaction(SIGHUP, &gOldHangup, nullptr);
+  gTerminalFd = -1;
+}
+
+}  // namespace
 
 InputKeyReader::InputKeyReader(int fd, std::function<void(PcKey)> pushKey,
                                std::function<void()> closeKeys)
@@ -26,7 +60,9 @@ InputKeyReader::InputKeyReader(int fd, std::function<void(PcKey)> pushKey,
     keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     keys.c_cc[VMIN] = 1;
     keys.c_cc[VTIME] = 0;
+    catchEndingSignals(fd_, savedTerminal_);
     terminalChanged_ = ::tcsetattr(fd_, TCSANOW, &keys) == 0;
+    if (!terminalChanged_) releaseEndingSignals();
   }
   thread_ = std::thread([this] { run(); });
 }
@@ -38,7 +74,10 @@ InputKeyReader::~InputKeyReader() {
     }
   }
   if (thread_.joinable()) thread_.join();
-  if (terminalChanged_ && fd_ >= 0) ::tcsetattr(fd_, TCSANOW, &savedTerminal_);
+  if (terminalChanged_ && fd_ >= 0) {
+    ::tcsetattr(fd_, TCSANOW, &savedTerminal_);
+    releaseEndingSignals();
+  }
   for (int end : stopPipe_) {
     if (end >= 0) ::close(end);
   }

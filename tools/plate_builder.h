@@ -33,9 +33,9 @@ inline constexpr std::size_t kCreatorBytes = 25;
 inline constexpr std::uint16_t kVersionMajor = 1;
 inline constexpr std::uint16_t kVersionMinor = 5;
 
-// The emulated PC puts the program segment prefix of a program at segment 0A00h at the latest
-// (DOS and its buffers below), and the load image follows it 10h paragraphs on. The image has to
-// end below the display memory at A000h, so an image holds at most this many bytes (600 KB).
+// The emulated PC puts a program's segment prefix at segment 0800h, with the load image 10h
+// paragraphs on; a DOS with drivers loaded leaves less, so we allow for a prefix as high as 0A00h.
+// The image has to end below the display memory at A000h: at most this many bytes (600 KB).
 inline constexpr std::uint16_t kLatestPspSegment = 0x0A00;
 inline constexpr std::size_t kMaxImageBytes =
     (std::size_t{0xA000} - kLatestPspSegment - 0x10) * 16;

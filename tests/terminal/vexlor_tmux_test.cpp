@@ -53,14 +53,21 @@ class VexlorInTmux : public ::testing::Test {
     EXPECT_EQ(tmux.format("#{cursor_flag}"), "1");   // the cursor is shown
     EXPECT_EQ(tmux.format("#{wrap_flag}"), "1");     // autowrap is on again
     EXPECT_EQ(tmux.format("#{scroll_region_upper},#{scroll_region_lower}"), "0,24");
-    // Colours are the terminal's own again: the shell's line is in the default colours.
+    // Colours are the terminal's own again: the shell's line is in the default colours (the
+    // program's last lines above it keep theirs).
     const auto cells = tmux.captureCells();
-    for (const auto& row : cells)
-      for (const PaneCell& cell : row)
-        if (cell.ch == "S") {
-          EXPECT_EQ(cell.fg, "");
-          EXPECT_EQ(cell.bg, "");
-        }
+    bool sawShellLine = false;
+    for (const auto& row : cells) {
+      std::string line;
+      for (const PaneCell& cell : row) line += cell.ch;
+      if (line.find("SHELL-AGAIN") == std::string::npos) continue;
+      sawShellLine = true;
+      for (const PaneCell& cell : row) {
+        EXPECT_EQ(cell.fg, "");
+        EXPECT_EQ(cell.bg, "");
+      }
+    }
+    EXPECT_TRUE(sawShellLine);
   }
 
   std::string exitCode() const {
@@ -156,6 +163,8 @@ TEST_F(VexlorInTmux, DiskfileRoadToTheEndLeavesTheTerminalAsItWas) {
 
   expectTerminalAsBefore(tmux);
   EXPECT_EQ(exitCode(), "0");
+  // The closing line stays in view above the shell's prompt.
+  EXPECT_NE(tmux.capture().find("VEXLOR.EXE terminated."), std::string::npos) << tmux.capture();
   EXPECT_TRUE(fs::exists(folder_ / "TESTFILE"));  // kept: neither erased nor renamed
 }
 

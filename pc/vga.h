@@ -25,6 +25,7 @@ struct ScanGeometry {
   int cellWidth = 9;
   int cellHeight = 16;
   int pitch = 160;  // bytes per row in the CPU's view (text: per character row)
+  bool interlaced = false;  // CGA layout: odd scan lines from 2000h on
 };
 
 struct VgaRegisters {

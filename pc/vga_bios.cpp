@@ -67,9 +67,10 @@ bool VgaBios::setMode(std::uint16_t number, bool clear) {
   vga_.loadModeRegisters(mode->registers);
   vga_.setGeometry(mode->geometry);
   if (clear) vga_.clearMemory(mode->geometry.format == ScanFormat::Text);
-  if (mode->colours == DefaultColours::Ega64) {
+  if (mode->colours != DefaultColours::Vga256) {
+    const auto colour = mode->colours == DefaultColours::Ega64 ? egaColour : cgaColour;
     for (int i = 0; i < 64; ++i) {
-      vga_.setDac(static_cast<std::uint8_t>(i), egaColour(static_cast<std::uint8_t>(i)));
+      vga_.setDac(static_cast<std::uint8_t>(i), colour(static_cast<std::uint8_t>(i)));
     }
   } else {
     const auto& dac = defaultDac256();

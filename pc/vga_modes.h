@@ -8,7 +8,7 @@
 
 namespace pc {
 
-enum class DefaultColours { Ega64, Vga256 };
+enum class DefaultColours { Cga64, Ega64, Vga256 };
 
 struct BiosMode {
   std::uint16_t number;  // BIOS mode number, or the VESA mode number
@@ -30,6 +30,8 @@ const BiosMode* findVgaMode(std::uint16_t number);
 
 // A 6-bit EGA colour value (bits rgbRGB) as DAC components.
 DacEntry egaColour(std::uint8_t value);
+// The DAC contents of the 200-line CGA modes: bit 4 is the intensity, bits 0-2 blue, green, red.
+DacEntry cgaColour(std::uint8_t value);
 // The DAC contents the BIOS loads for the 256-colour modes.
 const std::array<DacEntry, 256>& defaultDac256();
 

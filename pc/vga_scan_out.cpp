@@ -113,8 +113,8 @@ Frame VgaSnapshot::render() const {
     case ScanFormat::Planar16:
       for (int y = 0; y < g.height; ++y) {
         for (int x = 0; x < g.width; ++x) {
-          const std::size_t off = (start + static_cast<std::uint32_t>(y * g.pitch + (x >> 3))) %
-                                  kPlaneBytes;
+          const int row = g.interlaced ? (y >> 1) * g.pitch + (y & 1) * 0x2000 : y * g.pitch;
+          const std::size_t off = (start + static_cast<std::uint32_t>(row + (x >> 3))) % kPlaneBytes;
           const int bit = 7 - (x & 7);
           const std::uint8_t* planes = &vram_[off * 4];
           const int pixel = ((planes[0] >> bit) & 1) | (((planes[1] >> bit) & 1) << 1) |

@@ -61,6 +61,30 @@ TEST(ScanOut, Mode12hCombinesPlanesThroughThePaletteRegisters) {
   EXPECT_EQ(pixel(frame, 0, 479), 0xFF0000u);
 }
 
+TEST(ScanOut, Mode06hInterleavesEvenAndOddScanLines) {
+  pc::Pc machine(fast());
+  pc_test::setMode(machine, 0x06);
+  machine.writeByte(0xB800, 0x2000, 0x80);  // row 1
+  machine.writeByte(0xB800, 0x0050, 0x01);  // row 2, last pixel of its first byte
+  const pc::Frame frame = machine.scanOut();
+  ASSERT_EQ(frame.width, 640);
+  ASSERT_EQ(frame.height, 200);
+  EXPECT_EQ(pixel(frame, 0, 1), 0xFFFFFFu);
+  EXPECT_EQ(pixel(frame, 7, 2), 0xFFFFFFu);
+  EXPECT_EQ(pixel(frame, 0, 0), 0x000000u);
+  EXPECT_EQ(pixel(frame, 0, 2), 0x000000u);
+}
+
+TEST(ScanOut, Mode10hIs640By350In16Colours) {
+  pc::Pc machine(fast());
+  pc_test::setMode(machine, 0x10);
+  machine.writeByte(0xA000, 80 * 349 + 79, 0x01);  // all planes: colour 15
+  const pc::Frame frame = machine.scanOut();
+  ASSERT_EQ(frame.width, 640);
+  ASSERT_EQ(frame.height, 350);
+  EXPECT_EQ(pixel(frame, 639, 349), 0xFFFFFFu);
+}
+
 TEST(ScanOut, Vesa101hShowsTheWholePackedFrame) {
   pc::Pc machine(fast());
   pc_test::video(machine, 0x4F02, 0x0101);

@@ -115,6 +115,9 @@ TEST(TerminalTest, StopHandsBackAndContinueTakesAgainWithARedraw) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // A group of its own whose parent is in the same session: never orphaned, so the stop is not
+    // discarded even when the suite itself runs without job control (as under CI).
+    ::setpgid(0, 0);
     terminal::Terminal term(pty.slave(), pty.slave());
     ::kill(::getpid(), SIGTSTP);
     // Continued: a redraw must have been asked for.

@@ -51,14 +51,17 @@ class Pc : public picture::MachineServices {
   explicit Pc(const Config& config);
   ~Pc() override;
 
-  // The loader: checks the MZ header, builds the program segment prefix with the command tail
-  // (arguments joined by single blanks, at most 126 characters, CR after them) and places the load
-  // image after it.
+  // The loader: checks the MZ header against the file, builds the program segment prefix with the
+  // command tail (a blank before each argument, as DOS passes what follows the program name; at
+  // most 126 characters, CR after them), places the load image after it and applies its
+  // relocations. A refused file leaves memory as it was and says why in LoadResult::error.
   LoadResult load(std::span<const std::uint8_t> exeFile, std::span<const std::string> arguments);
   std::uint16_t pspSegment() const;
   std::uint16_t imageSegment() const;  // pspSegment + 10h: the program's code segment
 
-  // Native code at an address: when an interrupt vector points at `where`, `code` runs.
+  // Native code at an address: when the user tick vector (1Ch) points at `where`, `code` runs on
+  // every timer tick, on the machine's timer thread, never while interrupts are disabled and never
+  // two at once. Services it calls work as from the program (they do not wait for the lock).
   void bindNative(picture::FarPtr where, std::function<void()> code);
 
   // Keyboard: keys from the presenter go into the BIOS buffer. After `closeKeys` a key wait with
@@ -72,19 +75,28 @@ class Pc : public picture::MachineServices {
   void setOutput(std::function<void(std::string_view)> sink);
   std::optional<int> exitCode() const;
 
-  // Scan-out of the current display state, and a count that changes whenever it may have.
+  // Scan-out of the current display state, and a count that changes whenever it may have (video
+  // memory, the DAC, the palette registers, the mode). Both are safe to call from another thread
+  // while the program runs: scan-out copies the display state under the machine's lock and
+  // converts it outside.
   Frame scanOut() const;
   std::uint64_t displayVersion() const;
-  // Called when the program reaches its wait (for snapshots and the first frame).
+  // Called once per run, on the program's thread and outside the machine's lock, when the program
+  // reaches its wait: at the first key wait (interrupt 16h AH 00h), when it installs native code on
+  // the user tick vector (the timed wait), or at its exit if neither came first.
   void setWaitHook(std::function<void()> hook);
 
-  // Emulated time in microseconds, and ticks delivered so far.
+  // Emulated time in microseconds, and timer ticks delivered so far. In real time the timer runs
+  // with the wall clock; in fast mode emulated time moves only with the program's work, except
+  // that idle time is skipped to the next tick while native code waits on the user tick vector.
   std::uint64_t emulatedMicros() const;
   std::uint64_t ticksDelivered() const;
 
-  // Read access for tests.
+  // Read access for tests. `videoMemory` is the adapter's memory, four planes interleaved (byte
+  // offset * 4 + plane; in chain-4 and the packed VESA mode simply the linear frame); read it
+  // only while the program is not running.
   std::uint8_t peek(std::uint32_t linear) const;
-  const std::uint8_t* videoMemory() const;  // the adapter's memory (planes interleaved as stored)
+  const std::uint8_t* videoMemory() const;
   std::size_t videoMemorySize() const;
 
   // MachineServices

@@ -180,6 +180,11 @@ std::size_t Pc::videoMemorySize() const { return impl_->vga.memorySize(); }
 // --- BIOS ---------------------------------------------------------------------------------------
 
 void Pc::biosVideo(picture::Regs& r) {
+  // A program that leaves its graphics mode without ever waiting ("/W00") still reached the
+  // moment of its wait just before: the picture is what the presenter's hook should see.
+  const bool leavesGraphics = (r.ax >> 8) == 0x00 && impl_->bios.currentMode() != 0x03 &&
+                              impl_->bios.currentMode() != 0x07;
+  if (leavesGraphics) impl_->reachedWait();
   Processor::Call call(impl_->cpu, 0);
   call.addCost(impl_->bios.call(r));
 }

@@ -98,6 +98,7 @@ TEST(PlateRun, SnapshotIsThePictureAtTheModesResolution) {
       {"PLATE2", "plate2.pgm", "vesa-gran4k", {"/FAD"}, 640, 480},
       {"PLATE1", "plate1.pgm", "vga", {}, 320, 200},
       {"PLATE2", "plate2.pgm", "vesa", {"/VGA", "/W01"}, 320, 200},
+      {"PLATE1", "plate1.pgm", "vesa", {"/W00"}, 640, 480},  // no wait: the picture all the same
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " on " + c.machine);

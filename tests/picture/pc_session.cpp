@@ -23,9 +23,11 @@ PcRun runOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe,
   pc::Pc* machine = run.machine.get();
   picture::Viewer* viewer = run.viewer.get();
   auto calls = std::make_shared<std::atomic<int>>(0);
+  auto counting = std::make_shared<std::atomic<int>>(0);
   machine->bindNative(picture::FarPtr{machine->imageSegment(), picture::kTickHandlerOffset},
-                      [machine, viewer, calls] {
+                      [machine, viewer, calls, counting] {
                         ++*calls;
+                        if (viewer->state.tickCountdown.load() != 0) ++*counting;
                         picture::tickHandler(*machine, *viewer);
                       });
   auto video = std::make_shared<std::vector<std::uint8_t>>();
@@ -37,6 +39,7 @@ PcRun runOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe,
   if (closeKeys) machine->closeKeys();
   run.returned = picture::runViewer(*machine, *viewer);
   run.handlerCalls = calls->load();
+  run.countingTicks = counting->load();
   run.output = *output;
   run.videoAtWait = *video;
   return run;

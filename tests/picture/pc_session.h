@@ -22,6 +22,7 @@ struct PcRun {
   int returned = -1;
   std::string output;
   int handlerCalls = 0;
+  int countingTicks = 0;  // handler calls that found the countdown running
   std::vector<std::uint8_t> videoAtWait;  // display memory when the wait began
 };
 

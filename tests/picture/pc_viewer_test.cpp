@@ -167,9 +167,10 @@ TEST(ViewerOnPc, FiveSecondsAre90Ticks) {
   PcRun run = runOnPc(MachineKind::Vesa, program(greyPicture(64, 64), 8, false), {"/W05"}, {{'A', 0x1E}}, false);
   EXPECT_EQ(run.returned, 0);
   EXPECT_EQ(run.machine->keysBuffered(), 1u);  // for the command interpreter
-  EXPECT_GE(run.handlerCalls, 90);
+  // Exactly 90 ticks count down. The fast clock may deliver a few more that find the count at 0
+  // (before the count is set, after it ran out), however slowly the host runs this thread.
+  EXPECT_EQ(run.countingTicks, 90);
   EXPECT_GE(run.machine->ticksDelivered(), 90u);
-  EXPECT_LE(run.machine->ticksDelivered(), 95u);
   EXPECT_EQ(currentVideoMode(*run.machine), 3);
 }
 
@@ -178,7 +179,7 @@ TEST(ViewerOnPc, KeySwitchEndsTheTimedWaitAtTheNextTick) {
                       {{'A', 0x1E}}, false);
   EXPECT_EQ(run.returned, 65);
   EXPECT_EQ(run.machine->keysBuffered(), 1u);
-  EXPECT_LT(run.machine->ticksDelivered(), 90u);
+  EXPECT_EQ(run.countingTicks, 1);  // the key was there already: the first tick of the wait ends it
 }
 
 TEST(ViewerOnPc, KeepGraphicsAfterFadeLeavesABlackPicture) {

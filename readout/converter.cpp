@@ -75,7 +75,7 @@ Point convertTextFile(Program& p) {
   ConverterState& cv = *p.conv;
 
   showIntroduction(con);
-  if (const int error = p.files.listFiles("????????", con); error != 0) return raiseError(p, error);
+  if (const int error = listDiskfiles(p); error != 0) return raiseError(p, error);
   cv.sourceName = con.inputField("Enter name of file to read.", kText);
   if (cv.sourceName.empty()) {
     startOver(p, "You must enter a filename. Hit a key and start over.");
@@ -118,7 +118,7 @@ Point convertTextFile(Program& p) {
   con.printLine("Next make a diskfile for the new ASCII ciphetext.");
   con.printLine("");
   con.printLine("Files on disk are:");
-  if (const int error = p.files.listFiles("????????", con); error != 0) return raiseError(p, error);
+  if (const int error = listDiskfiles(p); error != 0) return raiseError(p, error);
   con.printSpaces(13);
   con.printLine("Enter a name for the new disk file");
   con.printSpaces(12);

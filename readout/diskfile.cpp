@@ -2,6 +2,8 @@
 // same name.
 #include "readout/program.h"
 
+#include "readout/console/errors.h"
+
 namespace readout {
 
 int writeDiskfile(Program& p, const std::string& name, const std::string& text, bool lineEnd) {
@@ -13,6 +15,17 @@ int writeDiskfile(Program& p, const std::string& name, const std::string& text, 
     return error;
   }
   return files.closeFile();
+}
+
+}  // namespace readout
+
+namespace readout {
+
+int listDiskfiles(Program& p) {
+  const int error = p.files.listFiles("????????", p.con);
+  // A folder without a single diskfile is where every user starts: the dialog goes on with the
+  // empty listing instead of ending the program (and losing what was typed) on "File not found".
+  return error == kFileNotFound ? 0 : error;
 }
 
 }  // namespace readout

@@ -43,7 +43,7 @@ Point readDialog(Program& p) {
     con.setColour(14, 1);
     con.printLine("Files available are (None with extensions listed):");
     con.printLine("");
-    if (const int error = p.files.listFiles("????????", con); error != 0) {
+    if (const int error = listDiskfiles(p); error != 0) {
       return raiseError(p, error);
     }
     con.printLine("            (Limit is about 8000 characters.)");

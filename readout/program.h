@@ -78,6 +78,8 @@ Point setupDialog(Program& p);
 
 // Diskfiles, file dialogs, the error trap.
 int writeDiskfile(Program& p, const std::string& name, const std::string& text, bool lineEnd);
+// The listing of the diskfiles (names without an extension) that the file dialogs show.
+int listDiskfiles(Program& p);
 Point readDialog(Program& p);
 Point readAndShow(Program& p);
 void reverseCipherBuffer(Program& p);

@@ -27,7 +27,7 @@ NameOutcome askDiskfileName(Program& p, Point& failure) {
   con.clearScreen();
   con.printLine("");
   con.printLine("Files on disk are (Limit for compiled program--about 8000 characters):");
-  if (const int error = p.files.listFiles("????????", con); error != 0) {
+  if (const int error = listDiskfiles(p); error != 0) {
     failure = raiseError(p, error);
     return NameOutcome::Failed;
   }

@@ -271,10 +271,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"OnlyBlanks", "   ", kInputPastEndOfFile}),
     [](const ::testing::TestParamInfo<ErrorCase>& c) { return std::string(c.param.name); });
 
-TEST_F(Converter, AnEmptyFolderEndsTheProgramAtTheFirstListing) {
+TEST_F(Converter, AnEmptyFolderListsNothingAndAsksForTheFile) {
   run(Point::Converter);
-  EXPECT_EQ(prog.errorNumber, kFileNotFound);
-  EXPECT_TRUE(visitedPoint(Point::FatalError));
+  EXPECT_EQ(prog.errorNumber, 0);
+  EXPECT_FALSE(visitedPoint(Point::FatalError));
+  EXPECT_TRUE(onScreen("Enter name of file to read.? "));
 }
 
 TEST_F(Converter, ATargetTheFileSystemRefusesEndsTheProgram) {

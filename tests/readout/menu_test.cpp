@@ -213,16 +213,13 @@ TEST_F(Menu, RAndAWithManyLettersReadTheDiskfileAgain) {
   }
 }
 
-TEST_F(Menu, RWithNoDiskfileNameAndNoFilesEndsWithTheListingError) {
+TEST_F(Menu, RWithNoDiskfileNameAndNoFilesOpensTheReadDialog) {
   type("R\r");
-  type(" ");
   run(Point::AfterReadoutMenu);
   EXPECT_EQ(rowTrimmed(2), "To read your diskfile , enter the name again.");
-  ASSERT_TRUE(ended());
-  EXPECT_TRUE(onScreen("File not found"));
-  EXPECT_TRUE(onScreen("Hit any key to return to system"));
-  EXPECT_EQ(exitCode(), 1);
-  EXPECT_EQ(lastPoint(), Point::FatalError);
+  EXPECT_FALSE(visitedPoint(Point::FatalError));
+  EXPECT_TRUE(onScreen("(Limit is about 8000 characters.)"));
+  EXPECT_TRUE(onScreen("Enter name of file to read ? "));
 }
 
 TEST_F(Menu, ATypedCiphertextFromStartUpToTheEnd) {

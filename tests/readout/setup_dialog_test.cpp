@@ -151,12 +151,12 @@ TEST_F(SetupDialog, OnlyMOrSmallMMakesAFile) {
   EXPECT_EQ(st().diskfileName, "");
 }
 
-TEST_F(SetupDialog, ListingInAnEmptyFolderEndsTheProgram) {
-  enter("abc\rM\r ");
-  EXPECT_EQ(prog.errorNumber, kFileNotFound);
-  EXPECT_TRUE(visitedPoint(Point::FatalError));
-  EXPECT_TRUE(onScreen("File not found"));
-  EXPECT_TRUE(ended());
+TEST_F(SetupDialog, TheFirstDiskfileOfAnEmptyFolderIsMadeAndKept) {
+  // No diskfile yet: the listing is empty, and the letters typed are not lost to "File not found".
+  enter("abc\rM\rFIRST\r ");
+  EXPECT_EQ(prog.errorNumber, 0);
+  EXPECT_FALSE(visitedPoint(Point::FatalError));
+  EXPECT_EQ(readFile("FIRST"), "ABC");
 }
 
 TEST_F(SetupDialog, AWriteTheFileSystemRefusesEndsTheProgram) {

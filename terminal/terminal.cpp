@@ -103,4 +103,6 @@ void Terminal::waitForRedrawRequest(std::chrono::milliseconds limit) {
   ::poll(&wake, 1, static_cast<int>(limit.count()));
 }
 
+void Terminal::discardTypedKeys() { ::tcflush(inFd_, TCIFLUSH); }
+
 }  // namespace terminal

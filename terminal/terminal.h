@@ -48,6 +48,8 @@ class Terminal {
   bool takeRedrawRequest();
   // Sleeps until a redraw is asked for, or at most `limit`.
   void waitForRedrawRequest(std::chrono::milliseconds limit);
+  // Throws away the keys typed but not yet read.
+  void discardTypedKeys();
 
   // The raw mode made from the terminal's own: no echo, no canonical input, no flow control, no
   // translation of carriage returns; signals kept; reads return from the first byte.

@@ -18,6 +18,38 @@ std::string tooSmallMessage(int columns, int rows) {
          "x" + std::to_string(rows) + ". Please enlarge it.";
 }
 
+std::string wrapToWidth(std::string_view text, int width) {
+  const std::size_t limit = width > 0 ? static_cast<std::size_t>(width) : 1;
+  std::string out;
+  std::size_t lineLength = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t blank = text.find(' ', start);
+    std::string_view word = text.substr(start, blank == std::string_view::npos ? std::string_view::npos
+                                                                              : blank - start);
+    start = blank == std::string_view::npos ? text.size() : blank + 1;
+    if (word.empty()) continue;
+    if (lineLength > 0 && lineLength + 1 + word.size() > limit) {
+      out += "\r\n";
+      lineLength = 0;
+    }
+    if (lineLength > 0) {
+      out += ' ';
+      ++lineLength;
+    }
+    while (word.size() > limit - lineLength) {
+      const std::size_t room = limit - lineLength;
+      out += word.substr(0, room);
+      out += "\r\n";
+      word.remove_prefix(room);
+      lineLength = 0;
+    }
+    out += word;
+    lineLength += word.size();
+  }
+  return out;
+}
+
 TerminalDisplay::TerminalDisplay(TerminalOutput& output, DisplayOptions options,
                                  Terminal* terminal, Clock clock)
     : output_(output),
@@ -104,19 +136,22 @@ bool TerminalDisplay::waitForRoom() {
                   size->rows >= readout::ScreenModel::kRows))
       break;
     if (!shown || shown->columns != size->columns || shown->rows != size->rows) {
-      // Autowrap on for the message, so a narrow window still shows all of it.
+      // Broken into lines at blanks, and autowrap on as well, so a narrow window shows all of it.
       std::string message = "\x1b[0m\x1b[r\x1b[H\x1b[2J\x1b[?7h";
-      message += tooSmallMessage(size->columns, size->rows);
+      message += wrapToWidth(tooSmallMessage(size->columns, size->rows), size->columns);
       message += "\x1b[?7l";
       send(message);
       shown = size;
     }
     waited = true;
-    // Keys typed meanwhile stay in the terminal's buffer until the program reads them.
     terminal_->waitForRedrawRequest(std::chrono::milliseconds(500));
     terminal_->takeRedrawRequest();
   }
-  if (waited) renderer_.invalidate();
+  if (waited) {
+    // Keys typed while the screen could not be seen would answer questions nobody saw.
+    terminal_->discardTypedKeys();
+    renderer_.invalidate();
+  }
   return waited;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "readout/console/display.h"
 #include "terminal/screen_renderer.h"
@@ -68,5 +69,8 @@ class TerminalDisplay : public readout::Display {
 
 // The text shown while the window is too small.
 std::string tooSmallMessage(int columns, int rows);
+// `text` broken at blanks into lines of at most `width` columns, joined by CR LF; a word longer
+// than a line is cut.
+std::string wrapToWidth(std::string_view text, int width);
 
 }  // namespace terminal

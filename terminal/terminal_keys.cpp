@@ -23,11 +23,13 @@ void TerminalKeys::readInput(int timeoutMs) {
   if (ready == 0) return;
   if (count == 2 && (fds[1].revents & POLLIN) != 0) {
     if (onWake_) {
+      // The redraw may have waited and thrown typed keys away: what poll saw is stale, so the
+      // caller polls again rather than risk a read that blocks.
       onWake_();
-    } else {
-      char drain[64];
-      while (::read(wakeFd_, drain, sizeof drain) > 0) {
-      }
+      return;
+    }
+    char drain[64];
+    while (::read(wakeFd_, drain, sizeof drain) > 0) {
     }
   }
   if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) return;

@@ -4,12 +4,14 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
 #include "readout/console/screen.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_display.h"
+#include "terminal/terminal_keys.h"
 #include "tests/terminal/pty_pair.h"
 
 namespace {
@@ -21,6 +23,11 @@ using terminal_test::sameModes;
 
 bool endsWith(const std::string& text, std::string_view tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string withoutReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
 }
 
 TEST(TerminalTest, RawWhileTakenAndExactlyAsBeforeAfterwards) {
@@ -152,15 +159,23 @@ TEST(TerminalTest, TooSmallWindowShowsWhyAndWaitsUntilItIsLargeEnough) {
   pty.drain();
   terminal::FdOutput output(pty.slave());
   terminal::TerminalDisplay display(output, terminal::DisplayOptions{}, &term);
+  terminal::TerminalKeys keys(term.inFd());
   readout::ScreenModel model;
   model.printText("visible at last");
 
   std::thread program([&] { display.update(model, true); });
-  const std::string message = terminal::tooSmallMessage(60, 20);
-  const std::string shown = pty.readUntil(
-      [&](const std::string& s) { return s.find(message) != std::string::npos; });
+  // Broken at blanks to fit the 60 columns, not in the middle of a word.
+  // (The terminal's output processing may add carriage returns of its own.)
+  const std::string message =
+      withoutReturns(terminal::wrapToWidth(terminal::tooSmallMessage(60, 20), 60));
+  const std::string shown = withoutReturns(pty.readUntil([&](const std::string& s) {
+    return withoutReturns(s).find(message) != std::string::npos;
+  }));
   EXPECT_NE(shown.find(message), std::string::npos) << shown;
   EXPECT_EQ(shown.find("visible at last"), std::string::npos);
+  // Typed blind, while only the message shows.
+  ASSERT_EQ(::write(pty.master(), "xy", 2), 2);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
   pty.resize(100, 30);
   ::kill(::getpid(), SIGWINCH);
@@ -168,6 +183,27 @@ TEST(TerminalTest, TooSmallWindowShowsWhyAndWaitsUntilItIsLargeEnough) {
       [](const std::string& s) { return s.find("visible at last") != std::string::npos; });
   program.join();
   EXPECT_NE(drawn.find("visible at last"), std::string::npos);
+  EXPECT_EQ(keys.pollKey(), "");
+  ASSERT_EQ(::write(pty.master(), "z", 1), 1);
+  EXPECT_EQ(keys.waitKey(), "z");
+}
+
+TEST(TerminalTest, MessagesAreBrokenAtBlanksToFitTheWidth) {
+  struct Case {
+    const char* text;
+    int width;
+    const char* wrapped;
+  };
+  const Case cases[] = {
+      {"fits as it is", 20, "fits as it is"},
+      {"one two three", 7, "one two\r\nthree"},
+      {"exactly seven", 7, "exactly\r\nseven"},
+      {"abcdefghij", 4, "abcd\r\nefgh\r\nij"},
+      {"a  b", 3, "a b"},
+      {"", 10, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(terminal::wrapToWidth(c.text, c.width), c.wrapped) << c.text << " in " << c.width;
 }
 
 }  // namespace

@@ -99,8 +99,10 @@ void Console::delaySteps(int steps) {
   delayedSteps_ += steps;
   outputDone();
   if (stepLength_ <= std::chrono::nanoseconds::zero()) return;
-  // Sleep in slices short enough for the display to keep pace with the output before the delay.
-  constexpr std::chrono::milliseconds kSlice{20};
+  // Sleep in slices short enough for the display to keep pace with the output before the delay:
+  // a display may hold an update back for up to 1/60 s, so together with a slice of 10 ms a
+  // change is shown within 27 ms, well over 30 times a second.
+  constexpr std::chrono::milliseconds kSlice{10};
   const auto deadline = std::chrono::steady_clock::now() + stepLength_ * steps;
   for (auto now = std::chrono::steady_clock::now(); now < deadline; now = std::chrono::steady_clock::now()) {
     std::this_thread::sleep_until(std::min<std::chrono::steady_clock::time_point>(now + kSlice, deadline));

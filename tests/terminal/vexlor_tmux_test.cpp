@@ -1,10 +1,11 @@
 // VEXLOR in a real terminal (tmux): the title screen as a person sees it, a walk to the end of
-// the program, and the terminal left as it was found, after the end and after SIGTERM.
+// the program, and the terminal left as it was found, after the end and after an ending signal.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -168,16 +169,19 @@ TEST_F(VexlorInTmux, DiskfileRoadToTheEndLeavesTheTerminalAsItWas) {
   EXPECT_TRUE(fs::exists(folder_ / "TESTFILE"));  // kept: neither erased nor renamed
 }
 
-TEST_F(VexlorInTmux, TerminationSignalLeavesTheTerminalAsItWas) {
-  TmuxSession tmux(folder_, wrappedCommand());
-  ASSERT_TRUE(tmux.waitFor("To begin, hit a key"));
-  const std::string shellPid = tmux.format("#{pane_pid}");
-  const std::string pid = runCommand("pgrep -P " + shellPid + " VEXLOR 2>/dev/null || cat /proc/" +
-                                     shellPid + "/task/" + shellPid + "/children");
-  ASSERT_FALSE(pid.empty());
-  ASSERT_EQ(::kill(std::stoi(pid), SIGTERM), 0);
-  expectTerminalAsBefore(tmux);
-  EXPECT_EQ(exitCode(), std::to_string(128 + SIGTERM));
+TEST_F(VexlorInTmux, EndingSignalsLeaveTheTerminalAsItWas) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(signal));
+    TmuxSession tmux(folder_, wrappedCommand());
+    ASSERT_TRUE(tmux.waitFor("To begin, hit a key"));
+    const std::string shellPid = tmux.format("#{pane_pid}");
+    const std::string pid = runCommand("pgrep -P " + shellPid + " VEXLOR 2>/dev/null || cat /proc/" +
+                                       shellPid + "/task/" + shellPid + "/children");
+    ASSERT_FALSE(pid.empty());
+    ASSERT_EQ(::kill(std::stoi(pid), signal), 0);
+    expectTerminalAsBefore(tmux);
+    EXPECT_EQ(exitCode(), std::to_string(128 + signal));
+  }
 }
 
 TEST_F(VexlorInTmux, InterruptKeyEndsTheProgramAndHandsTheTerminalBack) {

@@ -23,13 +23,15 @@ void TerminalKeys::readInput(int timeoutMs) {
   if (ready == 0) return;
   if (count == 2 && (fds[1].revents & POLLIN) != 0) {
     if (onWake_) {
-      // The redraw may have waited and thrown typed keys away: what poll saw is stale, so the
-      // caller polls again rather than risk a read that blocks.
       onWake_();
-      return;
-    }
-    char drain[64];
-    while (::read(wakeFd_, drain, sizeof drain) > 0) {
+      // The redraw may have waited and thrown typed keys away: ask again, so as not to read
+      // from a keyboard that has nothing left.
+      fds[0].revents = 0;
+      if (::poll(fds, 1, 0) < 0) return;
+    } else {
+      char drain[64];
+      while (::read(wakeFd_, drain, sizeof drain) > 0) {
+      }
     }
   }
   if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) return;

@@ -9,6 +9,17 @@ namespace {
 
 constexpr std::uint8_t kEscape = 0x1B;
 
+// The PC scan codes of Alt with a letter (either case) or a digit; 0 for any other byte.
+std::uint8_t altScanCode(std::uint8_t byte) {
+  static constexpr std::uint8_t kLetters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                                49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+  if (byte >= 'a' && byte <= 'z') return kLetters[byte - 'a'];
+  if (byte >= 'A' && byte <= 'Z') return kLetters[byte - 'A'];
+  if (byte >= '1' && byte <= '9') return static_cast<std::uint8_t>(120 + (byte - '1'));
+  if (byte == '0') return 129;
+  return 0;
+}
+
 // Scan codes.
 constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
 constexpr std::uint8_t kHome = 71, kEnd = 79, kPageUp = 73, kPageDown = 81;
@@ -97,6 +108,11 @@ void KeyDecoder::feed(std::uint8_t byte) {
       } else if (byte == 'O') {
         state_ = State::Ss3;
         parameters_.clear();
+      } else if (const std::uint8_t scan = altScanCode(byte); scan != 0) {
+        // Terminals send Alt with a letter or digit as Escape and the character at once: on the
+        // PC that is a key without a character code, so it never reads as Escape (abort).
+        emitScan(scan);
+        state_ = State::Ground;
       } else {
         // Escape followed by anything else is the Escape key, then that key.
         emit(kEscape);

@@ -2,8 +2,7 @@
 // Bytes from a terminal's keyboard turned into PC keys: a character code, or 0 and a scan code
 // for the cursor and function keys. Knows the CSI and SS3 forms of xterm, tmux, rxvt and the
 // Linux console (modifiers ignored), Alt with a letter or digit as its PC scan code, UTF-8 for
-// the characters of the PC set; drops whole any
-// sequence it does not know.
+// the characters of the PC set; drops whole any sequence it does not know.
 #include <cstdint>
 #include <deque>
 #include <string>

@@ -151,11 +151,23 @@ FarPtr drawBankedRow(MachineServices& machine, Viewer& viewer, std::uint16_t win
     copyRow(machine, FarPtr{viewer.layout.videoSegment, windowOffset}, source,
             viewer.cursor.storeLength);
   } else {
+    // The bytes a byte-at-a-time store would write, in its order and with its bank switch, moved
+    // in blocks: up to the end of the window, then (the offset wrapped to 0) on in the next bank.
     FarPtr from = source;
-    for (std::int16_t i = 0; i < viewer.cursor.storeLength; ++i) {
-      const std::uint8_t value = machine.readByte(from.segment, from.offset);
-      from.offset = advance(from.offset, 1);
-      storeBanked(machine, viewer, windowOffset, value);
+    std::uint16_t to = windowOffset;
+    std::uint32_t left =
+        viewer.cursor.storeLength > 0 ? static_cast<std::uint32_t>(viewer.cursor.storeLength) : 0;
+    while (left > 0) {
+      const std::uint32_t toWindowEnd = 0x10000u - to;
+      const std::uint32_t chunk = left < toWindowEnd ? left : toWindowEnd;
+      copyRow(machine, FarPtr{viewer.layout.videoSegment, to}, from,
+              static_cast<std::int16_t>(chunk));
+      from.offset = advance(from.offset, chunk);
+      to = advance(to, chunk);
+      left -= chunk;
+      if (to == 0) {
+        selectBank(machine, viewer, static_cast<std::uint16_t>(viewer.layout.currentBank + 1));
+      }
     }
   }
   source.offset = advance(source.offset, static_cast<std::uint16_t>(viewer.cursor.decodedLength));

@@ -292,20 +292,46 @@ TEST(DrawBanked, SplitRowsSwitchAfterTheWindowEnds) {
   machine.recordMemory = true;
   auto viewer = prepared(machine, p, AdapterKind::Oak);
   picture::drawPicture(machine, *viewer);
-  // Byte writes happen only on the marked rows; count them per bank between the switches.
-  std::vector<std::pair<int, int>> runs;  // bank, writes
+  // Every bank switch, and the part of a split row on either side of it: the run of stores that
+  // fills the window to its end, then the run at offset 0 of the next bank (stores one byte at a
+  // time or in blocks alike).
+  struct Run {
+    int bank;
+    std::uint32_t offset, bytes;
+    bool afterSwitch;
+  };
+  std::vector<int> banks;
+  std::vector<Run> runs;
   int bank = -1;
+  bool switched = false;
   for (const Event& e : machine.events) {
     if (e.kind == Event::Kind::Out16 && e.port == 0x3DE) {
       bank = (e.value >> 8) & 0x0F;
-      runs.emplace_back(bank, 0);
-    } else if (e.kind == Event::Kind::Write) {
-      ++runs.back().second;
+      banks.push_back(bank);
+      switched = true;
+    } else if (e.kind == Event::Kind::Copy || e.kind == Event::Kind::Write) {
+      const std::uint32_t bytes = e.kind == Event::Kind::Copy ? e.count : 1;
+      if (!switched && !runs.empty() && runs.back().bank == bank &&
+          runs.back().offset + runs.back().bytes == e.value) {
+        runs.back().bytes += bytes;
+      } else {
+        runs.push_back(Run{bank, e.value, bytes, switched});
+      }
+      switched = false;
     }
   }
-  // Row 102: 256 + 178 bytes; row 204 writes 434 in bank 1 and switches nothing; row 307:
-  // 128 + 306; row 409: 384 + 50.
-  EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{0, 256}, {1, 178 + 434}, {2, 128}, {3, 306 + 384}, {4, 50}}));
+  std::vector<std::pair<int, int>> toWindowEnd, fromWindowStart;  // bank, bytes
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (runs[i].offset + runs[i].bytes != 0x10000) continue;
+    toWindowEnd.emplace_back(runs[i].bank, static_cast<int>(runs[i].bytes));
+    if (i + 1 < runs.size() && runs[i + 1].afterSwitch && runs[i + 1].offset == 0)
+      fromWindowStart.emplace_back(runs[i + 1].bank, static_cast<int>(runs[i + 1].bytes));
+  }
+  // Row 102: 256 + 178 bytes; row 204 ends 78 bytes before the window's end and switches nothing
+  // (row 205 selects bank 2); row 307: 128 + 306; row 409: 384 + 50.
+  EXPECT_EQ(banks, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(toWindowEnd, (std::vector<std::pair<int, int>>{{0, 256}, {2, 128}, {3, 384}}));
+  EXPECT_EQ(fromWindowStart, (std::vector<std::pair<int, int>>{{1, 178}, {3, 306}, {4, 50}}));
 }
 
 }  // namespace

@@ -146,9 +146,9 @@ def plate2(width=282, height=466):
                 if cover > 0:
                     nz = math.sqrt(max(0.0, 1 - min(1.0, dx * dx)))
                     diffuse = max(0.0, dx * lx + nz * lz)
-                    spec = max(0.0, dx * lx + nz * lz) ** 24
+                    shine = max(0.0, dx * lx + nz * lz) ** 24
                     band = 1 - 0.35 * smooth(0.45, 0.47, t) * (1 - smooth(0.53, 0.55, t))
-                    vase = (20 + 190 * diffuse) * band + 90 * spec
+                    vase = (20 + 190 * diffuse) * band + 90 * shine
                     tone = mix(tone, vase, cover)
             # The ball: a lit sphere with a highlight.
             d = math.hypot(x - ball_x, y - ball_y)
@@ -157,8 +157,8 @@ def plate2(width=282, height=466):
                 nx, ny = (x - ball_x) / ball_r, (y - ball_y) / ball_r
                 nz = math.sqrt(max(0.0, 1 - nx * nx - ny * ny))
                 diffuse = max(0.0, nx * lx + ny * ly + nz * lz)
-                spec = diffuse ** 40
-                ball = 6 + 200 * diffuse + 60 * spec
+                shine = diffuse ** 40
+                ball = 6 + 200 * diffuse + 60 * shine
                 tone = mix(tone, ball, cover)
             out[y * width + x] = clamp(tone)
     return width, height, out

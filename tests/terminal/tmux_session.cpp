@@ -122,8 +122,8 @@ std::vector<std::vector<PaneCell>> TmuxSession::captureCells() {
   return parseCells(tmux("capture-pane -p -e -t 0"));
 }
 
-std::string TmuxSession::format(const std::string& spec) {
-  std::string out = tmux("display-message -p -t 0 " + shellQuote(spec));
+std::string TmuxSession::format(const std::string& formatText) {
+  std::string out = tmux("display-message -p -t 0 " + shellQuote(formatText));
   while (!out.empty() && out.back() == '\n') out.pop_back();
   return out;
 }

@@ -30,7 +30,7 @@ class TmuxSession {
   void sendKeys(const std::vector<std::string>& keys);
   std::string capture();  // the text, one line per row
   std::vector<std::vector<PaneCell>> captureCells();  // 25 rows of 80
-  std::string format(const std::string& spec);  // tmux display -p
+  std::string format(const std::string& formatText);  // tmux display -p
   // Waits until the screen holds `text`; false when `limit` passed first.
   bool waitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10));
   std::string row(int number);  // 1-based, as captured

@@ -98,13 +98,17 @@ bool probeHercules(MachineServices& machine, Viewer& viewer) {
   }
 }
 
-bool probeVesa(MachineServices& machine, Viewer& viewer) {
+bool readVbeControllerInfo(MachineServices& machine, Viewer& viewer) {
   Regs r;
   r.ax = 0x4F00;
   r.es = viewer.codeSegment;
   r.di = kVbeInfoBuffer;
   machine.biosVideo(r);
-  if (r.ax != kVbeSuccess) return false;
+  return r.ax == kVbeSuccess;
+}
+
+bool probeVesa(MachineServices& machine, Viewer& viewer) {
+  if (!readVbeControllerInfo(machine, viewer)) return false;
   std::uint16_t listOffset = machine.readWord(
       viewer.codeSegment, static_cast<std::uint16_t>(kVbeInfoBuffer + kVbeModeListPointer));
   const std::uint16_t listSegment = machine.readWord(

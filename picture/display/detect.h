@@ -26,6 +26,10 @@ inline constexpr std::uint16_t kParadiseSignatureOffset = 0x007D;
 inline constexpr std::uint16_t kAtiSignatureOffset = 0x0031;
 inline constexpr std::uint16_t kVideoRomSegment = 0xC000;
 
+// VESA function 4F00h into the controller information buffer: true when AX comes back 004Fh.
+// The super-VGA stage and the VESA mode set both make this call.
+bool readVbeControllerInfo(MachineServices& machine, Viewer& viewer);
+
 // First stage: Vga, Ega, Hercules, Cga or None, stored in the viewer's adapter.
 void detectAdapter(MachineServices& machine, Viewer& viewer);
 // 16-word write and read-back test at offset 0 of `segment`.

@@ -1,5 +1,7 @@
 #include "picture/display/modes.h"
 
+#include "picture/display/detect.h"
+
 #include "picture/display/palette.h"
 #include "picture/image_layout.h"
 #include "picture/viewer.h"
@@ -13,7 +15,6 @@ const std::uint8_t kHerculesTextCrtc[kHerculesCrtcRegisters] = {
 
 namespace {
 
-constexpr std::uint16_t kVbeSuccess = 0x004F;
 constexpr std::uint16_t kChipsetCrossingMark = 0xFF00;
 constexpr std::uint16_t kVesaCrossingMark = 0x1000;
 constexpr std::uint16_t kHerculesModeControl = 0x3B8;
@@ -100,12 +101,7 @@ std::uint16_t modeInfoWord(MachineServices& machine, const Viewer& viewer, std::
 }
 
 bool setVesa(MachineServices& machine, Viewer& viewer) {
-  Regs info;
-  info.ax = 0x4F00;
-  info.es = viewer.codeSegment;
-  info.di = kVbeInfoBuffer;
-  machine.biosVideo(info);
-  if (info.ax != kVbeSuccess) return false;
+  if (!readVbeControllerInfo(machine, viewer)) return false;
 
   Regs set;
   set.ax = 0x4F02;

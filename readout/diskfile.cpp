@@ -1,5 +1,5 @@
-// Writing a Diskfile: the run of letters, with or without one line end, replacing any file of the
-// same name.
+// Writing a Diskfile (the run of letters, with or without one line end, replacing any file of the
+// same name) and listing the diskfiles of the current folder.
 #include "readout/program.h"
 
 #include "readout/console/errors.h"
@@ -16,10 +16,6 @@ int writeDiskfile(Program& p, const std::string& name, const std::string& text, 
   }
   return files.closeFile();
 }
-
-}  // namespace readout
-
-namespace readout {
 
 int listDiskfiles(Program& p) {
   const int error = p.files.listFiles("????????", p.con);

@@ -7,16 +7,8 @@
 namespace readout::testing {
 namespace {
 
-class EntryScreen : public Session {
+class EntryScreen : public EntrySession {
  protected:
-  void SetUp() override {
-    Session::SetUp();
-    con.setColour(14, 1);  // as the main choice leaves it
-  }
-  void enter(std::string_view typed) {
-    type(typed);
-    run(Point::EntryScreen);
-  }
   // The counter on row 1 from column 31, as printNumber leaves it.
   std::string counter() const { return rowTrimmed(1).substr(30); }
   // The grid row 3 after its arrow.

@@ -74,4 +74,17 @@ class Session : public ::testing::Test {
   bool keysRanOut_ = false;
 };
 
+// A session that starts at the entry screen, in the colours the main choice leaves.
+class EntrySession : public Session {
+ protected:
+  void SetUp() override {
+    Session::SetUp();
+    con.setColour(14, 1);
+  }
+  void enter(std::string_view typed) {
+    type(typed);
+    run(Point::EntryScreen);
+  }
+};
+
 }  // namespace readout::testing

@@ -8,16 +8,8 @@
 namespace readout::testing {
 namespace {
 
-class SetupDialog : public Session {
+class SetupDialog : public EntrySession {
  protected:
-  void SetUp() override {
-    Session::SetUp();
-    con.setColour(14, 1);  // as the main choice leaves it
-  }
-  void enter(std::string_view typed) {
-    type(typed);
-    run(Point::EntryScreen);
-  }
   static std::string letters(int count) {
     std::string text;
     for (int i = 0; i < count; ++i) text += "ABCDEFGHIKLMNOPQRSTVY"[i % 21];

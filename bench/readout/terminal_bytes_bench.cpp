@@ -7,16 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/readout/queued_keys.h"
 #include "readout/console/console.h"
 #include "readout/console/files.h"
+#include "readout/console/scripted_keys.h"
 #include "readout/program.h"
 #include "terminal/terminal_display.h"
 #include "terminal/terminal_output.h"
 
 namespace {
-
-using readout::bench::QueuedKeys;
 
 class CountingOutput : public terminal::TerminalOutput {
  public:
@@ -37,7 +35,7 @@ void BM_BytesToTitleScreen(benchmark::State& state) {
   for (auto _ : state) {
     out = {};
     terminal::TerminalDisplay display(out, terminal::displayOptionsFor(colourTerm(state), "xterm"));
-    QueuedKeys keys;  // none: the title screen's key wait ends the run
+    readout::ScriptedKeys keys;  // none: the title screen's key wait ends the run
     readout::Console con(keys, display);
     readout::FileServices files;
     readout::Program p(con, files);
@@ -58,14 +56,16 @@ void BM_BytesPerTypedLetter(benchmark::State& state) {
   for (auto _ : state) {
     CountingOutput out;
     terminal::TerminalDisplay display(out, terminal::displayOptionsFor(colourTerm(state), "xterm"));
-    QueuedKeys keys;
+    readout::ScriptedKeys keys;
     readout::Console con(keys, display);
     con.setStepLength(std::chrono::nanoseconds(0));
     readout::FileServices files;
     readout::Program p(con, files);
     constexpr std::string_view alphabet = "abcdefghiklmnopqrstvy";
-    for (int i = 0; i < 200; ++i) keys.type(alphabet.substr(static_cast<std::size_t>(i) % 21, 1));
-    keys.gapAfterEachKey = true;
+    for (int i = 0; i < 200; ++i) {
+      keys.type(alphabet.substr(static_cast<std::size_t>(i) % 21, 1));
+      keys.idle();
+    }
     perLetter.clear();
     std::size_t before = 0;
     int letters = 0;

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the programs need, when any is missing.
+# Installs the Debian 12 packages that are missing, when any is.
+#   deps.sh        everything: the programs, the tests and the benchmarks
+#   deps.sh run    only what building VEXLOR needs
 set -euo pipefail
-pkgs=(build-essential cmake pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
-      libsdl2-dev libpng-dev tmux xvfb xauth)
+pkgs=(build-essential cmake)
+if [[ ${1:-} != run ]]; then
+  pkgs+=(pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev libsdl2-dev libpng-dev
+         tmux xvfb xauth)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
+  echo "Installing ${missing[*]}" >&2
   SUDO=""; [[ $(id -u) -eq 0 ]] || SUDO=sudo
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"

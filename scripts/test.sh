@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
 # Builds everything from nothing and runs every test: once plain, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, and the emulated PC's, the viewer's and the presenters' suites once
+# more under ThreadSanitizer (their timer, processor and presenter threads share state). Under CI,
+# compiler warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+common=(-DBUILD_TESTING=ON -DBUILD_PICTURES=ON -DWERROR="$([[ -n ${CI:-} ]] && echo ON || echo OFF)")
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCHMARKS=ON "${common[@]}"
 cmake --build build -j "$jobs"
-(cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF
+(cd build && ctest --output-on-failure -j "$jobs")
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF "${common[@]}"
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs" --timeout 900)
+  ctest --output-on-failure -j "$jobs")
+
+threaded=(pc picture tools)
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE_THREADS=ON \
+  -DBUILD_BENCHMARKS=OFF "${common[@]}"
+cmake --build build-tsan -j "$jobs" --target "${threaded[@]/%/_tests}"
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ctest --output-on-failure -j "$jobs" -L "^($(IFS='|'; echo "${threaded[*]}"))\$")

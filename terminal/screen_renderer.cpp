@@ -14,6 +14,11 @@ constexpr readout::Cell kUnknownCell{0, 0xFF, 0xFF};
 // when there are at most this many of them in the current colours (a jump costs 4-8 bytes).
 constexpr int kMaxRewrittenGap = 4;
 
+// An update of at most this many cells, sent in one write, is drawn by the terminal before the
+// cursor could be seen wandering, so a visible cursor is left on instead of hidden and shown
+// again (12 bytes, a quarter of a typed letter's echo with its counter).
+constexpr int kMaxUnhiddenCells = 8;
+
 void appendNumber(std::string& out, int n) { out += std::to_string(n); }
 
 }  // namespace
@@ -106,6 +111,7 @@ void ScreenRenderer::writeCell(int row, int column, const readout::Cell& cell, s
   attributes_ = cell;
   out += glyphUtf8(cell.ch);
   shownAt(row, column) = cell;
+  ++cellsWritten_;
   // With autowrap off the cursor stays on column 80; not every terminal agrees, so forget it.
   if (column < kCols) {
     column_ = column + 1;
@@ -147,6 +153,7 @@ void ScreenRenderer::setCursorVisible(bool visible, std::string& out) {
 void ScreenRenderer::render(const Frame& target, bool showCursor, std::string& out) {
   const std::size_t start = out.size();
   std::string body;
+  cellsWritten_ = 0;
   if (!known_) {
     startFresh(body);
   } else {
@@ -158,7 +165,8 @@ void ScreenRenderer::render(const Frame& target, bool showCursor, std::string& o
   for (int row = 1; row <= kRows; ++row) renderRow(target, row, body);
 
   // The cursor is hidden while cells are written, so it never flickers across the screen.
-  if (!body.empty()) setCursorVisible(false, out);
+  const bool staysVisible = showCursor && cursorVisible_ == true && cellsWritten_ <= kMaxUnhiddenCells;
+  if (!body.empty() && !staysVisible) setCursorVisible(false, out);
   out += body;
   if (showCursor) {
     const int row = std::clamp(target.cursorRow, 1, kRows);

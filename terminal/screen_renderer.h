@@ -65,6 +65,7 @@ class ScreenRenderer {
   std::optional<readout::Cell> attributes_;  // the terminal's current colours
   int row_ = 0, column_ = 0;                 // the terminal's cursor, 0 when not known
   std::optional<bool> cursorVisible_;
+  int cellsWritten_ = 0;  // by the render under way
 };
 
 }  // namespace terminal

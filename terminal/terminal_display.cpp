@@ -56,7 +56,10 @@ TerminalDisplay::TerminalDisplay(TerminalOutput& output, DisplayOptions options,
       options_(options),
       terminal_(terminal),
       clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })),
-      renderer_(options.render) {}
+      renderer_(options.render),
+      // The first frame is due like any other, so the screen a program draws at its start (a
+      // clear, then its first page) goes out as one frame, not a blank one and then the page.
+      lastSent_(clock_()) {}
 
 void TerminalDisplay::send(std::string& bytes) {
   if (bellPending_) {
@@ -70,7 +73,7 @@ void TerminalDisplay::send(std::string& bytes) {
 }
 
 void TerminalDisplay::update(const readout::ScreenModel& screen, bool urgent) {
-  bool forced = bellPending_ || !drawnOnce_;
+  bool forced = bellPending_;
   if (terminal_ != nullptr && terminal_->takeRedrawRequest()) {
     waitForRoom();
     renderer_.invalidate();
@@ -82,7 +85,7 @@ void TerminalDisplay::update(const readout::ScreenModel& screen, bool urgent) {
     return;  // nothing to show that is not shown
   }
   const auto now = clock_();
-  if (!urgent && !forced && lastSent_ && now - *lastSent_ < options_.minimumInterval) return;
+  if (!urgent && !forced && now - lastSent_ < options_.minimumInterval) return;
 
   if (!drawnOnce_) waitForRoom();
   lastFrame_ = Frame::of(screen);

@@ -60,7 +60,7 @@ class TerminalDisplay : public readout::Display {
   bool lastCursorShown_ = false;
   bool drawnOnce_ = false;
   std::uint64_t lastChangeCount_ = 0;
-  std::optional<std::chrono::steady_clock::time_point> lastSent_;
+  std::chrono::steady_clock::time_point lastSent_;
   bool bellPending_ = false;
   std::string buffer_;
   std::uint64_t bytesWritten_ = 0;

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "bench/readout/queued_keys.h"
 #include "readout/console/console.h"
 #include "readout/console/display.h"
 #include "readout/console/files.h"
+#include "readout/console/scripted_keys.h"
 #include "readout/program.h"
 
 namespace {
@@ -58,7 +58,7 @@ class BenchDirectory {
 };
 
 void convertOnce(std::size_t expectedLength) {
-  readout::bench::QueuedKeys keys;
+  readout::ScriptedKeys keys;
   readout::NullDisplay display;
   readout::Console con(keys, display);
   readout::FileServices files;

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "bench/readout/queued_keys.h"
 #include "readout/console/console.h"
 #include "readout/console/display.h"
 #include "readout/console/files.h"
+#include "readout/console/scripted_keys.h"
 #include "readout/program.h"
 #include "terminal/terminal_display.h"
 #include "terminal/terminal_output.h"
@@ -24,7 +24,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using readout::bench::QueuedKeys;
 
 // A pseudo-terminal whose far end is read and thrown away by a thread of its own.
 class DrainedPty {
@@ -78,7 +77,7 @@ struct KeyTimes {
 
 // One whole entry of 1000 letters; the answer to the limit question ends it.
 KeyTimes typeThousandLetters(readout::Display* shownOn = nullptr) {
-  QueuedKeys keys;
+  readout::ScriptedKeys keys;
   TimedDisplay display(shownOn);
   readout::Console con(keys, display);
   con.setStepLength(std::chrono::nanoseconds(0));
@@ -86,9 +85,13 @@ KeyTimes typeThousandLetters(readout::Display* shownOn = nullptr) {
   readout::Program p(con, files);
 
   constexpr std::string_view alphabet = "abcdefghiklmnopqrstvy";
-  for (int i = 0; i < 1000; ++i) keys.type(alphabet.substr(static_cast<std::size_t>(i) % 21, 1));
+  // Each key is followed by a poll that finds none, so the program waits in awaitKey (with its
+  // display update) before the next key, as when a person types.
+  for (int i = 0; i < 1000; ++i) {
+    keys.type(alphabet.substr(static_cast<std::size_t>(i) % 21, 1));
+    keys.idle();
+  }
   keys.type("\r");
-  keys.gapAfterEachKey = true;
 
   KeyTimes times;
   times.model.assign(1001, 0.0);

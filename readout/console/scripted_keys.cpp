@@ -18,16 +18,21 @@ void ScriptedKeys::skipIdle() {
   while (!script_.empty() && script_.front().empty()) script_.pop_front();
 }
 
+std::string ScriptedKeys::handOut(std::string key) {
+  if (onRequest) onRequest(key);
+  return key;
+}
+
 std::string ScriptedKeys::pollKey() {
   if (!script_.empty() && script_.front().empty()) {
     script_.pop_front();
-    return {};
+    return handOut({});
   }
   if (script_.empty()) throw KeysExhausted{};
   std::string key = std::move(script_.front());
   script_.pop_front();
   --keys_;
-  return key;
+  return handOut(std::move(key));
 }
 
 std::string ScriptedKeys::waitKey() {

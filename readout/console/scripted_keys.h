@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ class ScriptedKeys : public KeySource {
   // Keys still to come (idle polls not counted).
   std::size_t remaining() const { return keys_; }
 
+  // Called whenever pollKey or waitKey hands out a key or an idle poll ("" for the latter), so
+  // a benchmark can time the work between one key and the next request.
+  std::function<void(const std::string&)> onRequest;
+
   // All three throw KeysExhausted once the script has no keys left: a script never has "no key
   // yet", so this ends a scripted session instead of hanging it.
   std::string pollKey() override;
@@ -29,6 +34,7 @@ class ScriptedKeys : public KeySource {
 
  private:
   void skipIdle();
+  std::string handOut(std::string key);
 
   std::deque<std::string> script_;  // an empty entry is one idle poll
   std::size_t keys_ = 0;

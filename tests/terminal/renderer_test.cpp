@@ -334,9 +334,13 @@ TEST_F(DisplayTest, CursorShownAtTheModelsCursorOnlyWhenUrgent) {
 
 TEST_F(DisplayTest, UpdatesThatAreNotUrgentAreSentAtMostSixtyTimesASecond) {
   TerminalDisplay display(out, options(), nullptr, clock.clock());
-  model.printText("a");
+  model.clearScreen();
   display.update(model, false);
-  EXPECT_EQ(out.writes.size(), 1u);  // the first is always sent
+  EXPECT_TRUE(out.writes.empty());  // the first frame is due like any other: no blank frame
+  model.printText("a");
+  clock.now += std::chrono::milliseconds(17);
+  display.update(model, false);
+  EXPECT_EQ(out.writes.size(), 1u);
   for (int i = 0; i < 10; ++i) {
     clock.now += std::chrono::milliseconds(1);
     model.printText("b");

@@ -101,6 +101,7 @@ int FileServices::renameFile(std::string_view oldName, std::string_view newName)
   const LocatedName from = locateName(oldName);
   if (from.error != 0) return from.error;
   if (!from.exists) return folderExists(oldName) ? kFileNotFound : kPathNotFound;
+  if (refusedForNewFile(splitName(newName).entry)) return kBadFileName;
   const LocatedName to = locateName(newName);
   if (to.error != 0) return to.error;
   if (to.exists) {

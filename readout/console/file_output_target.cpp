@@ -52,6 +52,10 @@ void syncFolder(const std::string& folder) {
 
 OutputTarget prepareOutput(std::string_view name) {
   OutputTarget out;
+  if (refusedForNewFile(splitName(name).entry)) {
+    out.error = kBadFileName;
+    return out;
+  }
   const LocatedName located = locateName(name);
   if (located.error != 0) {
     out.error = located.error;

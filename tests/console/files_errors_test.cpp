@@ -57,6 +57,13 @@ const ErrorCase kErrorCases[] = {
      kBadFileName},
     {"output_name_too_long", nothing, "",
      [](FileServices& f) { return f.openForOutput(kLongName); }, kBadFileName},
+    // Names DOS refuses for a new file, even where the file system would take them.
+    {"output_wildcard_name", nothing, "", [](FileServices& f) { return f.openForOutput("A*"); },
+     kBadFileName},
+    {"output_wildcard_name_of_an_existing_file", [] { file("A?"); }, "",
+     [](FileServices& f) { return f.openForOutput("A?"); }, kBadFileName},
+    {"output_forbidden_character", nothing, "",
+     [](FileServices& f) { return f.openForOutput("SUB/A|B"); }, kBadFileName},
     {"output_read_only_file", [] { file("LOCKED"); }, "LOCKED",
      [](FileServices& f) { return f.openForOutput("LOCKED"); }, kPermissionDenied},
     {"output_read_only_file_other_case", [] { file("LOCKED"); }, "LOCKED",
@@ -121,6 +128,8 @@ const ErrorCase kErrorCases[] = {
      [](FileServices& f) { return f.renameFile("OLD", ""); }, kBadFileName},
     {"rename_to_name_too_long", [] { file("OLD"); }, "",
      [](FileServices& f) { return f.renameFile("OLD", kLongName); }, kBadFileName},
+    {"rename_to_wildcard_name", [] { file("OLD"); }, "",
+     [](FileServices& f) { return f.renameFile("OLD", "NEW*"); }, kBadFileName},
     {"rename_in_read_only_folder",
      [] {
        folder("RO");

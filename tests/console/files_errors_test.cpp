@@ -70,10 +70,11 @@ const ErrorCase kErrorCases[] = {
      [](FileServices& f) { return f.openForOutput("locked"); }, kPermissionDenied},
     {"output_new_file_in_read_only_folder", [] { folder("RO"); }, "RO",
      [](FileServices& f) { return f.openForOutput("RO/NEW"); }, kPermissionDenied},
-    {"output_replacing_in_read_only_folder",
+    {"output_replacing_read_only_file_in_read_only_folder",
      [] {
        folder("RO");
        file("RO/OLD");
+       ::chmod("RO/OLD", 0444);
      },
      "RO", [](FileServices& f) { return f.openForOutput("RO/OLD"); }, kPermissionDenied},
     {"delete_missing", nothing, "", [](FileServices& f) { return f.deleteFiles("NOSUCH"); },

@@ -1,8 +1,14 @@
 // Writing file 1: what reaches the disk, and that a failed write never spoils the earlier file.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -13,7 +19,33 @@
 namespace readout {
 namespace {
 
-class FileOutput : public testing::TempDirTest {};
+class FileOutput : public testing::TempDirTest {
+ protected:
+  // Runs `action` in a child process, as an ordinary user: as ourselves, or when we are root as
+  // the user `kOtherUser` (who is then given the test folder to look into). The child's exit
+  // status, or nothing when it could not become that user.
+  static constexpr uid_t kOtherUser = 65534;
+  std::optional<int> runAsOrdinaryUser(const std::function<int()>& action) {
+    const bool root = ::geteuid() == 0;
+    if (root) ::chmod(dir_.c_str(), 0755);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 ||
+                   ::setuid(kOtherUser) != 0)) {
+        ::_exit(kCouldNotSwitch);
+      }
+      ::_exit(action());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    if (WEXITSTATUS(status) == kCouldNotSwitch) return std::nullopt;
+    return WEXITSTATUS(status);
+  }
+  uid_t ordinaryUser() const { return ::geteuid() == 0 ? kOtherUser : ::geteuid(); }
+
+ private:
+  static constexpr int kCouldNotSwitch = 99;
+};
 
 TEST_F(FileOutput, WritesTextAndLineEnds) {
   FileServices files;
@@ -118,6 +150,47 @@ TEST_F(FileOutput, UnfinishedFileIsWrittenWhenServicesEnd) {
   }
   EXPECT_EQ(readFile("LAST"), "ABC\r\n");
   EXPECT_EQ(entriesOf("."), std::set<std::string>{"LAST"});
+}
+
+// A folder that takes no new file from us (another user's), holding a file we may write: the file
+// is written in place, as a shell would, and nothing else appears.
+TEST_F(FileOutput, AFolderWithoutRoomForATemporaryFileIsWrittenInPlace) {
+  std::filesystem::create_directory("OTHERS");
+  writeFile("OTHERS/MINE", "OLD CONTENTS");
+  ASSERT_EQ(::chown("OTHERS/MINE", ordinaryUser(), static_cast<gid_t>(-1)), 0);
+  if (::geteuid() != 0) ::chmod("OTHERS", 0555);
+  const std::optional<int> result = runAsOrdinaryUser([] {
+    FileServices files;
+    if (const int error = files.openForOutput("OTHERS/mine"); error != 0) return error;
+    if (const int error = files.writeText("NEW", false); error != 0) return error;
+    return files.closeFile();
+  });
+  if (!result) GTEST_SKIP() << "cannot run as another user here";
+  EXPECT_EQ(*result, 0);
+  EXPECT_EQ(readFile("OTHERS/MINE"), "NEW");
+  EXPECT_EQ(entriesOf("OTHERS"), std::set<std::string>{"MINE"});
+  // A new file there is still refused.
+  EXPECT_EQ(runAsOrdinaryUser([] { return FileServices().openForOutput("OTHERS/NEW"); }),
+            kPermissionDenied);
+}
+
+// A program killed while it writes leaves the earlier file as it was and nothing else behind.
+TEST_F(FileOutput, AKilledWriteLeavesNothingBehind) {
+  writeFile("DATA", "EARLIER CONTENTS");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    FileServices files;
+    if (files.openForOutput("DATA") == 0 && files.writeText("HALF", false) == 0) {
+      ::kill(::getpid(), SIGKILL);
+    }
+    ::_exit(1);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(readFile("DATA"), "EARLIER CONTENTS");
+  EXPECT_EQ(entriesOf("."), std::set<std::string>{"DATA"});
 }
 
 // A device that is always full: the error shows when the text is flushed at the close.

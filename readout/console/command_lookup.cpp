@@ -55,7 +55,8 @@ std::optional<std::string> findDosCommand(std::string_view name, std::string_vie
   std::size_t start = 0;
   for (;;) {
     const std::size_t colon = searchPath.find(':', start);
-    std::string folder(searchPath.substr(start, colon == std::string_view::npos ? colon : colon - start));
+    const std::size_t length = colon == std::string_view::npos ? colon : colon - start;
+    std::string folder(searchPath.substr(start, length));
     folder = folder.empty() ? "./" : folder + "/";
     const std::vector<std::string> entries = folderEntries(folder);
     for (const std::string& candidate : candidates) {

@@ -195,19 +195,21 @@ void handlerBeforeUs(int) {}
 TEST(TerminalTest, HandlersInstalledMeanwhileAreKept) {
   PtyPair pty;
   ASSERT_TRUE(pty.ok());
-  struct sigaction saved[2] {};
+  struct sigaction original[2] {}, after[2]{};
+  ::sigaction(SIGTERM, nullptr, &original[0]);
+  ::sigaction(SIGSEGV, nullptr, &original[1]);
   ::signal(SIGTERM, handlerBeforeUs);
   ::signal(SIGSEGV, handlerBeforeUs);
   {
     terminal::Terminal term(pty.slave(), pty.slave());
     ::signal(SIGTERM, someoneElsesHandler);
   }
-  ::sigaction(SIGTERM, nullptr, &saved[0]);
-  ::sigaction(SIGSEGV, nullptr, &saved[1]);
-  ::signal(SIGTERM, SIG_DFL);
-  ::signal(SIGSEGV, SIG_DFL);
-  EXPECT_EQ(saved[0].sa_handler, someoneElsesHandler);
-  EXPECT_EQ(saved[1].sa_handler, handlerBeforeUs);
+  ::sigaction(SIGTERM, nullptr, &after[0]);
+  ::sigaction(SIGSEGV, nullptr, &after[1]);
+  ::sigaction(SIGTERM, &original[0], nullptr);
+  ::sigaction(SIGSEGV, &original[1], nullptr);
+  EXPECT_EQ(after[0].sa_handler, someoneElsesHandler);
+  EXPECT_EQ(after[1].sa_handler, handlerBeforeUs);
 }
 
 TEST(TerminalTest, StopHandsBackAndContinueTakesAgainWithARedraw) {

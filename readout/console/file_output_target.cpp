@@ -4,10 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +13,7 @@
 #include "readout/console/errors.h"
 #include "readout/console/file_errors.h"
 #include "readout/console/file_lookup.h"
+#include "readout/console/temp_names.h"
 
 namespace readout {
 namespace {
@@ -31,18 +29,6 @@ OutputTarget failedOutput(int errnoValue) {
 // Where the open descriptors of this process can be named.
 constexpr char kOwnDescriptors[] = "/proc/self/fd";
 
-std::string tempNameCandidate(unsigned attempt) {
-  static std::atomic<std::uint64_t> counter{0};
-  const auto now =
-      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  std::uint64_t mix = now ^ (static_cast<std::uint64_t>(::getpid()) << 32) ^
-                      ((counter.fetch_add(1) + 1) * 0x9E3779B97F4A7C15ull) ^ attempt;
-  mix ^= mix >> 29;
-  char text[32];
-  std::snprintf(text, sizeof text, ".readout-%08x.tmp", static_cast<unsigned>(mix & 0xFFFFFFFFu));
-  return text;
-}
-
 // The real file behind a symbolic link, so that writing through a link replaces what it points
 // at and keeps the link.
 std::string followLinks(const std::string& path) {
@@ -53,7 +39,7 @@ std::string followLinks(const std::string& path) {
 // Opens a temporary file beside the target under a fresh hidden name.
 int openNamedTemp(const std::string& folder, std::string& temp) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    temp = folder + tempNameCandidate(attempt);
+    temp = folder + temporaryName(attempt);
     const int fd =
         ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd >= 0 || errno != EEXIST) {
@@ -101,7 +87,7 @@ int commitUnnamed(const OutputTarget& out) {
   const std::string folder = splitName(out.target).folder;
   std::string temp;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    temp = folder + tempNameCandidate(attempt);
+    temp = folder + temporaryName(attempt);
     if (linkUnnamed(out.fd, temp) == 0) break;
     if (errno != EEXIST) return outputError(errno);
     temp.clear();
@@ -167,6 +153,7 @@ OutputTarget prepareOutput(std::string_view name) {
   out.fd = openUnnamed(splitName(out.target).folderToScan());
   if (out.fd < 0 && unnamedUnsupported(errno)) {
     out.way = OutputWay::Named;
+    removeStaleTemporaries(folder);  // left by a writer of ours that was killed
     out.fd = openNamedTemp(folder, out.temp);
   }
   if (out.fd < 0 && out.replacing && folderRefusesNewFiles(errno)) {

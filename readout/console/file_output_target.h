@@ -2,7 +2,8 @@
 // Where a file being written goes: the file it will replace (or create), and how the text gets
 // there. Normally into an unnamed file in the same folder that becomes the target only when it
 // is complete, so that neither a failed write nor a killed program leaves anything half done or
-// left over. Where the file system has no unnamed files, a hidden temporary file takes its place;
+// left over. Where the file system has no unnamed files, a hidden temporary file takes its place
+// (temp_names.h: one that a killed writer left is removed at the next write into that folder);
 // where the folder takes no new file at all, an existing file is written in place, as a shell or
 // DOS would; a device or pipe is written straight.
 #include <string>

@@ -1,4 +1,5 @@
 // Writing file 1: what reaches the disk, and that a failed write never spoils the earlier file.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 
 #include "readout/console/errors.h"
 #include "readout/console/files.h"
+#include "readout/console/temp_names.h"
 #include "tests/console/files_test_dir.h"
 
 namespace readout {
@@ -174,7 +176,8 @@ TEST_F(FileOutput, AFolderWithoutRoomForATemporaryFileIsWrittenInPlace) {
             kPermissionDenied);
 }
 
-// A program killed while it writes leaves the earlier file as it was and nothing else behind.
+// A program killed while it writes leaves the earlier file as it was and nothing else behind
+// (where the file system has no unnamed files, nothing once the folder is written again).
 TEST_F(FileOutput, AKilledWriteLeavesNothingBehind) {
   writeFile("DATA", "EARLIER CONTENTS");
   const pid_t child = ::fork();
@@ -190,7 +193,31 @@ TEST_F(FileOutput, AKilledWriteLeavesNothingBehind) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(readFile("DATA"), "EARLIER CONTENTS");
-  EXPECT_EQ(entriesOf("."), std::set<std::string>{"DATA"});
+  const int unnamed = ::open(".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
+  if (unnamed >= 0) {
+    ::close(unnamed);
+    EXPECT_EQ(entriesOf("."), std::set<std::string>{"DATA"});
+  }
+  FileServices files;
+  ASSERT_EQ(files.openForOutput("LATER"), 0);
+  ASSERT_EQ(files.closeFile(), 0);
+  EXPECT_EQ(entriesOf("."), (std::set<std::string>{"DATA", "LATER"}));
+}
+
+// Only our own temporary files whose writer has died are removed.
+TEST_F(FileOutput, StaleTemporaryFilesOfDeadWritersAreRemoved) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = ".readout-" + std::to_string(gone) + "-0badf00d.tmp";
+  const std::string alive = ".readout-" + std::to_string(::getpid()) + "-0badf00d.tmp";
+  const std::string foreign = ".readout-" + std::to_string(gone) + "-0badf00d.txt";
+  std::filesystem::create_directory("SUB");
+  for (const std::string& name : {dead, alive, foreign}) writeFile("SUB/" + name, "");
+  removeStaleTemporaries("SUB/");
+  EXPECT_EQ(entriesOf("SUB"), (std::set<std::string>{alive, foreign}));
+  EXPECT_EQ(temporaryName(0).rfind(".readout-" + std::to_string(::getpid()) + "-", 0), 0u);
 }
 
 // A device that is always full: the error shows when the text is flushed at the close.

@@ -4,9 +4,9 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstddef>
 #include <array>
 #include <cerrno>
+#include <cstddef>
 
 #include "terminal/terminal.h"
 #include "terminal/terminal_output.h"
@@ -22,7 +22,6 @@ termios gRaw{};
 volatile sig_atomic_t gTaken = 0;
 
 void onEndingSignal(int signal);
-void onCrash(int signal);
 void onStop(int signal);
 void onContinue(int signal);
 void onWindowChange(int signal);
@@ -38,11 +37,11 @@ constexpr std::array<HandledSignal, 12> kHandledSignals = {{
     {.number = SIGQUIT, .handler = onEndingSignal, .keptIgnored = true},
     {.number = SIGTERM, .handler = onEndingSignal, .keptIgnored = true},
     {.number = SIGHUP, .handler = onEndingSignal, .keptIgnored = true},
-    {.number = SIGSEGV, .handler = onCrash, .keptIgnored = false},
-    {.number = SIGBUS, .handler = onCrash, .keptIgnored = false},
-    {.number = SIGFPE, .handler = onCrash, .keptIgnored = false},
-    {.number = SIGILL, .handler = onCrash, .keptIgnored = false},
-    {.number = SIGABRT, .handler = onCrash, .keptIgnored = false},
+    {.number = SIGSEGV, .handler = onEndingSignal, .keptIgnored = false},
+    {.number = SIGBUS, .handler = onEndingSignal, .keptIgnored = false},
+    {.number = SIGFPE, .handler = onEndingSignal, .keptIgnored = false},
+    {.number = SIGILL, .handler = onEndingSignal, .keptIgnored = false},
+    {.number = SIGABRT, .handler = onEndingSignal, .keptIgnored = false},
     {.number = SIGTSTP, .handler = onStop, .keptIgnored = false},
     {.number = SIGCONT, .handler = onContinue, .keptIgnored = false},
     {.number = SIGWINCH, .handler = onWindowChange, .keptIgnored = false},
@@ -82,12 +81,8 @@ void endByDefaultAction(int signal) noexcept {
   ::raise(signal);
 }
 
+// The program ends by the signal, a crash as much as a termination: the terminal first.
 void onEndingSignal(int signal) {
-  handBackTerminal();
-  endByDefaultAction(signal);
-}
-
-void onCrash(int signal) {
   handBackTerminal();
   endByDefaultAction(signal);
 }

@@ -33,7 +33,7 @@ class FileOutput : public testing::TempDirTest {
     const pid_t child = ::fork();
     if (child == 0) {
       if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 ||
-                   ::setuid(kOtherUser) != 0)) {
+                   ::setuid(kOtherUser) != 0 || ::access(".", R_OK | X_OK) != 0)) {
         ::_exit(kCouldNotSwitch);
       }
       ::_exit(action());

@@ -6,14 +6,10 @@
 #include <string>
 
 #include "readout/answers.h"
-#include "readout/console/errors.h"
 
 namespace readout {
 
 namespace {
-
-// Erasing names one file: a name that would match others is refused, not expanded.
-bool hasWildcards(const std::string& name) { return name.find_first_of("?*") != std::string::npos; }
 
 int typedLetterCount(const ReadoutState& st) {
   return std::clamp(static_cast<int>(std::lround(st.letterCount)), 0,
@@ -66,7 +62,6 @@ std::optional<Point> offerErase(Program& p) {
   con.printText(" Diskfile ");
   con.printText(st.diskfileName);
   con.printLine(" erased.");
-  if (hasWildcards(st.diskfileName)) return raiseError(p, kBadFileName);
   if (const int error = p.files.deleteFiles(st.diskfileName); error != 0) {
     return raiseError(p, error);
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "readout/console/errors.h"
 #include "readout/program.h"
 
 namespace readout {
@@ -17,20 +18,17 @@ bool isAnswer(const std::string& answer, char capital) {
   return answer.size() == 1 && (answer[0] == capital || answer[0] == capital + 32);
 }
 
-// The make-file dialog: the listing and the name. Nothing when the name is empty (the caller asks
-// again), the error's point when the listing fails, else the name in `diskfileName`.
-enum class NameOutcome { Named, Empty, Failed };
-
-NameOutcome askDiskfileName(Program& p, Point& failure) {
+// The make-file dialog: the listing and the name. False when the name is empty (the caller asks
+// again), else the name in `diskfileName`.
+bool askDiskfileName(Program& p) {
   Console& con = p.con;
   con.setColour(11, 1);
   con.clearScreen();
   con.printLine("");
   con.printLine("Files on disk are (Limit for compiled program--about 8000 characters):");
-  if (const int error = listDiskfiles(p); error != 0) {
-    failure = raiseError(p, error);
-    return NameOutcome::Failed;
-  }
+  // The listing only informs: a folder that cannot be listed shows why, and the name is asked for
+  // all the same instead of the letters being lost with the program.
+  if (const int error = listDiskfiles(p); error != 0) con.printLine(errorMessage(error));
   con.printSpaces(13);
   con.printLine("Enter a name for the new disk file");
   con.printSpaces(12);
@@ -41,10 +39,32 @@ NameOutcome askDiskfileName(Program& p, Point& failure) {
   con.setColour(14, 1);
   con.clearScreen();
   con.printLine("");
-  if (!p.st->diskfileName.empty()) return NameOutcome::Named;
+  if (!p.st->diskfileName.empty()) return true;
   con.printLine("");
   con.printLine("You must enter a name.");
-  return NameOutcome::Empty;
+  return false;
+}
+
+// Writes the letters under `diskfileName`. A write that fails does not cost the letters typed:
+// the error is shown and another name asked for, until a file is written (true) or the user goes
+// on without one (false, `diskfileName` emptied so that no other file is offered for erasing).
+bool keepLettersOnDisk(Program& p) {
+  Console& con = p.con;
+  ReadoutState& st = *p.st;
+  for (;;) {
+    const int error = writeDiskfile(p, st.diskfileName, st.cipherString, false);
+    if (error == 0) return true;
+    con.setColour(14, 4);
+    con.printLine("");
+    con.printText("Diskfile ");
+    con.printText(st.diskfileName);
+    con.printText(" not written: ");
+    con.printLine(errorMessage(error));
+    st.diskfileName =
+        con.inputField("Enter another name, or hit Return to go on without a disk file", kText);
+    con.setColour(14, 1);
+    if (st.diskfileName.empty()) return false;
+  }
 }
 
 void showFooter(Console& con, int column, std::string_view text) {
@@ -83,11 +103,7 @@ Point setupDialog(Program& p) {
       st.makeAnswer = con.inputField("Otherwise hit return      ", kText);
       con.setColour(14, 1);
       con.printLine("");
-      if (!isAnswer(st.makeAnswer, 'M')) break;
-      Point failure = Point::End;
-      const NameOutcome outcome = askDiskfileName(p, failure);
-      if (outcome == NameOutcome::Failed) return failure;
-      if (outcome == NameOutcome::Named) break;
+      if (!isAnswer(st.makeAnswer, 'M') || askDiskfileName(p)) break;
     }
 
     con.setColour(10, 1);
@@ -135,8 +151,7 @@ Point setupDialog(Program& p) {
   }
 
   if (!dialog) {
-    if (const int error = writeDiskfile(p, st.diskfileName, st.cipherString, false); error != 0)
-      return raiseError(p, error);
+    if (!keepLettersOnDisk(p)) return Point::ReadoutScreen;
     con.setColour(14, 1);
     con.printText("Diskfile ");
     con.printText(st.diskfileName);
@@ -144,10 +159,7 @@ Point setupDialog(Program& p) {
     con.setColour(14, 1);
     return Point::ReadAndShow;
   }
-  if (isAnswer(st.makeAnswer, 'M')) {
-    if (const int error = writeDiskfile(p, st.diskfileName, st.cipherString, false); error != 0)
-      return raiseError(p, error);
-  }
+  if (isAnswer(st.makeAnswer, 'M')) keepLettersOnDisk(p);
   return Point::ReadoutScreen;
 }
 

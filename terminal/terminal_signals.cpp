@@ -4,9 +4,9 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstddef>
 
 #include "terminal/terminal.h"
 #include "terminal/terminal_output.h"
@@ -21,11 +21,47 @@ termios gSaved{};
 termios gRaw{};
 volatile sig_atomic_t gTaken = 0;
 
-constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
-constexpr std::array<int, 7> kHandledSignals = {SIGINT, SIGQUIT, SIGTERM, SIGHUP,
-                                                SIGTSTP, SIGCONT, SIGWINCH};
+void onEndingSignal(int signal);
+void onStop(int signal);
+void onContinue(int signal);
+void onWindowChange(int signal);
+
+struct HandledSignal {
+  int number;
+  void (*handler)(int);
+  bool keptIgnored;  // left alone when the program was started with it ignored (nohup, jobs)
+};
+
+constexpr std::array<HandledSignal, 12> kHandledSignals = {{
+    {.number = SIGINT, .handler = onEndingSignal, .keptIgnored = true},
+    {.number = SIGQUIT, .handler = onEndingSignal, .keptIgnored = true},
+    {.number = SIGTERM, .handler = onEndingSignal, .keptIgnored = true},
+    {.number = SIGHUP, .handler = onEndingSignal, .keptIgnored = true},
+    {.number = SIGSEGV, .handler = onEndingSignal, .keptIgnored = false},
+    {.number = SIGBUS, .handler = onEndingSignal, .keptIgnored = false},
+    {.number = SIGFPE, .handler = onEndingSignal, .keptIgnored = false},
+    {.number = SIGILL, .handler = onEndingSignal, .keptIgnored = false},
+    {.number = SIGABRT, .handler = onEndingSignal, .keptIgnored = false},
+    {.number = SIGTSTP, .handler = onStop, .keptIgnored = false},
+    {.number = SIGCONT, .handler = onContinue, .keptIgnored = false},
+    {.number = SIGWINCH, .handler = onWindowChange, .keptIgnored = false},
+}};
 std::array<struct sigaction, kHandledSignals.size()> gPrevious{};
+std::array<bool, kHandledSignals.size()> gOurs{};  // our handler was installed for that signal
 bool gInstalled = false;
+
+// A crash from running out of stack still needs a stack for its handler.
+constexpr std::size_t kCrashStackSize = 64 * 1024;
+alignas(16) std::array<char, kCrashStackSize> gCrashStack{};
+
+void provideCrashStack() {
+  stack_t current{};
+  if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0) return;
+  stack_t crash{};
+  crash.ss_sp = gCrashStack.data();
+  crash.ss_size = gCrashStack.size();
+  ::sigaltstack(&crash, nullptr);
+}
 
 void unblock(int signal) noexcept {
   sigset_t set;
@@ -34,22 +70,30 @@ void unblock(int signal) noexcept {
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-void onEndingSignal(int signal) {
-  handBackTerminal();
-  ::signal(signal, SIG_DFL);
+// The signal's default action, taken again now: the program ends as the signal would have ended
+// it (a crash with its core dump).
+void endByDefaultAction(int signal) noexcept {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  ::sigaction(signal, &fallback, nullptr);
   unblock(signal);
   ::raise(signal);
 }
 
-void onStop(int signal);
+// The program ends by the signal, a crash as much as a termination: the terminal first.
+void onEndingSignal(int signal) {
+  handBackTerminal();
+  endByDefaultAction(signal);
+}
 
 void setHandler(int signal, void (*handler)(int), struct sigaction* previous) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  for (int other : kHandledSignals) sigaddset(&action.sa_mask, other);
+  for (const HandledSignal& other : kHandledSignals) sigaddset(&action.sa_mask, other.number);
   sigdelset(&action.sa_mask, SIGCONT);  // a stop handler must see its own continuation
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = SA_RESTART | SA_ONSTACK;
   ::sigaction(signal, &action, previous);
 }
 
@@ -97,30 +141,31 @@ void prepare(int inFd, int outFd, const termios& saved, const termios& raw, int 
 
 void install() {
   if (gInstalled) return;
+  provideCrashStack();
   for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
-    const int signal = kHandledSignals[i];
-    void (*handler)(int) = onEndingSignal;
-    if (signal == SIGTSTP) handler = onStop;
-    if (signal == SIGCONT) handler = onContinue;
-    if (signal == SIGWINCH) handler = onWindowChange;
+    const HandledSignal& handled = kHandledSignals[i];
     struct sigaction previous {};
-    ::sigaction(signal, nullptr, &previous);
-    // A signal the program was started with ignored (nohup, a background job) stays ignored.
-    const bool ending =
-        std::find(kEndingSignals.begin(), kEndingSignals.end(), signal) != kEndingSignals.end();
-    if (ending && previous.sa_handler == SIG_IGN) {
+    ::sigaction(handled.number, nullptr, &previous);
+    gOurs[i] = !(handled.keptIgnored && previous.sa_handler == SIG_IGN);
+    if (gOurs[i]) {
+      setHandler(handled.number, handled.handler, &gPrevious[i]);
+    } else {
       gPrevious[i] = previous;
-      continue;
     }
-    setHandler(signal, handler, &gPrevious[i]);
   }
   gInstalled = true;
 }
 
 void uninstall() {
   if (!gInstalled) return;
-  for (std::size_t i = 0; i < kHandledSignals.size(); ++i)
-    ::sigaction(kHandledSignals[i], &gPrevious[i], nullptr);
+  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+    // A handler someone installed after ours is theirs to keep.
+    struct sigaction current {};
+    ::sigaction(kHandledSignals[i].number, nullptr, &current);
+    if (gOurs[i] && current.sa_handler == kHandledSignals[i].handler)
+      ::sigaction(kHandledSignals[i].number, &gPrevious[i], nullptr);
+    gOurs[i] = false;
+  }
   gInstalled = false;
 }
 

@@ -10,11 +10,15 @@ namespace terminal::signals {
 // the write end of the pipe that wakes the program for a redraw (-1 for none).
 void prepare(int inFd, int outFd, const termios& saved, const termios& raw, int wakeFd);
 
-// Installs the handlers: interrupt, quit, termination and hang-up hand the terminal back and end
-// the program by the signal's default action; a stop hands it back and takes it again on
-// continuing; a window change asks for a redraw. The handlers in place before are kept.
+// Installs the handlers: interrupt, quit, termination and hang-up, and the crashes (a bad memory
+// access, a bus error, an arithmetic fault, an illegal instruction, an abort) hand the terminal
+// back and end the program by the signal's default action, core dump included; a stop hands it
+// back and takes it again on continuing; a window change asks for a redraw. The handlers in place
+// before are kept. Gives the thread an alternate signal stack when it has none, so that running
+// out of stack still hands the terminal back.
 void install();
-// Puts back the handlers that were in place before install().
+// Puts back the handlers that were in place before install(), for each signal whose handler is
+// still ours (one installed since by someone else stays).
 void uninstall();
 
 // Sends the prepared take-over bytes and sets the raw mode / sends the hand-back bytes and sets

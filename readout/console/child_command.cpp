@@ -1,6 +1,46 @@
 #include "readout/console/child_command.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "readout/console/command_lookup.h"
+
 namespace readout {
+namespace {
+
+// A command name the shell takes as it is: no blanks, quotes or other characters it acts on.
+bool isPlainName(std::string_view word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '_' || c == '-';
+  });
+}
+
+// `text` as one word of a shell command line, whatever it holds.
+std::string shellQuoted(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+// The command line with its command word replaced by the file it calls up in `searchPath` as DOS
+// would find it (ZEPHLO runs zephlo.exe); unchanged when there is none, so that the shell reports
+// the missing command in its own words.
+std::string withCommandFound(std::string_view commandLine, std::string_view searchPath) {
+  const std::size_t end = std::min(commandLine.find(' '), commandLine.size());
+  const std::string_view word = commandLine.substr(0, end);
+  if (!isPlainName(word)) return std::string(commandLine);
+  const std::optional<std::string> found = findDosCommand(word, searchPath);
+  if (!found) return std::string(commandLine);
+  return shellQuoted(*found) + std::string(commandLine.substr(end));
+}
+
+}  // namespace
 
 ChildCommand childCommandFor(std::string_view commandLine, const char* comspec,
                              const char* inheritedPath, const std::string& currentFolder) {
@@ -10,11 +50,11 @@ ChildCommand childCommandFor(std::string_view commandLine, const char* comspec,
     command.arguments = {comspec, "/C", std::string(commandLine)};
     return command;
   }
-  command.program = "/bin/sh";
-  command.arguments = {"sh", "-c", std::string(commandLine)};
   const std::string rest =
       inheritedPath != nullptr ? inheritedPath : "/usr/local/bin:/usr/bin:/bin";
   command.path = rest.empty() ? currentFolder : currentFolder + ":" + rest;
+  command.program = "/bin/sh";
+  command.arguments = {"sh", "-c", withCommandFound(commandLine, *command.path)};
   return command;
 }
 

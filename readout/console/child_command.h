@@ -15,7 +15,8 @@ struct ChildCommand {
 };
 
 // With COMSPEC set (and not empty): COMSPEC "/C" commandLine. Otherwise /bin/sh -c commandLine,
-// with the current folder searched before the inherited PATH (or the system default without one).
+// with the current folder searched before the inherited PATH (or the system default without one),
+// and the command word looked up there as DOS would (command_lookup.h).
 ChildCommand childCommandFor(std::string_view commandLine, const char* comspec,
                              const char* inheritedPath, const std::string& currentFolder);
 

@@ -47,6 +47,13 @@ bool hasWildcards(std::string_view entry) {
   return entry.find_first_of("?*") != std::string_view::npos;
 }
 
+bool refusedForNewFile(std::string_view entry) {
+  return std::any_of(entry.begin(), entry.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 ||
+           std::string_view("?*\"+,:;<=>[\\]|").find(c) != std::string_view::npos;
+  });
+}
+
 ShortName splitShortName(std::string_view entry) {
   const std::size_t dot = entry.find('.');
   if (dot == std::string_view::npos) return {entry, {}};

@@ -19,6 +19,10 @@ NameParts splitName(std::string_view name);
 // Whether `entry` holds a '?' or '*'.
 bool hasWildcards(std::string_view entry);
 
+// Whether DOS refuses `entry` as the name of a new file: wildcards, the characters it forbids in
+// names (" + , : ; < = > [ \ ] |) and control codes.
+bool refusedForNewFile(std::string_view entry);
+
 // Whether `entry` is a name of up to 8 characters with an optional extension of up to 3 after a
 // single dot (no leading dot, no empty parts).
 bool fitsShortForm(std::string_view entry);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "readout/console/console.h"
@@ -16,6 +17,7 @@
 #include "readout/console/errors.h"
 #include "readout/console/file_errors.h"
 #include "readout/console/files.h"
+#include "readout/console/name_charset.h"
 
 namespace readout {
 namespace {
@@ -23,7 +25,7 @@ namespace {
 constexpr int kCellWidth = 18;
 
 struct ListedEntry {
-  std::string name;
+  std::string name;  // as the console shows it
   bool folder = false;
 };
 
@@ -61,11 +63,11 @@ int FileServices::listFiles(std::string_view pattern, Console& console) {
   if (pattern.find('\0') != std::string_view::npos) return kBadFileName;
   const std::string here = currentFolder();
   if (here.empty()) return kPathNotFound;
-  console.printLine(here);
+  console.printLine(nameForConsole(here));
 
   NameParts parts = splitName(pattern);
   if (parts.entry.empty()) parts.entry = "*.*";
-  const std::string folder = parts.folderToScan();
+  const std::string folder = nameForFileSystem(parts.folderToScan());
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) {
     return (errno == ENOENT || errno == ENOTDIR) ? kPathNotFound
@@ -73,8 +75,9 @@ int FileServices::listFiles(std::string_view pattern, Console& console) {
   }
   std::vector<ListedEntry> entries;
   while (const dirent* d = ::readdir(dir)) {
-    if (matchesShortPattern(parts.entry, d->d_name))
-      entries.push_back({d->d_name, isFolder(folder, *d)});
+    std::string name = nameForConsole(d->d_name);
+    if (matchesShortPattern(parts.entry, name))
+      entries.push_back({std::move(name), isFolder(folder, *d)});
   }
   ::closedir(dir);
   if (entries.empty()) return kFileNotFound;

@@ -9,12 +9,14 @@
 #include "readout/console/dos_names.h"
 #include "readout/console/errors.h"
 #include "readout/console/file_errors.h"
+#include "readout/console/name_charset.h"
 
 namespace readout {
 namespace {
 
-// The entry of `folder` that matches `entry` ignoring case, the first in byte order when several
-// do; nothing when none does. `error` receives the error number when the folder cannot be read.
+// The entry of `folder` whose name, as the console shows it, is `entry` ignoring case; the first
+// in byte order when several are; nothing when none is. `error` receives the error number when
+// the folder cannot be read.
 std::optional<std::string> findIgnoringCase(const std::string& folder, std::string_view entry,
                                             int& error) {
   DIR* dir = ::opendir(folder.c_str());
@@ -26,7 +28,8 @@ std::optional<std::string> findIgnoringCase(const std::string& folder, std::stri
   std::optional<std::string> best;
   while (const dirent* d = ::readdir(dir)) {
     const std::string_view name(d->d_name);
-    if (sameIgnoringCase(name, entry) && (!best || name < *best)) best = std::string(name);
+    if (sameIgnoringCase(nameForConsole(name), entry) && (!best || name < *best))
+      best = std::string(name);
   }
   ::closedir(dir);
   return best;
@@ -40,7 +43,7 @@ LocatedName locateName(std::string_view name) {
     result.error = kBadFileName;
     return result;
   }
-  result.path = std::string(name);
+  result.path = nameForFileSystem(name);
   struct stat st {};
   if (::lstat(result.path.c_str(), &st) == 0) {
     result.exists = true;
@@ -50,11 +53,11 @@ LocatedName locateName(std::string_view name) {
     result.error = fileErrorFor(errno, FileAction::OpenForInput);
     return result;
   }
-  const NameParts parts = splitName(name);
+  const NameParts parts = splitName(result.path);
   if (parts.entry.empty()) return result;  // "folder/": nothing to look for in another case
   int error = 0;
   const std::optional<std::string> found =
-      findIgnoringCase(parts.folderToScan(), parts.entry, error);
+      findIgnoringCase(parts.folderToScan(), splitName(name).entry, error);
   if (error != 0) {
     result.error = error;
     return result;
@@ -67,7 +70,7 @@ LocatedName locateName(std::string_view name) {
 }
 
 bool folderExists(std::string_view name) {
-  const NameParts parts = splitName(name);
+  const NameParts parts = splitName(nameForFileSystem(name));
   struct stat st {};
   return ::stat(parts.folderToScan().c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }

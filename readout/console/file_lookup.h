@@ -1,6 +1,7 @@
 #pragma once
 // Finding the file a typed name means: the exact name when it exists, otherwise an entry of the
-// same folder whose name differs only in letter case, as a DOS user expects.
+// same folder whose name differs only in letter case, as a DOS user expects. Typed names are in
+// the console's character set; the paths found are the file system's (name_charset.h).
 #include <string>
 #include <string_view>
 

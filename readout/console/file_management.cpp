@@ -15,6 +15,7 @@
 #include "readout/console/file_errors.h"
 #include "readout/console/file_lookup.h"
 #include "readout/console/files.h"
+#include "readout/console/name_charset.h"
 
 namespace readout {
 namespace {
@@ -35,14 +36,16 @@ int deleteOne(const std::string& path) {
 }
 
 int deleteMatching(const NameParts& parts) {
-  DIR* dir = ::opendir(parts.folderToScan().c_str());
+  const std::string folder = nameForFileSystem(parts.folder);
+  DIR* dir = ::opendir(nameForFileSystem(parts.folderToScan()).c_str());
   if (dir == nullptr) {
     return (errno == ENOENT || errno == ENOTDIR) ? kPathNotFound
                                                  : fileErrorFor(errno, FileAction::Delete);
   }
   std::vector<std::string> victims;
   while (const dirent* d = ::readdir(dir)) {
-    if (matchesShortPattern(parts.entry, d->d_name)) victims.push_back(parts.folder + d->d_name);
+    if (matchesShortPattern(parts.entry, nameForConsole(d->d_name)))
+      victims.push_back(folder + d->d_name);
   }
   ::closedir(dir);
   std::sort(victims.begin(), victims.end());
@@ -101,16 +104,18 @@ int FileServices::renameFile(std::string_view oldName, std::string_view newName)
   const LocatedName from = locateName(oldName);
   if (from.error != 0) return from.error;
   if (!from.exists) return folderExists(oldName) ? kFileNotFound : kPathNotFound;
+  if (refusedForNewFile(splitName(newName).entry)) return kBadFileName;
   const LocatedName to = locateName(newName);
   if (to.error != 0) return to.error;
+  const std::string newPath = nameForFileSystem(newName);
   if (to.exists) {
     // Only a change of letter case of the same file may use a name that exists in another case.
-    const bool onlyCaseChanges = to.path != newName && sameEntry(from.path, to.path);
+    const bool onlyCaseChanges = to.path != newPath && sameEntry(from.path, to.path);
     if (!onlyCaseChanges) return kFileAlreadyExists;
   } else if (!folderExists(newName)) {
     return kPathNotFound;
   }
-  return renameNoReplace(from.path, std::string(newName));
+  return renameNoReplace(from.path, newPath);
 }
 
 }  // namespace readout

@@ -4,10 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,29 +13,92 @@
 #include "readout/console/errors.h"
 #include "readout/console/file_errors.h"
 #include "readout/console/file_lookup.h"
+#include "readout/console/temp_names.h"
 
 namespace readout {
 namespace {
 
 int outputError(int errnoValue) { return fileErrorFor(errnoValue, FileAction::OpenForOutput); }
 
-std::string tempNameCandidate(unsigned attempt) {
-  static std::atomic<std::uint64_t> counter{0};
-  const auto now =
-      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  std::uint64_t mix = now ^ (static_cast<std::uint64_t>(::getpid()) << 32) ^
-                      ((counter.fetch_add(1) + 1) * 0x9E3779B97F4A7C15ull) ^ attempt;
-  mix ^= mix >> 29;
-  char text[32];
-  std::snprintf(text, sizeof text, ".readout-%08x.tmp", static_cast<unsigned>(mix & 0xFFFFFFFFu));
-  return text;
+OutputTarget failedOutput(int errnoValue) {
+  OutputTarget out;
+  out.error = outputError(errnoValue);
+  return out;
 }
+
+// Where the open descriptors of this process can be named.
+constexpr char kOwnDescriptors[] = "/proc/self/fd";
 
 // The real file behind a symbolic link, so that writing through a link replaces what it points
 // at and keeps the link.
 std::string followLinks(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
   return real ? std::string(real.get()) : path;
+}
+
+// Opens a temporary file beside the target under a fresh hidden name.
+int openNamedTemp(const std::string& folder, std::string& temp) {
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    temp = folder + temporaryName(attempt);
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd >= 0 || errno != EEXIST) {
+      if (fd < 0) temp.clear();
+      return fd;
+    }
+  }
+  temp.clear();
+  return -1;
+}
+
+// An unnamed file in `folder`; -1 with errno set when it cannot be made. Only where its
+// descriptor can be linked to a name later (through /proc).
+int openUnnamed(const std::string& folder) {
+  if (::access(kOwnDescriptors, X_OK) != 0) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return ::open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+}
+
+// The file system cannot make unnamed files (or not here): a named temporary file does instead.
+bool unnamedUnsupported(int errnoValue) {
+  return errnoValue == EOPNOTSUPP || errnoValue == EISDIR || errnoValue == EINVAL;
+}
+
+// The folder takes no new entry from us; a file that is there may still be writable.
+bool folderRefusesNewFiles(int errnoValue) { return errnoValue == EACCES || errnoValue == EPERM; }
+
+// Gives the unnamed file open on `fd` the name `path`, which must not exist.
+int linkUnnamed(int fd, const std::string& path) {
+  char own[64];
+  std::snprintf(own, sizeof own, "%s/%d", kOwnDescriptors, fd);
+  return ::linkat(AT_FDCWD, own, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+}
+
+// Links the unnamed file in under the target's name, replacing the file there in one step (by way
+// of a hidden name that exists only between the link and the rename).
+int commitUnnamed(const OutputTarget& out) {
+  if (!out.replacing) {
+    if (linkUnnamed(out.fd, out.target) == 0) return kNoError;
+    if (errno != EEXIST) return outputError(errno);
+    // Made by someone else meanwhile: replaced like any existing file.
+  }
+  const std::string folder = splitName(out.target).folder;
+  std::string temp;
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    temp = folder + temporaryName(attempt);
+    if (linkUnnamed(out.fd, temp) == 0) break;
+    if (errno != EEXIST) return outputError(errno);
+    temp.clear();
+  }
+  if (temp.empty()) return outputError(EEXIST);
+  if (::rename(temp.c_str(), out.target.c_str()) != 0) {
+    const int error = outputError(errno);
+    ::unlink(temp.c_str());
+    return error;
+  }
+  return kNoError;
 }
 
 void syncFolder(const std::string& folder) {
@@ -52,6 +112,10 @@ void syncFolder(const std::string& folder) {
 
 OutputTarget prepareOutput(std::string_view name) {
   OutputTarget out;
+  if (refusedForNewFile(splitName(name).entry)) {
+    out.error = kBadFileName;
+    return out;
+  }
   const LocatedName located = locateName(name);
   if (located.error != 0) {
     out.error = located.error;
@@ -59,7 +123,6 @@ OutputTarget prepareOutput(std::string_view name) {
   }
   out.target = located.path;
   struct stat st {};
-  bool replacing = false;
   if (located.exists) {
     struct stat link {};
     if (::lstat(out.target.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
@@ -79,24 +142,28 @@ OutputTarget prepareOutput(std::string_view name) {
         if (out.fd < 0) out.error = outputError(errno);
         return out;
       }
-      replacing = true;
+      out.replacing = true;
     }
   } else if (!splitName(name).entry.empty() && !folderExists(name)) {
     out.error = kPathNotFound;
     return out;
   }
   const std::string folder = splitName(out.target).folder;
-  for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    out.temp = folder + tempNameCandidate(attempt);
-    out.fd = ::open(out.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (out.fd >= 0 || errno != EEXIST) break;
+  out.way = OutputWay::Unnamed;
+  out.fd = openUnnamed(splitName(out.target).folderToScan());
+  if (out.fd < 0 && unnamedUnsupported(errno)) {
+    out.way = OutputWay::Named;
+    removeStaleTemporaries(folder);  // left by a writer of ours that was killed
+    out.fd = openNamedTemp(folder, out.temp);
   }
-  if (out.fd < 0) {
-    out.error = outputError(errno);
-    out.temp.clear();
-    return out;
+  if (out.fd < 0 && out.replacing && folderRefusesNewFiles(errno)) {
+    // No new file may be made here, but the file itself may be written: in place, as DOS does.
+    out.way = OutputWay::Straight;
+    out.fd = ::open(out.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    return out.fd < 0 ? failedOutput(errno) : out;
   }
-  if (replacing) {
+  if (out.fd < 0) return failedOutput(errno);
+  if (out.replacing) {
     // The new file keeps the old one's permissions and, where allowed, its owner.
     if (::fchown(out.fd, st.st_uid, st.st_gid) != 0) {
       // Not allowed to give it away: it stays ours.
@@ -107,18 +174,26 @@ OutputTarget prepareOutput(std::string_view name) {
 }
 
 int commitOutput(const OutputTarget& out) {
-  if (out.temp.empty()) return kNoError;
-  if (::rename(out.temp.c_str(), out.target.c_str()) != 0) {
-    const int error = outputError(errno);
-    discardOutput(out);
-    return error;
+  int error = kNoError;
+  switch (out.way) {
+    case OutputWay::Straight:
+      return kNoError;
+    case OutputWay::Unnamed:
+      error = commitUnnamed(out);
+      break;
+    case OutputWay::Named:
+      if (::rename(out.temp.c_str(), out.target.c_str()) != 0) {
+        error = outputError(errno);
+        discardOutput(out);
+      }
+      break;
   }
-  syncFolder(splitName(out.target).folderToScan());
-  return kNoError;
+  if (error == kNoError) syncFolder(splitName(out.target).folderToScan());
+  return error;
 }
 
 void discardOutput(const OutputTarget& out) {
-  if (!out.temp.empty()) ::unlink(out.temp.c_str());
+  if (out.way == OutputWay::Named && !out.temp.empty()) ::unlink(out.temp.c_str());
 }
 
 }  // namespace readout

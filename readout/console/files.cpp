@@ -10,7 +10,6 @@
 #include "readout/console/file_errors.h"
 #include "readout/console/file_field_reader.h"
 #include "readout/console/file_lookup.h"
-#include "readout/console/file_output_target.h"
 
 namespace readout {
 namespace {
@@ -58,8 +57,7 @@ int FileServices::openForOutput(std::string_view name) {
     return error;
   }
   mode_ = Mode::Output;
-  outputTarget_ = std::move(out.target);
-  outputTemp_ = std::move(out.temp);
+  output_ = std::move(out);
   pendingWriteError_ = 0;
   return kNoError;
 }
@@ -94,21 +92,19 @@ int FileServices::closeFile() {
         errno != ENOTSUP) {
       error = writeError(errno);
     }
+    // The finished file takes its name while it is still open (an unnamed file would vanish at
+    // the close).
+    if (error == 0) {
+      error = commitOutput(output_);
+    } else {
+      discardOutput(output_);
+    }
     errno = 0;
     if (std::fclose(file_) != 0 && error == 0) error = writeError(errno);
-    OutputTarget out;
-    out.target = outputTarget_;
-    out.temp = outputTemp_;
-    if (error == 0) {
-      error = commitOutput(out);
-    } else {
-      discardOutput(out);
-    }
+    output_ = OutputTarget{};
   }
   file_ = nullptr;
   mode_ = Mode::Closed;
-  outputTarget_.clear();
-  outputTemp_.clear();
   atEnd_ = false;
   pendingWriteError_ = 0;
   return error;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "readout/console/file_output_target.h"
+
 namespace readout {
 
 class Console;
@@ -39,8 +41,7 @@ class FileServices {
   enum class Mode { Closed, Input, Output };
   Mode mode_ = Mode::Closed;
   std::FILE* file_ = nullptr;
-  std::string outputTarget_;  // the name being written
-  std::string outputTemp_;    // where it is written until closed
+  OutputTarget output_;  // where the file being written goes
   bool atEnd_ = false;
   int pendingWriteError_ = 0;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "readout/console/child_command.h"
+#include "readout/console/command_lookup.h"
 #include "readout/console/console.h"
 #include "readout/console/display.h"
 #include "readout/console/errors.h"
@@ -120,6 +121,57 @@ TEST_F(ChildProgram, OpenFileIsNotHandedToTheChild) {
   script("ZEPHLO", "ls -l /proc/$$/fd > \"" + absolute("FDS") + "\"");
   EXPECT_EQ(files.runChild("ZEPHLO", console), 0);
   EXPECT_EQ(readFile("FDS").find("INPUT"), std::string::npos) << readFile("FDS");
+}
+
+struct LookupCase {
+  const char* label;
+  std::vector<std::string> executables;  // in the current folder, or in PATH/ when so named
+  std::vector<std::string> plainFiles;   // not executable
+  const char* found;                     // "" for none
+};
+
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.label; }
+
+const LookupCase kLookupCases[] = {
+    {"exact_name", {"ZEPHLO"}, {}, "./ZEPHLO"},
+    {"small_letters", {"zephlo"}, {}, "./zephlo"},
+    {"program_extension", {"ZEPHLO.EXE"}, {}, "./ZEPHLO.EXE"},
+    {"extension_in_any_case", {"Zephlo.exe"}, {}, "./Zephlo.exe"},
+    {"batch_file", {"zephlo.bat"}, {}, "./zephlo.bat"},
+    {"bare_name_before_extensions", {"ZEPHLO.EXE", "zephlo"}, {}, "./zephlo"},
+    {"exe_before_com_before_bat", {"ZEPHLO.BAT", "ZEPHLO.COM", "ZEPHLO.EXE"}, {}, "./ZEPHLO.EXE"},
+    {"com_before_bat", {"ZEPHLO.BAT", "ZEPHLO.COM"}, {}, "./ZEPHLO.COM"},
+    {"exact_spelling_before_another_case", {"ZEPHLO", "Zephlo"}, {}, "./ZEPHLO"},
+    {"current_folder_before_path", {"zephlo.exe", "PATH/ZEPHLO"}, {}, "./zephlo.exe"},
+    {"then_the_path", {"PATH/Zephlo.Exe"}, {}, "PATH/Zephlo.Exe"},
+    {"not_executable", {}, {"ZEPHLO.EXE"}, ""},
+    {"other_extension", {"ZEPHLO.TXT", "ZEPHLOX"}, {}, ""},
+};
+
+class CommandLookup : public testing::TempDirTest,
+                      public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(CommandLookup, FindsTheCommandAsDosWould) {
+  std::filesystem::create_directory("PATH");
+  for (const std::string& name : GetParam().executables) {
+    writeFile(name, "#!/bin/sh\n");
+    ::chmod(name.c_str(), 0755);
+  }
+  for (const std::string& name : GetParam().plainFiles) writeFile(name, "#!/bin/sh\n");
+  const std::optional<std::string> found = findDosCommand("ZEPHLO", ":PATH");
+  EXPECT_EQ(found.value_or(""), GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CommandLookup, ::testing::ValuesIn(kLookupCases),
+                         [](const ::testing::TestParamInfo<LookupCase>& each) {
+                           return std::string(each.param.label);
+                         });
+
+TEST_F(ChildProgram, ZephloRunsAsAProgramFileInAnyCase) {
+  ::unsetenv("COMSPEC");
+  script("zephlo.exe", "echo \"$0 $*\" > \"" + absolute("RAN") + "\"");
+  EXPECT_EQ(files.runChild("ZEPHLO", console), 0);
+  EXPECT_EQ(readFile("RAN"), absolute("zephlo.exe") + " \n");
 }
 
 TEST(ChildCommand, ShellGetsCurrentFolderFirstInPath) {

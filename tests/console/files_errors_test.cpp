@@ -57,16 +57,24 @@ const ErrorCase kErrorCases[] = {
      kBadFileName},
     {"output_name_too_long", nothing, "",
      [](FileServices& f) { return f.openForOutput(kLongName); }, kBadFileName},
+    // Names DOS refuses for a new file, even where the file system would take them.
+    {"output_wildcard_name", nothing, "", [](FileServices& f) { return f.openForOutput("A*"); },
+     kBadFileName},
+    {"output_wildcard_name_of_an_existing_file", [] { file("A?"); }, "",
+     [](FileServices& f) { return f.openForOutput("A?"); }, kBadFileName},
+    {"output_forbidden_character", nothing, "",
+     [](FileServices& f) { return f.openForOutput("SUB/A|B"); }, kBadFileName},
     {"output_read_only_file", [] { file("LOCKED"); }, "LOCKED",
      [](FileServices& f) { return f.openForOutput("LOCKED"); }, kPermissionDenied},
     {"output_read_only_file_other_case", [] { file("LOCKED"); }, "LOCKED",
      [](FileServices& f) { return f.openForOutput("locked"); }, kPermissionDenied},
     {"output_new_file_in_read_only_folder", [] { folder("RO"); }, "RO",
      [](FileServices& f) { return f.openForOutput("RO/NEW"); }, kPermissionDenied},
-    {"output_replacing_in_read_only_folder",
+    {"output_replacing_read_only_file_in_read_only_folder",
      [] {
        folder("RO");
        file("RO/OLD");
+       ::chmod("RO/OLD", 0444);
      },
      "RO", [](FileServices& f) { return f.openForOutput("RO/OLD"); }, kPermissionDenied},
     {"delete_missing", nothing, "", [](FileServices& f) { return f.deleteFiles("NOSUCH"); },
@@ -121,6 +129,8 @@ const ErrorCase kErrorCases[] = {
      [](FileServices& f) { return f.renameFile("OLD", ""); }, kBadFileName},
     {"rename_to_name_too_long", [] { file("OLD"); }, "",
      [](FileServices& f) { return f.renameFile("OLD", kLongName); }, kBadFileName},
+    {"rename_to_wildcard_name", [] { file("OLD"); }, "",
+     [](FileServices& f) { return f.renameFile("OLD", "NEW*"); }, kBadFileName},
     {"rename_in_read_only_folder",
      [] {
        folder("RO");

@@ -1,19 +1,53 @@
 // Writing file 1: what reaches the disk, and that a failed write never spoils the earlier file.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "readout/console/errors.h"
 #include "readout/console/files.h"
+#include "readout/console/temp_names.h"
 #include "tests/console/files_test_dir.h"
 
 namespace readout {
 namespace {
 
-class FileOutput : public testing::TempDirTest {};
+class FileOutput : public testing::TempDirTest {
+ protected:
+  // Runs `action` in a child process, as an ordinary user: as ourselves, or when we are root as
+  // the user `kOtherUser` (who is then given the test folder to look into). The child's exit
+  // status, or nothing when it could not become that user.
+  static constexpr uid_t kOtherUser = 65534;
+  std::optional<int> runAsOrdinaryUser(const std::function<int()>& action) {
+    const bool root = ::geteuid() == 0;
+    if (root) ::chmod(dir_.c_str(), 0755);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 ||
+                   ::setuid(kOtherUser) != 0 || ::access(".", R_OK | X_OK) != 0)) {
+        ::_exit(kCouldNotSwitch);
+      }
+      ::_exit(action());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    if (WEXITSTATUS(status) == kCouldNotSwitch) return std::nullopt;
+    return WEXITSTATUS(status);
+  }
+  uid_t ordinaryUser() const { return ::geteuid() == 0 ? kOtherUser : ::geteuid(); }
+
+ private:
+  static constexpr int kCouldNotSwitch = 99;
+};
 
 TEST_F(FileOutput, WritesTextAndLineEnds) {
   FileServices files;
@@ -118,6 +152,72 @@ TEST_F(FileOutput, UnfinishedFileIsWrittenWhenServicesEnd) {
   }
   EXPECT_EQ(readFile("LAST"), "ABC\r\n");
   EXPECT_EQ(entriesOf("."), std::set<std::string>{"LAST"});
+}
+
+// A folder that takes no new file from us (another user's), holding a file we may write: the file
+// is written in place, as a shell would, and nothing else appears.
+TEST_F(FileOutput, AFolderWithoutRoomForATemporaryFileIsWrittenInPlace) {
+  std::filesystem::create_directory("OTHERS");
+  writeFile("OTHERS/MINE", "OLD CONTENTS");
+  ASSERT_EQ(::chown("OTHERS/MINE", ordinaryUser(), static_cast<gid_t>(-1)), 0);
+  if (::geteuid() != 0) ::chmod("OTHERS", 0555);
+  const std::optional<int> result = runAsOrdinaryUser([] {
+    FileServices files;
+    if (const int error = files.openForOutput("OTHERS/mine"); error != 0) return error;
+    if (const int error = files.writeText("NEW", false); error != 0) return error;
+    return files.closeFile();
+  });
+  if (!result) GTEST_SKIP() << "cannot run as another user here";
+  EXPECT_EQ(*result, 0);
+  EXPECT_EQ(readFile("OTHERS/MINE"), "NEW");
+  EXPECT_EQ(entriesOf("OTHERS"), std::set<std::string>{"MINE"});
+  // A new file there is still refused.
+  EXPECT_EQ(runAsOrdinaryUser([] { return FileServices().openForOutput("OTHERS/NEW"); }),
+            kPermissionDenied);
+}
+
+// A program killed while it writes leaves the earlier file as it was and nothing else behind
+// (where the file system has no unnamed files, nothing once the folder is written again).
+TEST_F(FileOutput, AKilledWriteLeavesNothingBehind) {
+  writeFile("DATA", "EARLIER CONTENTS");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    FileServices files;
+    if (files.openForOutput("DATA") == 0 && files.writeText("HALF", false) == 0) {
+      ::kill(::getpid(), SIGKILL);
+    }
+    ::_exit(1);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(readFile("DATA"), "EARLIER CONTENTS");
+  const int unnamed = ::open(".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
+  if (unnamed >= 0) {
+    ::close(unnamed);
+    EXPECT_EQ(entriesOf("."), std::set<std::string>{"DATA"});
+  }
+  FileServices files;
+  ASSERT_EQ(files.openForOutput("LATER"), 0);
+  ASSERT_EQ(files.closeFile(), 0);
+  EXPECT_EQ(entriesOf("."), (std::set<std::string>{"DATA", "LATER"}));
+}
+
+// Only our own temporary files whose writer has died are removed.
+TEST_F(FileOutput, StaleTemporaryFilesOfDeadWritersAreRemoved) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = ".readout-" + std::to_string(gone) + "-0badf00d.tmp";
+  const std::string alive = ".readout-" + std::to_string(::getpid()) + "-0badf00d.tmp";
+  const std::string foreign = ".readout-" + std::to_string(gone) + "-0badf00d.txt";
+  std::filesystem::create_directory("SUB");
+  for (const std::string& name : {dead, alive, foreign}) writeFile("SUB/" + name, "");
+  removeStaleTemporaries("SUB/");
+  EXPECT_EQ(entriesOf("SUB"), (std::set<std::string>{alive, foreign}));
+  EXPECT_EQ(temporaryName(0).rfind(".readout-" + std::to_string(::getpid()) + "-", 0), 0u);
 }
 
 // A device that is always full: the error shows when the text is flushed at the close.

@@ -23,10 +23,10 @@ class IndexProgram : public Session {
     else ::unsetenv("COMSPEC");
     Session::TearDown();
   }
-  static void placeIndexProgram() {
+  static void placeIndexProgram(const char* name = "ZEPHLO") {
     namespace fs = std::filesystem;
-    fs::copy_file(fs::path(SOURCE_DIR) / "tests/fixtures/ZEPHLO", "ZEPHLO");
-    fs::permissions("ZEPHLO", fs::perms::owner_all, fs::perm_options::add);
+    fs::copy_file(fs::path(SOURCE_DIR) / "tests/fixtures/ZEPHLO", name);
+    fs::permissions(name, fs::perms::owner_all, fs::perm_options::add);
   }
 
  private:
@@ -45,6 +45,18 @@ TEST_F(IndexProgram, RunsZephloAndStartsAgainWithNothingReset) {
   EXPECT_EQ(st().letterCount, 12);
   EXPECT_TRUE(prog.trapInstalled);
   EXPECT_EQ(prog.errorNumber, 0);
+}
+
+// "ZEPHLO.EXE must be on this directory": found as a DOS user names it, in any letter case.
+TEST_F(IndexProgram, FindsZephloUnderItsProgramFileName) {
+  ::unsetenv("COMSPEC");
+  for (const char* name : {"ZEPHLO.EXE", "zephlo"}) {
+    placeIndexProgram(name);
+    EXPECT_EQ(startIndexProgram(prog), Point::StartUp);
+    EXPECT_EQ(readFile("ZEPHLO.RAN"), "ZEPHLO ran\n") << name;
+    std::filesystem::remove(name);
+    std::filesystem::remove("ZEPHLO.RAN");
+  }
 }
 
 TEST_F(IndexProgram, AMissingZephloGoesUnnoticed) {

@@ -173,14 +173,16 @@ TEST_F(Quit, ErasingAFileThatHasGoneIsAnError) {
   EXPECT_EQ(exitCode(), 1);
 }
 
-TEST_F(Quit, ErasingANameWithWildcardsIsRefusedAndDeletesNothing) {
-  writeFile("*", "ABC");
-  writeFile("OTHER", "DEF");
-  quitWith("*", "X ");
+// A name with wildcards erases every file it matches, as DOS's erase does.
+TEST_F(Quit, ErasingANameWithWildcardsDeletesEveryMatch) {
+  for (const char* name : {"A*", "A1", "AB2", "B1", "A.TXT"}) writeFile(name, "ABC");
+  quitWith("A*", "X ");
   ASSERT_TRUE(ended());
-  EXPECT_TRUE(onScreen("Bad file name"));
-  EXPECT_TRUE(fileExists("*"));
-  EXPECT_TRUE(fileExists("OTHER"));
+  EXPECT_EQ(exitCode(), 0);
+  EXPECT_TRUE(onScreen(" Diskfile A* erased."));
+  EXPECT_FALSE(onScreen("Bad file name"));
+  for (const char* gone : {"A*", "A1", "AB2"}) EXPECT_FALSE(fileExists(gone)) << gone;
+  for (const char* kept : {"B1", "A.TXT"}) EXPECT_TRUE(fileExists(kept)) << kept;
 }
 
 }  // namespace

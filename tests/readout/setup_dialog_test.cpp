@@ -1,5 +1,6 @@
 // The set-up dialog after the entry: the offer of a Diskfile, the reverse question, the footers,
 // the letters shown, MYFILE above 252 letters, and the roads through the menu and a read-back.
+#include <filesystem>
 #include <string>
 
 #include "readout/console/errors.h"
@@ -151,12 +152,60 @@ TEST_F(SetupDialog, TheFirstDiskfileOfAnEmptyFolderIsMadeAndKept) {
   EXPECT_EQ(readFile("FIRST"), "ABC");
 }
 
-TEST_F(SetupDialog, AWriteTheFileSystemRefusesEndsTheProgram) {
+struct FailedWriteCase {
+  const char* name;
+  const char* message;
+};
+
+class SetupDialogFailedWrite : public SetupDialog,
+                               public ::testing::WithParamInterface<FailedWriteCase> {};
+
+// A diskfile that cannot be written shows why and asks for another name; the letters typed are
+// kept and written there.
+TEST_P(SetupDialogFailedWrite, ShowsTheErrorAndTakesAnotherName) {
   writeFile("OLDFILE", "ABC");
-  enter("abc\rM\rno/such/folder/F\rk");
-  EXPECT_NE(prog.errorNumber, 0);
-  EXPECT_TRUE(visitedPoint(Point::FatalError));
-  EXPECT_FALSE(visitedPoint(Point::ReadoutScreen));
+  enter(std::string("abc\rM\r") + GetParam().name + "\rkGOOD\r");
+  EXPECT_TRUE(onScreen(std::string("Diskfile ") + GetParam().name + " not written: " +
+                       GetParam().message));
+  EXPECT_TRUE(onScreen("Enter another name, or hit Return to go on without a disk file? GOOD"));
+  EXPECT_FALSE(visitedPoint(Point::FatalError));
+  EXPECT_TRUE(visitedPoint(Point::ReadoutScreen));
+  EXPECT_EQ(readFile("GOOD"), "ABC");
+  EXPECT_EQ(st().diskfileName, "GOOD");
+  EXPECT_FALSE(fileExists(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, SetupDialogFailedWrite,
+                         ::testing::Values(FailedWriteCase{"A*", "Bad file name"},
+                                           FailedWriteCase{"B|C", "Bad file name"},
+                                           FailedWriteCase{"no/such/F", "Path not found"},
+                                           FailedWriteCase{"OLDFILE/F", "Path not found"}));
+
+TEST_F(SetupDialog, AFullDiskKeepsTheLetters) {
+  if (!fileExists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  writeFile("OLDFILE", "ABC");
+  enter("abc\rM\r/dev/full\rkGOOD\r");
+  EXPECT_TRUE(onScreen("Diskfile /dev/full not written: Disk full"));
+  EXPECT_EQ(readFile("GOOD"), "ABC");
+}
+
+TEST_F(SetupDialog, AfterAFailedWriteReturnGoesOnWithoutAFile) {
+  writeFile("OLDFILE", "ABC");
+  enter("abc\rM\rA*\rk\r");
+  EXPECT_TRUE(visitedPoint(Point::ReadoutScreen));
+  EXPECT_FALSE(visitedPoint(Point::FatalError));
+  EXPECT_EQ(st().diskfileName, "");  // the quit sequence offers no file to erase
+  EXPECT_EQ(st().cipherString, "EFG");  // the letters read out
+}
+
+TEST_F(SetupDialog, AFolderThatCannotBeListedStillTakesTheName) {
+  const std::string kept = (std::filesystem::current_path() / "KEPT").string();
+  std::filesystem::create_directory("SUB");
+  std::filesystem::current_path("SUB");
+  std::filesystem::remove("../SUB");  // the current folder is gone: nothing to list
+  enter("abc\rM\r" + kept + "\rk");
+  EXPECT_FALSE(visitedPoint(Point::FatalError));
+  EXPECT_EQ(readFile(kept), "ABC");
 }
 
 TEST_F(SetupDialog, AboveTwoHundredFiftyTwoLettersGoToMyfileWithoutAsking) {
@@ -174,6 +223,24 @@ TEST_F(SetupDialog, AboveTwoHundredFiftyTwoLettersGoToMyfileWithoutAsking) {
   EXPECT_EQ(visited()[2], Point::ReadAndShow);
   // readAndShow asks its own reverse question next.
   EXPECT_TRUE(onScreen("To reverse ciphertext enter D, otherwise hit Return"));
+}
+
+// MYFILE that cannot be written (a folder holds the name): the letters go to another name and
+// are read back from it, or on to the readout without a file.
+TEST_F(SetupDialog, AMyfileThatCannotBeWrittenKeepsTheLetters) {
+  std::filesystem::create_directory("MYFILE");
+  enter(letters(253) + "\rKEPT\r");
+  EXPECT_TRUE(onScreen("Diskfile MYFILE not written: Path/File access error"));
+  EXPECT_EQ(readFile("KEPT"), letters(253));
+  EXPECT_TRUE(onScreen("Diskfile KEPT has been created"));
+  EXPECT_TRUE(visitedPoint(Point::ReadAndShow));
+
+  resetState(prog);
+  enter(letters(253) + "\r\r");
+  EXPECT_FALSE(visitedPoint(Point::ReadAndShow));
+  EXPECT_TRUE(visitedPoint(Point::ReadoutScreen));
+  EXPECT_EQ(st().diskfileName, "");
+  EXPECT_EQ(st().cipherString.size(), 253u);
 }
 
 TEST_F(SetupDialog, TwoHundredFiftyTwoLettersStillGetTheDialog) {

@@ -2,9 +2,13 @@
 // at exit and when a signal ends the program.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -112,6 +116,101 @@ INSTANTIATE_TEST_SUITE_P(Endings, TerminalEndingTest,
                          [](const ::testing::TestParamInfo<EndingCase>& c) {
                            return std::string(c.param.name);
                          });
+
+// Faults of each kind the handlers take, real ones where they can be caused without undefined
+// behaviour.
+void touchAnInaccessiblePage() {
+  void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  *static_cast<volatile char*>(page) = 1;
+}
+void touchBeyondTheEndOfAMappedFile() {
+  std::FILE* empty = std::tmpfile();
+  void* page = ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, ::fileno(empty), 0);
+  (void)*static_cast<volatile const char*>(page);
+}
+volatile bool gDeeper = true;
+int runOutOfStack(int depth) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  return gDeeper ? runOutOfStack(depth + 1) + frame[0] : 0;
+}
+void overflowTheStack() { runOutOfStack(0); }
+void arithmeticFault() { ::raise(SIGFPE); }
+void illegalInstruction() { __builtin_trap(); }
+void abortTheProgram() { std::abort(); }
+
+struct CrashCase {
+  const char* name;
+  int signal;
+  void (*crash)();
+};
+
+void PrintTo(const CrashCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalCrashTest : public ::testing::TestWithParam<CrashCase> {};
+
+// A crash hands the terminal back and still ends the program by the signal, core dump and all.
+TEST_P(TerminalCrashTest, HandedBackAndEndedByTheSignal) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  const termios before = pty.modes();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    // Never destroyed: only the signal handler hands the terminal back.
+    [[maybe_unused]] auto* term = new terminal::Terminal(pty.slave(), pty.slave());
+    GetParam().crash();
+    ::_exit(99);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), GetParam().signal);
+  EXPECT_TRUE(sameModes(pty.modes(), before));
+  const std::string output = pty.drain();
+  EXPECT_EQ(output.rfind(kTakeBytes, 0), 0u);
+  EXPECT_TRUE(endsWith(output, kHandBackBytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Crashes, TerminalCrashTest,
+                         ::testing::Values(CrashCase{"BadAccess", SIGSEGV, touchAnInaccessiblePage},
+                                           CrashCase{"StackOverflow", SIGSEGV, overflowTheStack},
+                                           CrashCase{"BusError", SIGBUS,
+                                                     touchBeyondTheEndOfAMappedFile},
+                                           CrashCase{"ArithmeticFault", SIGFPE, arithmeticFault},
+                                           CrashCase{"IllegalInstruction", SIGILL,
+                                                     illegalInstruction},
+                                           CrashCase{"Abort", SIGABRT, abortTheProgram}),
+                         [](const ::testing::TestParamInfo<CrashCase>& c) {
+                           return std::string(c.param.name);
+                         });
+
+void someoneElsesHandler(int) {}
+void handlerBeforeUs(int) {}
+
+// Handing back puts the handlers from before in place again, except where someone installed a
+// handler of their own after ours.
+TEST(TerminalTest, HandlersInstalledMeanwhileAreKept) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  struct sigaction original[2] {}, after[2]{};
+  ::sigaction(SIGTERM, nullptr, &original[0]);
+  ::sigaction(SIGSEGV, nullptr, &original[1]);
+  ::signal(SIGTERM, handlerBeforeUs);
+  ::signal(SIGSEGV, handlerBeforeUs);
+  {
+    terminal::Terminal term(pty.slave(), pty.slave());
+    ::signal(SIGTERM, someoneElsesHandler);
+  }
+  ::sigaction(SIGTERM, nullptr, &after[0]);
+  ::sigaction(SIGSEGV, nullptr, &after[1]);
+  ::sigaction(SIGTERM, &original[0], nullptr);
+  ::sigaction(SIGSEGV, &original[1], nullptr);
+  EXPECT_EQ(after[0].sa_handler, someoneElsesHandler);
+  EXPECT_EQ(after[1].sa_handler, handlerBeforeUs);
+}
 
 TEST(TerminalTest, StopHandsBackAndContinueTakesAgainWithARedraw) {
   PtyPair pty;

@@ -22,6 +22,7 @@ termios gRaw{};
 volatile sig_atomic_t gTaken = 0;
 
 void onEndingSignal(int signal);
+void onCrash(int signal);
 void onStop(int signal);
 void onContinue(int signal);
 void onWindowChange(int signal);
@@ -37,11 +38,11 @@ constexpr std::array<HandledSignal, 12> kHandledSignals = {{
     {.number = SIGQUIT, .handler = onEndingSignal, .keptIgnored = true},
     {.number = SIGTERM, .handler = onEndingSignal, .keptIgnored = true},
     {.number = SIGHUP, .handler = onEndingSignal, .keptIgnored = true},
-    {.number = SIGSEGV, .handler = onEndingSignal, .keptIgnored = false},
-    {.number = SIGBUS, .handler = onEndingSignal, .keptIgnored = false},
-    {.number = SIGFPE, .handler = onEndingSignal, .keptIgnored = false},
-    {.number = SIGILL, .handler = onEndingSignal, .keptIgnored = false},
-    {.number = SIGABRT, .handler = onEndingSignal, .keptIgnored = false},
+    {.number = SIGSEGV, .handler = onCrash, .keptIgnored = false},
+    {.number = SIGBUS, .handler = onCrash, .keptIgnored = false},
+    {.number = SIGFPE, .handler = onCrash, .keptIgnored = false},
+    {.number = SIGILL, .handler = onCrash, .keptIgnored = false},
+    {.number = SIGABRT, .handler = onCrash, .keptIgnored = false},
     {.number = SIGTSTP, .handler = onStop, .keptIgnored = false},
     {.number = SIGCONT, .handler = onContinue, .keptIgnored = false},
     {.number = SIGWINCH, .handler = onWindowChange, .keptIgnored = false},
@@ -84,6 +85,22 @@ void endByDefaultAction(int signal) noexcept {
 // The program ends by the signal, a crash as much as a termination: the terminal first.
 void onEndingSignal(int signal) {
   handBackTerminal();
+  endByDefaultAction(signal);
+}
+
+// A crash hands the terminal back, then goes on to whatever handled it before us (a sanitizer's
+// report, say), or else to its default action with the core dump.
+void onCrash(int signal) {
+  handBackTerminal();
+  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+    if (kHandledSignals[i].number != signal) continue;
+    const auto before = gPrevious[i].sa_handler;
+    if (before == SIG_DFL || before == SIG_IGN) break;
+    ::sigaction(signal, &gPrevious[i], nullptr);
+    unblock(signal);
+    ::raise(signal);
+    return;
+  }
   endByDefaultAction(signal);
 }
 

@@ -149,29 +149,48 @@ void PrintTo(const CrashCase& c, std::ostream* os) { *os << c.name; }
 
 class TerminalCrashTest : public ::testing::TestWithParam<CrashCase> {};
 
-// A crash hands the terminal back and still ends the program by the signal, core dump and all.
-TEST_P(TerminalCrashTest, HandedBackAndEndedByTheSignal) {
-  PtyPair pty;
-  ASSERT_TRUE(pty.ok());
-  const termios before = pty.modes();
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kEarlierHandlersExit = 42;
+void earlierCrashHandler(int) { ::_exit(kEarlierHandlersExit); }
+
+// Crashes in a child on a terminal of its own, with the crash signals handled before the
+// terminal was taken by `earlier` (SIG_DFL: by nobody). Returns the child's wait status.
+int crashOnTerminal(PtyPair& pty, void (*crash)(), void (*earlier)(int)) {
   const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
   if (child == 0) {
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
+    for (const int signal : kCrashSignals) ::signal(signal, earlier);
     // Never destroyed: only the signal handler hands the terminal back.
     [[maybe_unused]] auto* term = new terminal::Terminal(pty.slave(), pty.slave());
-    GetParam().crash();
+    crash();
     ::_exit(99);  // not reached
   }
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-  EXPECT_EQ(WTERMSIG(status), GetParam().signal);
-  EXPECT_TRUE(sameModes(pty.modes(), before));
-  const std::string output = pty.drain();
-  EXPECT_EQ(output.rfind(kTakeBytes, 0), 0u);
-  EXPECT_TRUE(endsWith(output, kHandBackBytes));
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+  return status;
+}
+
+// A crash hands the terminal back and still ends the program by the signal, core dump and all;
+// where something handled crashes before us (a sanitizer's report), that handler gets it.
+TEST_P(TerminalCrashTest, HandedBackAndEndedByTheSignal) {
+  for (const auto earlier : {SIG_DFL, &earlierCrashHandler}) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    const termios before = pty.modes();
+    const int status = crashOnTerminal(pty, GetParam().crash, earlier);
+    if (earlier == SIG_DFL) {
+      ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+      EXPECT_EQ(WTERMSIG(status), GetParam().signal);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+      EXPECT_EQ(WEXITSTATUS(status), kEarlierHandlersExit);
+    }
+    EXPECT_TRUE(sameModes(pty.modes(), before));
+    const std::string output = pty.drain();
+    EXPECT_EQ(output.rfind(kTakeBytes, 0), 0u);
+    EXPECT_TRUE(endsWith(output, kHandBackBytes));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Crashes, TerminalCrashTest,

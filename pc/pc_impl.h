@@ -12,8 +12,8 @@
 #include "pc/pc.h"
 #include "pc/port_bus.h"
 #include "pc/processor.h"
-#include "pc/vga.h"
-#include "pc/vga_bios.h"
+#include "pc/adapters/vga.h"
+#include "pc/adapters/vga_bios.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "pc/vga_modes.h"
+#include "pc/adapters/vga_modes.h"
 
 namespace pc {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "pc/address_space.h"
-#include "pc/vga.h"
-#include "pc/video_bios.h"
+#include "pc/adapters/vga.h"
+#include "pc/adapters/video_bios.h"
 
 namespace pc {
 

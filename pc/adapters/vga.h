@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/display_adapter.h"
+#include "pc/adapters/display_adapter.h"
 #include "pc/emulated_clock.h"
 
 namespace pc {

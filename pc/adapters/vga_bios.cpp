@@ -1,11 +1,11 @@
 // Interrupt 10h of the VGA BIOS and its VESA extension.
-#include "pc/vga_bios.h"
+#include "pc/adapters/vga_bios.h"
 
 #include <cstring>
 #include <string_view>
 
 #include "pc/costs.h"
-#include "pc/vga_modes.h"
+#include "pc/adapters/vga_modes.h"
 
 namespace pc {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "pc/vga.h"
+#include "pc/adapters/vga.h"
 
 namespace pc {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "pc/vga.h"
+#include "pc/adapters/vga.h"
 
 namespace pc {
 namespace {

@@ -1,5 +1,5 @@
 // The VGA's registers on the port bus, its memory decode and its display timing.
-#include "pc/vga.h"
+#include "pc/adapters/vga.h"
 
 #include <algorithm>
 #include <cstring>

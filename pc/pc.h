@@ -23,6 +23,7 @@ enum class MachineKind {
 };
 std::optional<MachineKind> parseMachineKind(std::string_view name);  // "vga", "vesa", ...
 std::string_view machineKindName(MachineKind kind);
+std::string machineKindNames();  // every name, in the table's order, separated by ", "
 
 enum class ClockMode {
   RealTime,  // emulated time held to the wall clock

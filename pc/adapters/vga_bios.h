@@ -32,7 +32,7 @@ class VgaBios : public VideoBios {
   std::uint64_t call(picture::Regs& r) override;
   std::uint64_t windowCall(picture::FarPtr function, picture::Regs& r) override;
 
-  std::uint16_t currentMode() const { return currentMode_; }
+  std::uint16_t currentMode() const override { return currentMode_; }
 
  private:
   // False when this BIOS has no such mode (nothing changes then).

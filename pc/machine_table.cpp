@@ -1,0 +1,63 @@
+// Every machine by name: its display adapter and its video BIOS.
+#include "pc/machine_table.h"
+
+#include <array>
+
+#include "pc/adapters/vga.h"
+#include "pc/adapters/vga_bios.h"
+
+namespace pc {
+namespace {
+
+constexpr VesaOptions kNoVesa{.present = false, .granularityKb = 64, .windowFunction = false};
+constexpr VesaOptions kVesa64k{.present = true, .granularityKb = 64, .windowFunction = true};
+constexpr VesaOptions kVesa4k{.present = true, .granularityKb = 4, .windowFunction = true};
+constexpr VesaOptions kVesaNoWindowFunction{.present = true, .granularityKb = 64,
+                                            .windowFunction = false};
+
+const std::array kMachines{
+    MachineRow{.kind = MachineKind::Vga, .name = "vga",
+               .adapter = adapterOf<Vga>, .bios = biosOf<VgaBios, Vga, kNoVesa>},
+    MachineRow{.kind = MachineKind::Vesa, .name = "vesa",
+               .adapter = adapterOf<Vga>, .bios = biosOf<VgaBios, Vga, kVesa64k>},
+    MachineRow{.kind = MachineKind::VesaGran4k, .name = "vesa-gran4k",
+               .adapter = adapterOf<Vga>, .bios = biosOf<VgaBios, Vga, kVesa4k>},
+    MachineRow{.kind = MachineKind::VesaNoWindowFn, .name = "vesa-nowinfn",
+               .adapter = adapterOf<Vga>, .bios = biosOf<VgaBios, Vga, kVesaNoWindowFunction>},
+};
+
+}  // namespace
+
+std::span<const MachineRow> machineTable() { return kMachines; }
+
+const MachineRow& machineRow(MachineKind kind) {
+  for (const MachineRow& row : kMachines) {
+    if (row.kind == kind) return row;
+  }
+  return kMachines.front();
+}
+
+std::optional<MachineKind> parseMachineKind(std::string_view name) {
+  for (const MachineRow& row : kMachines) {
+    if (row.name == name) return row.kind;
+  }
+  return std::nullopt;
+}
+
+std::string_view machineKindName(MachineKind kind) {
+  for (const MachineRow& row : kMachines) {
+    if (row.kind == kind) return row.name;
+  }
+  return "unknown";
+}
+
+std::string machineKindNames() {
+  std::string names;
+  for (const MachineRow& row : kMachines) {
+    if (!names.empty()) names += ", ";
+    names += row.name;
+  }
+  return names;
+}
+
+}  // namespace pc

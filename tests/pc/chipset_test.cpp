@@ -81,7 +81,7 @@ TEST(ChipsetProbes, EachChipAnswersOnlyOnItsOwnMachine) {
     pc::Pc machine(fast(c.kind));
     EXPECT_EQ(romText(machine, 0x7D, 4) == "VGA=", c.paradiseRom);
     EXPECT_EQ(romText(machine, 0x31, 9) == "761295520", c.atiRom);
-    if (c.atiRom) EXPECT_EQ(machine.readWord(0xC000, 0x10), 0x01CE);
+    EXPECT_EQ(machine.readWord(0xC000, 0x10) == 0x01CE, c.atiRom);
     EXPECT_EQ(readIndexed(machine, 0x3C4, 0x0B), c.tridentVersion);
     machine.portOut8(0x3DE, 0x1A);
     EXPECT_EQ(machine.portIn8(0x3DE), c.oakIndex ? 0x5A : 0xFF);
@@ -92,9 +92,11 @@ TEST(ChipsetProbes, EachChipAnswersOnlyOnItsOwnMachine) {
     EXPECT_EQ(attribute16KeepsBit4(machine), c.tsengRegisters);
     EXPECT_EQ(crtc33KeepsLowNibble(machine), c.tsengRegisters);
     // A chip's own ports are not there on the others: the bus floats.
-    if (!c.tsengRegisters) EXPECT_EQ(machine.portIn8(0x3CD), 0xFF);
-    if (!c.oakIndex) EXPECT_EQ(machine.portIn8(0x3DF), 0xFF);
-    if (!c.atiRom) EXPECT_EQ(machine.portIn8(0x1CF), 0xFF);
+    EXPECT_EQ(machine.portIn8(0x3CD) == 0xFF, !c.tsengRegisters);
+    machine.portOut8(0x3DE, 0x00);
+    EXPECT_EQ(machine.portIn8(0x3DF) == 0xFF, !c.oakIndex);
+    machine.portOut8(0x1CE, 0xB0);
+    EXPECT_EQ(machine.portIn8(0x1CF) == 0xFF, !c.atiRom);
   }
 }
 

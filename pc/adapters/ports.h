@@ -72,6 +72,7 @@ inline constexpr std::uint8_t kAttrColourSelect = 0x14;
 inline constexpr std::uint8_t kTsengAttrMiscellaneous = 0x16;
 
 // CRTC
+inline constexpr std::uint8_t kCrtcOverflow = 0x07;
 inline constexpr std::uint8_t kCrtcStartHigh = 0x0C;
 inline constexpr std::uint8_t kCrtcStartLow = 0x0D;
 inline constexpr std::uint8_t kCrtcVerticalRetraceEnd = 0x11;  // bit 7 protects 0-7

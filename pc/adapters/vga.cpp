@@ -1,10 +1,10 @@
 // The VGA's registers on the port bus, its memory decode and its display timing.
 #include "pc/adapters/vga.h"
 
-#include "pc/adapters/ports.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "pc/adapters/ports.h"
 
 namespace pc {
 namespace {

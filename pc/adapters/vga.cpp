@@ -55,7 +55,8 @@ std::uint8_t Vga::in(std::uint16_t port) {
     case ports::kMiscWrite: return 0x00;  // input status 0
     case ports::kVideoEnable: return 0x01;
     case ports::kSequencerIndex: return regs_.seqIndex;
-    case ports::kSequencerData: return readIndexed(RegisterFile::Sequencer, regs_.seq, regs_.seqIndex);
+    case ports::kSequencerData:
+      return readIndexed(RegisterFile::Sequencer, regs_.seq, regs_.seqIndex);
     case ports::kDacMask: return regs_.dacMask;
     case ports::kDacReadIndex: return regs_.dacState;
     case ports::kDacWriteIndex: return regs_.dacWriteIndex;
@@ -121,7 +122,9 @@ void Vga::out(std::uint16_t port, std::uint8_t value) {
       if (colour == (port == ports::kCrtcIndexColour)) regs_.crtcIndex = value;
       return;
     case ports::kCrtcDataMono:
-    case ports::kCrtcDataColour: writeCrtc(colour == (port == ports::kCrtcDataColour), value); return;
+    case ports::kCrtcDataColour:
+      writeCrtc(colour == (port == ports::kCrtcDataColour), value);
+      return;
     case ports::kStatusMono:
     case ports::kStatusColour:
       if (colour == (port == ports::kStatusColour)) regs_.featureControl = value;
@@ -140,7 +143,8 @@ void Vga::writeCrtc(bool decoded, std::uint8_t value) {
   if (protectedRegs && regs_.crtcIndex < reg::kCrtcOverflow) return;
   if (protectedRegs && regs_.crtcIndex == reg::kCrtcOverflow) {
     // Only the line compare bit 4 of the overflow register stays writable.
-    regs_.crtc[reg::kCrtcOverflow] = static_cast<std::uint8_t>((regs_.crtc[reg::kCrtcOverflow] & ~0x10) | (value & 0x10));
+    std::uint8_t& overflow = regs_.crtc[reg::kCrtcOverflow];
+    overflow = static_cast<std::uint8_t>((overflow & ~0x10) | (value & 0x10));
   } else {
     regs_.crtc[regs_.crtcIndex] = value;
   }
@@ -312,8 +316,9 @@ void Vga::writeMemoryBlock(std::uint32_t linear, const std::uint8_t* source, std
     std::memcpy(&vram_[first], source, count);
     touched();
     return;
-  } else if ((memoryMode & (kChain4 | kOddEvenOff)) == kOddEvenOff && (regs_.gc[reg::kGcMode] & 3) == 0 &&
-             regs_.gc[reg::kGcDataRotate] == 0 && regs_.gc[reg::kGcEnableSetReset] == 0 && regs_.gc[reg::kGcBitMask] == 0xFF) {
+  } else if ((memoryMode & (kChain4 | kOddEvenOff)) == kOddEvenOff &&
+             (regs_.gc[reg::kGcMode] & 3) == 0 && regs_.gc[reg::kGcDataRotate] == 0 &&
+             regs_.gc[reg::kGcEnableSetReset] == 0 && regs_.gc[reg::kGcBitMask] == 0xFF) {
     // Plain planar stores: each byte goes to every plane the map mask enables.
     std::uint8_t* cell = &vram_[std::size_t{first} * 4];
     for (std::size_t i = 0; i < count; ++i, cell += 4) {

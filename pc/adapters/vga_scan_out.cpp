@@ -85,7 +85,8 @@ Frame VgaSnapshot::render() const {
   }
 
   std::uint32_t* out = frame.pixels.data();
-  const std::uint32_t start = static_cast<std::uint32_t>((regs_.crtc[reg::kCrtcStartHigh] << 8) | regs_.crtc[reg::kCrtcStartLow]);
+  const std::uint32_t start = static_cast<std::uint32_t>((regs_.crtc[reg::kCrtcStartHigh] << 8) |
+                                                         regs_.crtc[reg::kCrtcStartLow]);
   switch (g.format) {
     case ScanFormat::Text: {
       const bool blink = (regs_.attr[reg::kAttrModeControl] & 0x08) != 0;

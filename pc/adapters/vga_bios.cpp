@@ -15,6 +15,7 @@ constexpr std::uint16_t kBiosDataSegment = 0x0040;
 constexpr std::uint16_t kVesaOk = 0x004F;
 constexpr std::uint16_t kVesaFailed = 0x014F;
 constexpr std::uint16_t kWindowFunctionCallCost = 5'000;
+constexpr std::uint32_t kChipsetWindowGranularity = 0x10000;  // chipsets move it by their banks
 
 std::uint8_t low(std::uint16_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
 std::uint8_t high(std::uint16_t v) { return static_cast<std::uint8_t>(v >> 8); }
@@ -93,7 +94,8 @@ bool VgaBios::setMode(std::uint16_t number, bool clear) {
   }
   const bool chipsetMode = isChipsetMode(number);
   if (mode->geometry.format == ScanFormat::Packed256) {
-    vga_.enablePackedWindow(chipsetMode ? 0x10000 : std::uint32_t{vesa_.granularityKb} * 1024);
+    vga_.enablePackedWindow(chipsetMode ? kChipsetWindowGranularity
+                                        : std::uint32_t{vesa_.granularityKb} * 1024);
   }
   vga_.modeSet(chipsetMode);
   currentMode_ = number;

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "pc/display_adapter.h"
+#include "pc/adapters/display_adapter.h"
 
 namespace pc {
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "pc/costs.h"
+#include "pc/machine_table.h"
 #include "pc/pc_impl.h"
 #include "pc/program_loader.h"
 
@@ -29,25 +30,15 @@ void buildSystemRom(std::span<std::uint8_t> rom) {
 
 }  // namespace
 
-VesaOptions vesaOptionsFor(MachineKind kind) {
-  switch (kind) {
-    case MachineKind::Vga: return {false, 64, false};
-    case MachineKind::VesaGran4k: return {true, 4, true};
-    case MachineKind::VesaNoWindowFn: return {true, 64, false};
-    case MachineKind::Vesa: break;
-  }
-  return {true, 64, true};
-}
-
 Pc::Impl::Impl(const Config& c)
     : config(c),
       clock(c.clock),
-      vga(clock),
-      memory(vga),
-      bios(vga, memory, vesaOptionsFor(c.kind)),
+      adapter(machineRow(c.kind).adapter(clock)),
+      memory(*adapter),
+      bios(machineRow(c.kind).bios(*adapter, memory)),
       output(writeToStandardOutput),
       cpu(clock, {[this] { timerTick(); }, [this] { return tickHandlerInstalled(); }}) {
-  bios.buildRom(memory.romBytes(kVideoRomFirst, kVideoRomSize));
+  bios->buildRom(memory.romBytes(kVideoRomFirst, kVideoRomSize));
   buildSystemRom(memory.romBytes(kSystemRomFirst, 0x10000));
   for (unsigned v = 0; v < 256; ++v) {
     memory.writeWord(0, static_cast<std::uint16_t>(v * 4), kIretStubOffset);
@@ -57,8 +48,8 @@ Pc::Impl::Impl(const Config& c)
   memory.writeWord(kBiosDataSegment, 0x13, 640);      // KB of conventional memory
   memory.writeWord(kBiosDataSegment, 0x6C, kStartOfDayTicks & 0xFFFF);
   memory.writeWord(kBiosDataSegment, 0x6E, kStartOfDayTicks >> 16);
-  vga.attach(ports);
-  bios.powerOn();
+  adapter->attach(ports);
+  bios->powerOn();
   cpu.start();
 }
 
@@ -152,12 +143,12 @@ Frame Pc::scanOut() const {
   std::unique_ptr<DisplayAdapter::Snapshot> snapshot;
   {
     auto lock = impl_->cpu.hold();
-    snapshot = impl_->vga.capture();
+    snapshot = impl_->adapter->capture();
   }
   return snapshot->render();
 }
 
-std::uint64_t Pc::displayVersion() const { return impl_->vga.version(); }
+std::uint64_t Pc::displayVersion() const { return impl_->adapter->version(); }
 
 void Pc::setWaitHook(std::function<void()> hook) {
   std::lock_guard lock(impl_->hooksMutex);
@@ -173,25 +164,25 @@ std::uint8_t Pc::peek(std::uint32_t linear) const {
   return impl_->memory.read(linear);
 }
 
-const std::uint8_t* Pc::videoMemory() const { return impl_->vga.memory(); }
+const std::uint8_t* Pc::videoMemory() const { return impl_->adapter->memory(); }
 
-std::size_t Pc::videoMemorySize() const { return impl_->vga.memorySize(); }
+std::size_t Pc::videoMemorySize() const { return impl_->adapter->memorySize(); }
 
 // --- BIOS ---------------------------------------------------------------------------------------
 
 void Pc::biosVideo(picture::Regs& r) {
   // A program that leaves its graphics mode without ever waiting ("/W00") still reached the
   // moment of its wait just before: the picture is what the presenter's hook should see.
-  const bool leavesGraphics = (r.ax >> 8) == 0x00 && impl_->bios.currentMode() != 0x03 &&
-                              impl_->bios.currentMode() != 0x07;
+  const bool leavesGraphics = (r.ax >> 8) == 0x00 && impl_->bios->currentMode() != 0x03 &&
+                              impl_->bios->currentMode() != 0x07;
   if (leavesGraphics) impl_->reachedWait();
   Processor::Call call(impl_->cpu, 0);
-  call.addCost(impl_->bios.call(r));
+  call.addCost(impl_->bios->call(r));
 }
 
 void Pc::vesaWindowCall(picture::FarPtr function, picture::Regs& r) {
   Processor::Call call(impl_->cpu, 0);
-  call.addCost(impl_->bios.windowCall(function, r));
+  call.addCost(impl_->bios->windowCall(function, r));
 }
 
 picture::KeyStroke Pc::biosKeyboard(std::uint8_t ah) {

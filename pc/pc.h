@@ -20,9 +20,17 @@ enum class MachineKind {
   Vesa,            // a VGA with a VESA BIOS listing mode 101h, 64 KB granularity (the default)
   VesaGran4k,      // the same with a 4 KB window granularity
   VesaNoWindowFn,  // the same, its mode information without a window function pointer
+  VesaNo101,       // a VGA with a VESA BIOS whose mode list lacks 101h (it lists 100h)
+  Paradise,        // super-VGA chipsets without a VESA BIOS, each with its 640x480x256 mode
+  Ati,
+  Trident,         // the 8900C
+  Trident8800,     // the 8800CS: its version stops the super-VGA probes at plain VGA
+  Tseng,           // the ET4000
+  Oak,             // the OTI-067
 };
 std::optional<MachineKind> parseMachineKind(std::string_view name);  // "vga", "vesa", ...
 std::string_view machineKindName(MachineKind kind);
+std::string machineKindNames();  // every name, in the table's order, separated by ", "
 
 enum class ClockMode {
   RealTime,  // emulated time held to the wall clock
@@ -94,7 +102,7 @@ class Pc : public picture::MachineServices {
   std::uint64_t ticksDelivered() const;
 
   // Read access for tests. `videoMemory` is the adapter's memory, four planes interleaved (byte
-  // offset * 4 + plane; in chain-4 and the packed VESA mode simply the linear frame); read it
+  // offset * 4 + plane; in chain-4 and the packed 640 by 480 modes simply the linear frame); read it
   // only while the program is not running.
   std::uint8_t peek(std::uint32_t linear) const;
   const std::uint8_t* videoMemory() const;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string_view>
 
@@ -12,8 +13,8 @@
 #include "pc/pc.h"
 #include "pc/port_bus.h"
 #include "pc/processor.h"
-#include "pc/vga.h"
-#include "pc/vga_bios.h"
+#include "pc/adapters/display_adapter.h"
+#include "pc/adapters/video_bios.h"
 
 namespace pc {
 
@@ -22,8 +23,6 @@ inline constexpr std::uint16_t kIretStubOffset = 0xFF53;
 inline constexpr std::uint8_t kUserTickVector = 0x1C;
 inline constexpr std::uint32_t kTicksPerDay = 0x1800B0;
 inline constexpr std::uint32_t kStartOfDayTicks = 589'891;  // 09:00
-
-VesaOptions vesaOptionsFor(MachineKind kind);
 
 struct Pc::Impl {
   explicit Impl(const Config& config);
@@ -44,10 +43,10 @@ struct Pc::Impl {
 
   Config config;
   EmulatedClock clock;
-  Vga vga;
+  std::unique_ptr<DisplayAdapter> adapter;
   AddressSpace memory;
   PortBus ports;
-  VgaBios bios;
+  std::unique_ptr<VideoBios> bios;
   KeyboardBuffer keys;
   std::map<std::uint32_t, std::function<void()>> natives;  // held by the processor lock
   std::uint16_t programPrefix = 0;

@@ -28,7 +28,7 @@ SettingsResult readSettings(const EnvironmentLookup& lookup) {
     const auto kind = pc::parseMachineKind(*machine);
     if (!kind) {
       return refuse("PLATE_MACHINE=" + *machine +
-                    " is not a machine: use vesa, vga, vesa-gran4k or vesa-nowinfn");
+                    " is not a machine: use one of " + pc::machineKindNames());
     }
     settings.machine.kind = *kind;
   }

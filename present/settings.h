@@ -1,6 +1,6 @@
 #pragma once
 // The platform settings of a picture program run, from the environment:
-//   PLATE_MACHINE  vesa (default), vga, vesa-gran4k, vesa-nowinfn
+//   PLATE_MACHINE  vesa (default), or another name of the machine table (pc/machine_table.cpp)
 //   PLATE_DISPLAY  window (default when a display is available), none
 //   PLATE_SNAPSHOT FILE.png: the emulated screen when the picture's wait begins
 //   PLATE_CLOCK    fast, or realtime (the default)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "pc/pc.h"
+#include "pc/machine_table.h"
 #include "pc/pc_impl.h"
 
 namespace {
@@ -74,9 +75,10 @@ TEST(MemoryMap, UnusedPortsReadFloatingBus) {
 }
 
 TEST(MachineKindNames, RoundTrip) {
-  for (auto kind : {pc::MachineKind::Vga, pc::MachineKind::Vesa, pc::MachineKind::VesaGran4k,
-                    pc::MachineKind::VesaNoWindowFn}) {
-    EXPECT_EQ(pc::parseMachineKind(pc::machineKindName(kind)), kind);
+  for (const pc::MachineRow& row : pc::machineTable()) {
+    EXPECT_EQ(pc::parseMachineKind(row.name), row.kind);
+    EXPECT_EQ(pc::machineKindName(row.kind), row.name);
+    EXPECT_EQ(&pc::machineRow(row.kind), &row);
   }
   EXPECT_EQ(pc::parseMachineKind("vesa-nowinfn"), pc::MachineKind::VesaNoWindowFn);
   EXPECT_FALSE(pc::parseMachineKind("VESA").has_value());

@@ -1,4 +1,4 @@
-#include "pc/display_adapter.h"
+#include "pc/adapters/display_adapter.h"
 
 namespace pc {
 

@@ -17,6 +17,8 @@ class VideoBios {
   virtual void powerOn() = 0;
   // Interrupt 10h. Returns the call's cost in emulated nanoseconds.
   virtual std::uint64_t call(picture::Regs& r) = 0;
+  // The BIOS mode number last set.
+  virtual std::uint16_t currentMode() const = 0;
   // A far call to `function`; only the ROM's own window function does anything.
   virtual std::uint64_t windowCall(picture::FarPtr function, picture::Regs& r) = 0;
 };

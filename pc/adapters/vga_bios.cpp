@@ -1,11 +1,12 @@
 // Interrupt 10h of the VGA BIOS and its VESA extension.
-#include "pc/vga_bios.h"
+#include "pc/adapters/vga_bios.h"
 
 #include <cstring>
 #include <string_view>
 
+#include "pc/adapters/ports.h"
 #include "pc/costs.h"
-#include "pc/vga_modes.h"
+#include "pc/adapters/vga_modes.h"
 
 namespace pc {
 namespace {
@@ -14,6 +15,7 @@ constexpr std::uint16_t kBiosDataSegment = 0x0040;
 constexpr std::uint16_t kVesaOk = 0x004F;
 constexpr std::uint16_t kVesaFailed = 0x014F;
 constexpr std::uint16_t kWindowFunctionCallCost = 5'000;
+constexpr std::uint32_t kChipsetWindowGranularity = 0x10000;  // chipsets move it by their banks
 
 std::uint8_t low(std::uint16_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
 std::uint8_t high(std::uint16_t v) { return static_cast<std::uint8_t>(v >> 8); }
@@ -41,7 +43,7 @@ void VgaBios::buildRom(std::span<std::uint8_t> rom) const {
   constexpr std::string_view kOem = "PC/AT VGA COMPATIBLE BIOS";
   std::memcpy(&rom[video_rom::kOemString], kOem.data(), kOem.size());
   if (vesa_.present) {
-    putRomWord(rom, video_rom::kModeList, kVesaMode640x480x256);
+    putRomWord(rom, video_rom::kModeList, vesa_.listedMode);
     putRomWord(rom, video_rom::kModeList + 2, 0xFFFF);
     // The window function: INT 10h, RETF.
     rom[video_rom::kWindowFunction] = 0xCD;
@@ -52,6 +54,7 @@ void VgaBios::buildRom(std::span<std::uint8_t> rom) const {
   constexpr std::uint8_t kStatic[16] = {0xFF, 0xE0, 0x0F, 0, 0, 0, 0, 0x07,
                                         0x02, 0x08, 0xFF, 0x0E, 0x00, 0x00, 0x3F, 0x00};
   std::memcpy(&rom[video_rom::kStaticFunctionality], kStatic, sizeof kStatic);
+  vga_.signRom(rom);
   // The checksum byte makes the ROM's bytes add up to zero.
   unsigned sum = 0;
   for (std::size_t i = 0; i + 1 < rom.size(); ++i) sum += rom[i];
@@ -60,8 +63,21 @@ void VgaBios::buildRom(std::span<std::uint8_t> rom) const {
 
 void VgaBios::powerOn() { setMode(0x03, true); }
 
+bool VgaBios::isChipsetMode(std::uint16_t number) const {
+  return vga_.extendedMode() != 0 && number == vga_.extendedMode();
+}
+
+const BiosMode* VgaBios::findMode(std::uint16_t number) const {
+  // The chipset's own 640 by 480 256-colour mode loads the same registers as the VESA one.
+  if (isChipsetMode(number)) return findVgaMode(kVesaMode640x480x256);
+  if (number < kVesaMode640x400x256 || (vesa_.present && number == vesa_.listedMode)) {
+    return findVgaMode(number);
+  }
+  return nullptr;
+}
+
 bool VgaBios::setMode(std::uint16_t number, bool clear) {
-  const BiosMode* mode = findVgaMode(number);
+  const BiosMode* mode = findMode(number);
   if (!mode) return false;
   vga_.disablePackedWindow();
   vga_.loadModeRegisters(mode->registers);
@@ -76,9 +92,12 @@ bool VgaBios::setMode(std::uint16_t number, bool clear) {
     const auto& dac = defaultDac256();
     for (int i = 0; i < 256; ++i) vga_.setDac(static_cast<std::uint8_t>(i), dac[i]);
   }
-  if (number == kVesaMode640x480x256) {
-    vga_.enablePackedWindow(std::uint32_t{vesa_.granularityKb} * 1024);
+  const bool chipsetMode = isChipsetMode(number);
+  if (mode->geometry.format == ScanFormat::Packed256) {
+    vga_.enablePackedWindow(chipsetMode ? kChipsetWindowGranularity
+                                        : std::uint32_t{vesa_.granularityKb} * 1024);
   }
+  vga_.modeSet(chipsetMode);
   currentMode_ = number;
   writeBiosDataArea(number);
   return true;
@@ -96,7 +115,7 @@ void VgaBios::fill(std::uint16_t segment, std::uint16_t offset, std::uint16_t co
 }
 
 void VgaBios::writeBiosDataArea(std::uint16_t number) {
-  const BiosMode* mode = findVgaMode(number);
+  const BiosMode* mode = findMode(number);
   const bool text = mode->geometry.format == ScanFormat::Text;
   memory_.write(kBiosDataSegment, 0x49, low(number));
   putWord(kBiosDataSegment, 0x4A, mode->columns);
@@ -105,7 +124,7 @@ void VgaBios::writeBiosDataArea(std::uint16_t number) {
   fill(kBiosDataSegment, 0x50, 16, 0);  // cursor positions of the eight pages
   putWord(kBiosDataSegment, 0x60, 0x0607);
   memory_.write(kBiosDataSegment, 0x62, 0);
-  putWord(kBiosDataSegment, 0x63, 0x3D4);
+  putWord(kBiosDataSegment, 0x63, ports::kCrtcIndexColour);
   memory_.write(kBiosDataSegment, 0x65, text ? 0x29 : 0x1E);
   memory_.write(kBiosDataSegment, 0x66, 0x30);
   memory_.write(kBiosDataSegment, 0x84, static_cast<std::uint8_t>(mode->rows - 1));
@@ -123,7 +142,7 @@ std::uint64_t VgaBios::call(picture::Regs& r) {
       return setMode(al & 0x7F, (al & 0x80) == 0) ? cost::kModeSet : cost::kBiosCall;
     }
     case 0x0F: {
-      const BiosMode* mode = findVgaMode(currentMode_);
+      const BiosMode* mode = findMode(currentMode_);
       r.ax = word(mode ? mode->columns : 80, low(currentMode_));
       r.bx = static_cast<std::uint16_t>(r.bx & 0x00FF);  // BH: active page 0
       return cost::kBiosCall;
@@ -166,7 +185,7 @@ std::uint64_t VgaBios::call(picture::Regs& r) {
 }
 
 void VgaBios::stateInformation(picture::Regs& r) {
-  const BiosMode* mode = findVgaMode(currentMode_);
+  const BiosMode* mode = findMode(currentMode_);
   const std::uint16_t es = r.es;
   const std::uint16_t di = r.di;
   const auto at = [di](unsigned offset) { return static_cast<std::uint16_t>(di + offset); };
@@ -178,7 +197,7 @@ void VgaBios::stateInformation(picture::Regs& r) {
   putWord(es, at(0x07), mode->regenBytes);
   memory_.write(es, at(0x1B), 0x07);  // cursor end and start lines
   memory_.write(es, at(0x1C), 0x06);
-  putWord(es, at(0x1E), 0x3D4);
+  putWord(es, at(0x1E), ports::kCrtcIndexColour);
   memory_.write(es, at(0x22), mode->rows);
   putWord(es, at(0x23), static_cast<std::uint16_t>(mode->geometry.cellHeight));
   memory_.write(es, at(0x25), 0x08);  // active display: VGA, colour
@@ -227,7 +246,9 @@ void VgaBios::vesaControllerInformation(picture::Regs& r) {
 }
 
 void VgaBios::vesaModeInformation(picture::Regs& r) {
-  if ((r.cx & 0x3FFF) != kVesaMode640x480x256) {
+  const auto number = static_cast<std::uint16_t>(r.cx & 0x3FFF);
+  const BiosMode* mode = number == vesa_.listedMode ? findMode(number) : nullptr;
+  if (!mode) {
     r.ax = kVesaFailed;
     return;
   }
@@ -244,9 +265,9 @@ void VgaBios::vesaModeInformation(picture::Regs& r) {
   putWord(es, at(10), 0x0000);
   putWord(es, at(12), vesa_.windowFunction ? video_rom::kWindowFunction : 0);
   putWord(es, at(14), vesa_.windowFunction ? video_rom::kSegment : 0);
-  putWord(es, at(16), 640);
-  putWord(es, at(18), 640);
-  putWord(es, at(20), 480);
+  putWord(es, at(16), static_cast<std::uint16_t>(mode->geometry.pitch));
+  putWord(es, at(18), static_cast<std::uint16_t>(mode->geometry.width));
+  putWord(es, at(20), static_cast<std::uint16_t>(mode->geometry.height));
   memory_.write(es, at(22), 8);   // character cell
   memory_.write(es, at(23), 16);
   memory_.write(es, at(24), 1);   // planes

@@ -1,0 +1,228 @@
+#include "tools/images/colour_reduction.h"
+
+#include <libimagequant.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "picture/header.h"
+
+namespace tools {
+
+namespace {
+
+using Colour = std::array<int, 3>;
+
+// libimagequant keeps this many low bits out of its colours: the DAC shows six of eight.
+constexpr int kDacDroppedBits = 2;
+constexpr int kFullDither = 1;
+
+struct QuantiserDeleter {
+  void operator()(liq_attr* p) const { liq_attr_destroy(p); }
+  void operator()(liq_image* p) const { liq_image_destroy(p); }
+  void operator()(liq_result* p) const { liq_result_destroy(p); }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, QuantiserDeleter>;
+
+std::size_t nearest(const std::vector<Colour>& palette, const int* colour) {
+  std::size_t best = 0;
+  long bestDistance = -1;
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    long d = 0;
+    for (int c = 0; c < 3; ++c) {
+      const long diff = colour[c] - palette[i][static_cast<std::size_t>(c)];
+      d += diff * diff;
+    }
+    if (bestDistance < 0 || d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+// Each pixel the nearest palette colour; with `dither`, Floyd-Steinberg error diffusion along
+// rows that turn back at each end, so that no drift runs one way.
+std::vector<std::uint8_t> mapToPalette(const RgbImage& image, const std::vector<Colour>& palette,
+                                       bool dither) {
+  const auto width = static_cast<std::size_t>(image.width);
+  std::vector<std::uint8_t> indices(image.pixelCount());
+  // Errors carried to this row and the next, per component, with a spare pixel at each side.
+  std::vector<int> here((width + 2) * 3, 0), below((width + 2) * 3, 0);
+  for (std::size_t y = 0; y < static_cast<std::size_t>(image.height); ++y) {
+    const bool backwards = dither && (y % 2 == 1);
+    for (std::size_t step = 0; step < width; ++step) {
+      const std::size_t x = backwards ? width - 1 - step : step;
+      const std::uint8_t* source = &image.rgb[(y * width + x) * 3];
+      int wanted[3];
+      for (int c = 0; c < 3; ++c) {
+        const int carried = dither ? here[(x + 1) * 3 + static_cast<std::size_t>(c)] / 16 : 0;
+        wanted[c] = std::clamp(source[c] + carried, 0, 255);
+      }
+      const std::size_t index = nearest(palette, wanted);
+      indices[y * width + x] = static_cast<std::uint8_t>(index);
+      if (!dither) continue;
+      const std::size_t ahead = backwards ? x : x + 2;   // the next pixel in this row (spare-shifted)
+      const std::size_t behind = backwards ? x + 2 : x;  // the one before it, below
+      for (int c = 0; c < 3; ++c) {
+        const auto k = static_cast<std::size_t>(c);
+        const int error = wanted[c] - palette[index][k];
+        here[ahead * 3 + k] += error * 7;
+        below[behind * 3 + k] += error * 3;
+        below[(x + 1) * 3 + k] += error * 5;
+        below[ahead * 3 + k] += error * 1;
+      }
+    }
+    std::swap(here, below);
+    std::fill(below.begin(), below.end(), 0);
+  }
+  return indices;
+}
+
+RgbImage greyOf(const RgbImage& image) {
+  RgbImage grey = image;
+  for (std::size_t i = 0; i < grey.rgb.size(); i += 3) {
+    const std::uint8_t level = luminance(&image.rgb[i]);
+    grey.rgb[i] = grey.rgb[i + 1] = grey.rgb[i + 2] = level;
+  }
+  grey.grey = true;
+  return grey;
+}
+
+// The darkest colour becomes entry 0: the viewer's screen is entry 0 wherever the picture does
+// not reach.
+void darkestFirst(std::vector<Colour>& colours, std::vector<std::uint8_t>& pixels) {
+  std::size_t darkest = 0;
+  const auto level = [](const Colour& c) { return 299 * c[0] + 587 * c[1] + 114 * c[2]; };
+  for (std::size_t i = 1; i < colours.size(); ++i) {
+    if (level(colours[i]) < level(colours[darkest])) darkest = i;
+  }
+  if (darkest == 0) return;
+  std::swap(colours[0], colours[darkest]);
+  for (std::uint8_t& p : pixels) {
+    if (p == 0) p = static_cast<std::uint8_t>(darkest);
+    else if (p == darkest) p = 0;
+  }
+}
+
+std::vector<std::uint8_t> paletteBytes(const std::vector<Colour>& colours) {
+  std::vector<std::uint8_t> bytes(picture::kPaletteBytes, 0);
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    for (std::size_t c = 0; c < 3; ++c) bytes[i * 3 + c] = static_cast<std::uint8_t>(colours[i][c]);
+  }
+  return bytes;
+}
+
+// The grey ramp of the depth; levels spread evenly, error diffusion only when asked (and for
+// 1 bit unless a hard cut is asked).
+void reduceGrey(const RgbImage& grey, const ReduceOptions& options, IndexedPicture& out) {
+  const int bits = options.bitsPerPixel;
+  out.palette = greyPalette(bits);
+  const bool dither = bits == 1 ? !options.threshold : options.dither && bits < 8;
+  if (!dither) {
+    out.pixels.resize(grey.pixelCount());
+    for (std::size_t i = 0; i < out.pixels.size(); ++i) out.pixels[i] = quantise(grey.rgb[i * 3], bits);
+    return;
+  }
+  const int entries = 1 << bits;
+  std::vector<Colour> levels;
+  for (int k = 0; k < entries; ++k) {
+    const int level = bits == 1 ? k * 255 : out.palette[static_cast<std::size_t>(k * 3)];
+    levels.push_back({level, level, level});
+  }
+  out.pixels = mapToPalette(grey, levels, true);
+}
+
+bool quantiseColour(const RgbImage& image, const ReduceOptions& options, IndexedPicture& out,
+                    std::string& error) {
+  const int bits = options.bitsPerPixel;
+  const int entries = 1 << bits;
+  std::vector<std::uint8_t> rgba(image.pixelCount() * 4);
+  for (std::size_t i = 0; i < image.pixelCount(); ++i) {
+    std::copy_n(&image.rgb[i * 3], 3, &rgba[i * 4]);
+    rgba[i * 4 + 3] = 255;
+  }
+  const Owned<liq_attr> attr(liq_attr_create());
+  if (!attr || liq_set_max_colors(attr.get(), entries) != LIQ_OK) {
+    error = "the colour quantiser cannot be set up";
+    return false;
+  }
+  if (bits == 8) liq_set_min_posterization(attr.get(), kDacDroppedBits);
+  const Owned<liq_image> picture(
+      liq_image_create_rgba(attr.get(), rgba.data(), image.width, image.height, 0));
+  liq_result* made = nullptr;
+  // Black is kept among 256 colours, for the screen around the picture.
+  if (picture && bits == 8) liq_image_add_fixed_color(picture.get(), liq_color{0, 0, 0, 255});
+  if (!picture || liq_image_quantize(picture.get(), attr.get(), &made) != LIQ_OK) {
+    error = "the colour quantiser found no palette for the picture";
+    return false;
+  }
+  const Owned<liq_result> result(made);
+  const liq_palette* found = liq_get_palette(result.get());
+  std::vector<Colour> colours;
+  for (unsigned i = 0; i < found->count; ++i) {
+    colours.push_back({found->entries[i].r, found->entries[i].g, found->entries[i].b});
+  }
+  if (bits == 8) {
+    liq_set_dithering_level(result.get(), options.dither ? kFullDither : 0);
+    out.pixels.resize(image.pixelCount());
+    if (liq_write_remapped_image(result.get(), picture.get(), out.pixels.data(), out.pixels.size()) !=
+        LIQ_OK) {
+      error = "the colour quantiser could not map the picture to its palette";
+      return false;
+    }
+    // The palette as libimagequant left it after the mapping.
+    found = liq_get_palette(result.get());
+    colours.clear();
+    for (unsigned i = 0; i < found->count; ++i) {
+      colours.push_back({found->entries[i].r, found->entries[i].g, found->entries[i].b});
+    }
+  } else {
+    // 16 colours at most are shown as EGA colours: the chosen ones moved to the nearest EGA
+    // colour, the same ones once, and the picture mapped to those.
+    std::vector<Colour> ega;
+    for (const Colour& colour : colours) {
+      Colour moved{};
+      for (std::size_t c = 0; c < 3; ++c) moved[c] = egaLevel(static_cast<std::uint8_t>(colour[c]));
+      if (std::find(ega.begin(), ega.end(), moved) == ega.end()) ega.push_back(moved);
+    }
+    colours = ega;
+    out.pixels = mapToPalette(image, colours, options.dither);
+  }
+  darkestFirst(colours, out.pixels);
+  out.palette = paletteBytes(colours);
+  return true;
+}
+
+}  // namespace
+
+std::uint8_t luminance(const std::uint8_t* rgb) {
+  return static_cast<std::uint8_t>((299 * rgb[0] + 587 * rgb[1] + 114 * rgb[2] + 500) / 1000);
+}
+
+std::uint8_t egaLevel(std::uint8_t component) {
+  constexpr std::uint8_t kLow = 52, kHigh = 120, kBoth = 188;
+  if (component < kLow) return 0;
+  if (component < kHigh) return 0x55;
+  if (component < kBoth) return 0xAA;
+  return 0xFF;
+}
+
+ReduceResult reduceColours(const RgbImage& image, const ReduceOptions& options) {
+  ReduceResult result;
+  IndexedPicture& out = result.picture;
+  out.width = image.width;
+  out.height = image.height;
+  out.bitsPerPixel = options.bitsPerPixel;
+  if (options.bitsPerPixel == 1 || options.grey || image.grey) {
+    reduceGrey(image.grey ? image : greyOf(image), options, out);
+  } else if (!quantiseColour(image, options, out, result.error)) {
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace tools

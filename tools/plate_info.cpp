@@ -23,6 +23,14 @@ int word(std::span<const std::uint8_t> head, std::size_t imageOffset) {
   return static_cast<std::int16_t>(head[at] | (head[at + 1] << 8));
 }
 
+std::string withCommas(std::uint64_t n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<std::size_t>(at), ",");
+  }
+  return digits;
+}
+
 std::string paletteKind(std::span<const std::uint8_t> palette, int bits) {
   if (bits == 1) return "none (a 1-bit picture is shown in the mode's own colours)";
   const int entries = bits >= 5 ? 256 : 1 << bits;
@@ -72,7 +80,7 @@ std::string describePictureProgram(std::span<const std::uint8_t> head, std::uint
   text += "size: " + std::to_string(width) + " by " + std::to_string(height) + " pixels\n";
   text += "depth: " + std::to_string(bits) + (bits == 1 ? " bit" : " bits") + " per pixel\n";
   text += "encoding: " + std::string(runLength ? "run-length rows" : "raw rows") + ", " +
-          std::to_string(rows) + " bytes\n";
+          withCommas(rows) + " bytes\n";
   text += "palette: " +
           paletteKind(head.subspan(picture::kMzHeaderBytes + picture::kPaletteOffset, picture::kPaletteBytes),
                       bits) +

@@ -26,6 +26,12 @@ struct QuantiserDeleter {
 template <typename T>
 using Owned = std::unique_ptr<T, QuantiserDeleter>;
 
+int dacLevel(int component) {
+  constexpr int kDacTop = 63;
+  const int level = (component * kDacTop + 127) / 255;
+  return (level << kDacDroppedBits) | (level >> (8 - 2 * kDacDroppedBits));
+}
+
 std::size_t nearest(const std::vector<Colour>& palette, const int* colour) {
   std::size_t best = 0;
   long bestDistance = -1;
@@ -173,11 +179,13 @@ bool quantiseColour(const RgbImage& image, const ReduceOptions& options, Indexed
       error = "the colour quantiser could not map the picture to its palette";
       return false;
     }
-    // The palette as libimagequant left it after the mapping.
+    // The palette as libimagequant left it after the mapping, each component moved to the
+    // nearest level the DAC shows, stored as the value the screen then has.
     found = liq_get_palette(result.get());
     colours.clear();
     for (unsigned i = 0; i < found->count; ++i) {
-      colours.push_back({found->entries[i].r, found->entries[i].g, found->entries[i].b});
+      const liq_color& e = found->entries[i];
+      colours.push_back({dacLevel(e.r), dacLevel(e.g), dacLevel(e.b)});
     }
   } else {
     // 16 colours at most are shown as EGA colours: the chosen ones moved to the nearest EGA

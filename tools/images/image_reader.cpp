@@ -30,13 +30,16 @@ bool allGrey(const std::vector<std::uint8_t>& rgb) {
 
 std::string sizeRefusal(ImageSize size, const ReadLimits& limits) {
   if (size.width < 1 || size.height < 1) return "the image has no pixels";
+  if (limits.refuse) {
+    if (std::string refusal = limits.refuse(size); !refusal.empty()) return refusal;
+  }
   if (size.width > kMaxImageSide || size.height > kMaxImageSide ||
       static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) > kMaxImagePixels) {
     return "the image is " + std::to_string(size.width) + " by " + std::to_string(size.height) +
            " pixels; mkplate reads images of at most " + std::to_string(kMaxImageSide) +
            " pixels a side and " + std::to_string(kMaxImagePixels / 1000000) + " million pixels";
   }
-  return limits.refuse ? limits.refuse(size) : std::string();
+  return {};
 }
 
 ImageResult readImage(ByteSource& source, const ReadLimits& limits) {

@@ -19,18 +19,22 @@ void flushPng(png_structp) {}
 }  // namespace
 
 std::string pngFile(int width, int height, int colourType, int bitDepth,
-                    const std::vector<std::uint8_t>& samples) {
+                    const std::vector<std::uint8_t>& samples, bool interlaced) {
   std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) std::abort();
   png_set_write_fn(png, &out, appendPng, flushPng);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth,
-               colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               colourType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
+  const int passes = png_set_interlace_handling(png);
   const std::size_t rowBytes = png_get_rowbytes(png, info);
-  for (int y = 0; y < height; ++y) {
-    png_write_row(png, &samples[static_cast<std::size_t>(y) * rowBytes]);
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int y = 0; y < height; ++y) {
+      png_write_row(png, &samples[static_cast<std::size_t>(y) * rowBytes]);
+    }
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);

@@ -8,7 +8,7 @@ namespace tools_test {
 
 // `samples` in the PNG's own order, 16-bit ones most significant byte first.
 std::string pngFile(int width, int height, int colourType, int bitDepth,
-                    const std::vector<std::uint8_t>& samples);
+                    const std::vector<std::uint8_t>& samples, bool interlaced = false);
 std::string jpegFile(int width, int height, const std::vector<std::uint8_t>& rgb, int quality,
                      bool progressive = false);
 std::string ppmFile(int width, int height, const std::vector<std::uint8_t>& rgb);

@@ -32,6 +32,7 @@ TEST(ReadImage, EveryKindAndDepthGivesTheSamePixels) {
   };
   const Case cases[] = {
       {"PNG RGB", pngFile(2, 1, PNG_COLOR_TYPE_RGB, 8, kPixels), kPixels, 0},
+      {"interlaced PNG", pngFile(2, 1, PNG_COLOR_TYPE_RGB, 8, kPixels, true), kPixels, 0},
       {"PNG 16-bit RGB",
        pngFile(2, 1, PNG_COLOR_TYPE_RGB, 16, {200, 0x7F, 100, 0x80, 50, 0, 0, 0, 0xFF, 0xFF, 10, 0}),
        kPixels, 0},
@@ -81,6 +82,8 @@ std::string withByteChanged(std::string file, std::size_t at) {
 
 TEST(ReadImage, RefusesTruncatedLyingAndForeignFiles) {
   const std::string png = pngFile(64, 64, PNG_COLOR_TYPE_RGB, 8, tools_test::gradient(64, 64));
+  const std::string interlaced =
+      pngFile(64, 64, PNG_COLOR_TYPE_RGB, 8, tools_test::gradient(64, 64), true);
   const std::string jpeg = tools_test::jpegFile(64, 64, tools_test::gradient(64, 64), 90);
   const std::string ppm = tools_test::ppmFile(64, 64, tools_test::gradient(64, 64));
   // A PNG whose header claims a larger picture than its data holds (its CRC made right).
@@ -93,6 +96,7 @@ TEST(ReadImage, RefusesTruncatedLyingAndForeignFiles) {
       {"words", "just some words\n"},
       {"zeros", std::string(4096, '\0')},
       {"PNG cut in its data", png.substr(0, png.size() / 2)},
+      {"interlaced PNG cut in its data", interlaced.substr(0, interlaced.size() / 2)},
       {"PNG signature only", png.substr(0, 8)},
       {"PNG with a damaged header", withByteChanged(png, 18)},
       {"PNG taller than its data", tallPng},

@@ -3,6 +3,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 
 #include "tools/images/image_reader.h"
 
@@ -48,7 +49,10 @@ ImageResult readPng(ByteSource& source, const ReadLimits& limits) {
   reading.source = &source;
   ImageResult result;
   // Everything with a destructor is made before the jump point, for libpng's longjmp.
-  std::vector<std::uint8_t> rgba;  // the whole picture for interlaced files, else one row
+  std::vector<std::uint8_t> rgba;  // one row of a file that is not interlaced
+  // The whole picture of an interlaced file, left uninitialised so that the memory of a file
+  // that lies about its size is only taken as its rows come.
+  std::unique_ptr<std::uint8_t[]> whole;
   std::vector<png_bytep> rows;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reading, onError, onWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -90,11 +94,11 @@ ImageResult readPng(ByteSource& source, const ReadLimits& limits) {
       composeRow(rgba.data(), width, &result.image.rgb[y * width * 3]);
     }
   } else {
-    result.image.rgb.resize(width * height * 3);
-    rgba.resize(width * height * 4);
+    whole.reset(new std::uint8_t[width * height * 4]);
     rows.resize(height);
-    for (std::size_t y = 0; y < height; ++y) rows[y] = &rgba[y * width * 4];
+    for (std::size_t y = 0; y < height; ++y) rows[y] = &whole[y * width * 4];
     png_read_image(png, rows.data());
+    result.image.rgb.resize(width * height * 3);
     for (std::size_t y = 0; y < height; ++y) composeRow(rows[y], width, &result.image.rgb[y * width * 3]);
   }
   // The rest of the file (its end chunks) is not read: nothing there is used.

@@ -2,11 +2,12 @@
 // the DAC's step, gradients, dithered black and white, fitting each mode, and files refused.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "image_files.h"
 #include "png_file.h"
@@ -315,13 +316,17 @@ TEST(MkplateImages, OutputThroughLinksAndStraightIntoFifosAndDevices) {
     EXPECT_EQ(tools_test::readAll(dir.file(name)), expected) << name;
   }
 
-  // A FIFO gets the bytes as they are written, read by whoever is at the other end.
+  // A FIFO gets the bytes as they are written. Its reading end is opened first, and the small
+  // program fits in the FIFO's buffer, so mkplate never waits for the reader.
   ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
-  std::vector<unsigned char> received;
-  std::thread reader([&] { received = tools_test::readAll(dir.file("pipe")); });
+  const int reader = ::open(dir.file("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
   const auto piped = mkplate({dir.file("in.pgm"), dir.file("pipe")});
-  reader.join();
   EXPECT_EQ(piped.exitCode, 0) << piped.errors;
+  std::vector<unsigned char> received(expected.size() + 1);
+  const ssize_t got = ::read(reader, received.data(), received.size());
+  ::close(reader);
+  received.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   EXPECT_EQ(received, expected);
 
   // A device that refuses the bytes: the error, and the device left as it was.

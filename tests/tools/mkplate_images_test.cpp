@@ -108,20 +108,18 @@ TEST(MkplateImages, GradientAtEightBitsHasASmallMeanError) {
   }
 }
 
-// 1 bit on the VGA's 640 by 480 mode: error diffusion keeps the local brightness of a grey
-// ramp; --threshold cuts it at mid-grey.
+// 1 bit on the VGA's 640 by 480 mode: error diffusion keeps the local brightness of the colour
+// gradient; --threshold cuts its brightness at mid-grey.
 TEST(MkplateImages, OneBitPicturesFollowTheSourceBrightness) {
   tools_test::TempDir dir;
-  std::string pgm = "P5 640 480 255\n";
-  for (int y = 0; y < 480; ++y) {
-    for (int x = 0; x < 640; ++x) pgm.push_back(static_cast<char>((x + y / 4) * 255 / 759));
-  }
-  const auto level = [&pgm](int x, int y) {
-    return static_cast<std::uint8_t>(pgm[15 + static_cast<std::size_t>(y * 640 + x)]);
+  const Bytes rgb = tools_test::gradient(640, 480);
+  tools_test::writeAll(dir.file("smooth.ppm"), tools_test::ppmFile(640, 480, rgb));
+  const auto level = [&rgb](int x, int y) {  // television luminance, as mkplate weighs it
+    const std::uint8_t* p = &rgb[static_cast<std::size_t>((y * 640 + x) * 3)];
+    return (299 * p[0] + 587 * p[1] + 114 * p[2] + 500) / 1000;
   };
-  tools_test::writeAll(dir.file("ramp.pgm"), pgm);
-  ASSERT_EQ(mkplate({"--bits", "1", dir.file("ramp.pgm"), dir.file("D.EXE")}).exitCode, 0);
-  ASSERT_EQ(mkplate({"--bits", "1", "--threshold", dir.file("ramp.pgm"), dir.file("T.EXE")}).exitCode, 0);
+  ASSERT_EQ(mkplate({"--bits", "1", dir.file("smooth.ppm"), dir.file("D.EXE")}).exitCode, 0);
+  ASSERT_EQ(mkplate({"--bits", "1", "--threshold", dir.file("smooth.ppm"), dir.file("T.EXE")}).exitCode, 0);
 
   const auto dithered = screen(dir.file("D.EXE"), "vga", dir);
   ASSERT_EQ(dithered.width, 640);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 
 #include "picture/header.h"
@@ -85,6 +86,84 @@ std::vector<std::uint8_t> mapToPalette(const RgbImage& image, const std::vector<
     std::fill(below.begin(), below.end(), 0);
   }
   return indices;
+}
+
+// The EGA colours a few pixels of the picture sit nearest to, as the cost of a palette.
+class EgaSample {
+ public:
+  explicit EgaSample(const RgbImage& image) {
+    constexpr std::size_t kMostPixels = 4096;
+    const std::size_t count = image.pixelCount();
+    const std::size_t step = std::max<std::size_t>(1, count / kMostPixels);
+    for (std::size_t i = 0; i < count; i += step) {
+      pixels_.push_back({image.rgb[i * 3], image.rgb[i * 3 + 1], image.rgb[i * 3 + 2]});
+    }
+    for (const int r : kLevels) {
+      for (const int g : kLevels) {
+        for (const int b : kLevels) all_.push_back({r, g, b});
+      }
+    }
+  }
+
+  const std::vector<Colour>& allColours() const { return all_; }
+
+  // The summed squared distance of the sample to its nearest colours of `palette`.
+  long cost(const std::vector<Colour>& palette) const {
+    long sum = 0;
+    for (const Colour& p : pixels_) {
+      long best = -1;
+      for (const Colour& c : palette) {
+        long d = 0;
+        for (std::size_t k = 0; k < 3; ++k) d += static_cast<long>(p[k] - c[k]) * (p[k] - c[k]);
+        if (best < 0 || d < best) best = d;
+      }
+      sum += best;
+    }
+    return sum;
+  }
+
+ private:
+  static constexpr int kLevels[] = {0x00, 0x55, 0xAA, 0xFF};
+  std::vector<Colour> pixels_;
+  std::vector<Colour> all_;
+};
+
+// Fills the palette up to `entries` with the EGA colours that help most, then swaps entries for
+// better ones while that lowers the cost, for a few rounds.
+std::vector<Colour> betterEgaColours(const RgbImage& image, std::vector<Colour> palette,
+                                     std::size_t entries) {
+  constexpr int kSwapRounds = 2;
+  const EgaSample sample(image);
+  long cost = sample.cost(palette);
+  const auto tryColour = [&](std::size_t slot, const Colour& colour) {
+    if (std::find(palette.begin(), palette.end(), colour) != palette.end()) return false;
+    const Colour was = palette[slot];
+    palette[slot] = colour;
+    const long now = sample.cost(palette);
+    if (now < cost) {
+      cost = now;
+      return true;
+    }
+    palette[slot] = was;
+    return false;
+  };
+  while (palette.size() < entries) {
+    palette.push_back(palette.empty() ? Colour{} : palette.back());
+    cost = std::numeric_limits<long>::max();
+    for (const Colour& colour : sample.allColours()) tryColour(palette.size() - 1, colour);
+    if (cost == std::numeric_limits<long>::max()) {  // every EGA colour is in already
+      palette.pop_back();
+      break;
+    }
+  }
+  for (int round = 0; round < kSwapRounds; ++round) {
+    bool changed = false;
+    for (std::size_t slot = 0; slot < palette.size(); ++slot) {
+      for (const Colour& colour : sample.allColours()) changed = tryColour(slot, colour) || changed;
+    }
+    if (!changed) break;
+  }
+  return palette;
 }
 
 RgbImage greyOf(const RgbImage& image) {
@@ -189,14 +268,14 @@ bool quantiseColour(const RgbImage& image, const ReduceOptions& options, Indexed
     }
   } else {
     // 16 colours at most are shown as EGA colours: the chosen ones moved to the nearest EGA
-    // colour, the same ones once, and the picture mapped to those.
+    // colour, then bettered among the EGA's 64, and the picture mapped to those.
     std::vector<Colour> ega;
     for (const Colour& colour : colours) {
       Colour moved{};
       for (std::size_t c = 0; c < 3; ++c) moved[c] = egaLevel(static_cast<std::uint8_t>(colour[c]));
       if (std::find(ega.begin(), ega.end(), moved) == ega.end()) ega.push_back(moved);
     }
-    colours = ega;
+    colours = betterEgaColours(image, std::move(ega), static_cast<std::size_t>(entries));
     out.pixels = mapToPalette(image, colours, options.dither);
   }
   darkestFirst(colours, out.pixels);

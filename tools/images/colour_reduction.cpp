@@ -15,8 +15,10 @@ namespace {
 
 using Colour = std::array<int, 3>;
 
-// libimagequant keeps this many low bits out of its colours: the DAC shows six of eight.
-constexpr int kDacDroppedBits = 2;
+// The DAC shows six bits of each eight-bit component; libimagequant is told to leave out the
+// two it drops.
+constexpr int kDacBits = 6;
+constexpr int kDacDroppedBits = 8 - kDacBits;
 constexpr int kFullDither = 1;
 
 struct QuantiserDeleter {
@@ -27,10 +29,12 @@ struct QuantiserDeleter {
 template <typename T>
 using Owned = std::unique_ptr<T, QuantiserDeleter>;
 
+// The nearest of the DAC's levels to a component, as the eight-bit value the screen shows for
+// it: the six bits widened back by repeating their top bits below them.
 int dacLevel(int component) {
-  constexpr int kDacTop = 63;
+  constexpr int kDacTop = (1 << kDacBits) - 1;
   const int level = (component * kDacTop + 127) / 255;
-  return (level << kDacDroppedBits) | (level >> (8 - 2 * kDacDroppedBits));
+  return (level << kDacDroppedBits) | (level >> (kDacBits - kDacDroppedBits));
 }
 
 std::size_t nearest(const std::vector<Colour>& palette, const int* colour) {

@@ -92,83 +92,106 @@ std::vector<std::uint8_t> mapToPalette(const RgbImage& image, const std::vector<
   return indices;
 }
 
-// The EGA colours a few pixels of the picture sit nearest to, as the cost of a palette.
-class EgaSample {
+// Choosing EGA colours for a palette: a sample of the picture's pixels with the squared
+// distance of each to each of the EGA's 64 colours, and the two nearest of the palette so far.
+class EgaChoice {
  public:
-  explicit EgaSample(const RgbImage& image) {
+  static constexpr int kColours = 64;
+
+  EgaChoice(const RgbImage& image, const std::vector<Colour>& start) {
     constexpr std::size_t kMostPixels = 4096;
     const std::size_t count = image.pixelCount();
     const std::size_t step = std::max<std::size_t>(1, count / kMostPixels);
     for (std::size_t i = 0; i < count; i += step) {
-      pixels_.push_back({image.rgb[i * 3], image.rgb[i * 3 + 1], image.rgb[i * 3 + 2]});
+      std::array<int, kColours> d{};
+      for (int e = 0; e < kColours; ++e) {
+        const Colour c = colour(e);
+        for (std::size_t k = 0; k < 3; ++k) {
+          const int diff = image.rgb[i * 3 + k] - c[k];
+          d[static_cast<std::size_t>(e)] += diff * diff;
+        }
+      }
+      distances_.push_back(d);
     }
-    for (const int r : kLevels) {
-      for (const int g : kLevels) {
-        for (const int b : kLevels) all_.push_back({r, g, b});
+    for (const Colour& c : start) palette_.push_back(c[0] / 0x55 * 16 + c[1] / 0x55 * 4 + c[2] / 0x55);
+    settle();
+  }
+
+  static Colour colour(int e) { return {e / 16 * 0x55, e / 4 % 4 * 0x55, e % 4 * 0x55}; }
+
+  // Fills the palette up to `entries` with the colours that help most, then gives each entry
+  // the colour that serves best with the others, for a few rounds or until nothing changes.
+  std::vector<Colour> improve(std::size_t entries) {
+    constexpr int kRounds = 3;
+    while (palette_.size() < entries && palette_.size() < kColours) {
+      palette_.push_back(-1);
+      replaceWithBest(palette_.size() - 1);
+    }
+    for (int round = 0; round < kRounds; ++round) {
+      bool changed = false;
+      for (std::size_t slot = 0; slot < palette_.size(); ++slot) changed = replaceWithBest(slot) || changed;
+      if (!changed) break;
+    }
+    std::vector<Colour> colours;
+    for (const int e : palette_) colours.push_back(colour(e));
+    return colours;
+  }
+
+ private:
+  bool inPalette(int e) const { return std::find(palette_.begin(), palette_.end(), e) != palette_.end(); }
+
+  // The two nearest palette entries of each sampled pixel; an empty slot (-1) is never near.
+  void settle() {
+    best_.assign(distances_.size(), -1);
+    nearest_.assign(distances_.size(), std::numeric_limits<int>::max());
+    second_.assign(distances_.size(), std::numeric_limits<int>::max());
+    for (std::size_t p = 0; p < distances_.size(); ++p) {
+      for (std::size_t slot = 0; slot < palette_.size(); ++slot) {
+        if (palette_[slot] < 0) continue;
+        const int d = distances_[p][static_cast<std::size_t>(palette_[slot])];
+        if (d < nearest_[p]) {
+          second_[p] = nearest_[p];
+          nearest_[p] = d;
+          best_[p] = static_cast<int>(slot);
+        } else if (d < second_[p]) {
+          second_[p] = d;
+        }
       }
     }
   }
 
-  const std::vector<Colour>& allColours() const { return all_; }
-
-  // The summed squared distance of the sample to its nearest colours of `palette`.
-  long cost(const std::vector<Colour>& palette) const {
+  // The cost of the sample with `slot` holding colour `e`.
+  long costWith(std::size_t slot, int e) const {
     long sum = 0;
-    for (const Colour& p : pixels_) {
-      long best = -1;
-      for (const Colour& c : palette) {
-        long d = 0;
-        for (std::size_t k = 0; k < 3; ++k) d += static_cast<long>(p[k] - c[k]) * (p[k] - c[k]);
-        if (best < 0 || d < best) best = d;
-      }
-      sum += best;
+    for (std::size_t p = 0; p < distances_.size(); ++p) {
+      const int others = best_[p] == static_cast<int>(slot) ? second_[p] : nearest_[p];
+      sum += std::min(others, distances_[p][static_cast<std::size_t>(e)]);
     }
     return sum;
   }
 
- private:
-  static constexpr int kLevels[] = {0x00, 0x55, 0xAA, 0xFF};
-  std::vector<Colour> pixels_;
-  std::vector<Colour> all_;
-};
+  bool replaceWithBest(std::size_t slot) {
+    const int was = palette_[slot];
+    long bestCost = was < 0 ? std::numeric_limits<long>::max() : costWith(slot, was);
+    int chosen = was;
+    for (int e = 0; e < kColours; ++e) {
+      if (e == was || inPalette(e)) continue;
+      const long cost = costWith(slot, e);
+      if (cost < bestCost) {
+        bestCost = cost;
+        chosen = e;
+      }
+    }
+    if (chosen == was) return false;
+    palette_[slot] = chosen;
+    settle();
+    return true;
+  }
 
-// Fills the palette up to `entries` with the EGA colours that help most, then swaps entries for
-// better ones while that lowers the cost, for a few rounds.
-std::vector<Colour> betterEgaColours(const RgbImage& image, std::vector<Colour> palette,
-                                     std::size_t entries) {
-  constexpr int kSwapRounds = 2;
-  const EgaSample sample(image);
-  long cost = sample.cost(palette);
-  const auto tryColour = [&](std::size_t slot, const Colour& colour) {
-    if (std::find(palette.begin(), palette.end(), colour) != palette.end()) return false;
-    const Colour was = palette[slot];
-    palette[slot] = colour;
-    const long now = sample.cost(palette);
-    if (now < cost) {
-      cost = now;
-      return true;
-    }
-    palette[slot] = was;
-    return false;
-  };
-  while (palette.size() < entries) {
-    palette.push_back(palette.empty() ? Colour{} : palette.back());
-    cost = std::numeric_limits<long>::max();
-    for (const Colour& colour : sample.allColours()) tryColour(palette.size() - 1, colour);
-    if (cost == std::numeric_limits<long>::max()) {  // every EGA colour is in already
-      palette.pop_back();
-      break;
-    }
-  }
-  for (int round = 0; round < kSwapRounds; ++round) {
-    bool changed = false;
-    for (std::size_t slot = 0; slot < palette.size(); ++slot) {
-      for (const Colour& colour : sample.allColours()) changed = tryColour(slot, colour) || changed;
-    }
-    if (!changed) break;
-  }
-  return palette;
-}
+  std::vector<std::array<int, kColours>> distances_;
+  std::vector<int> palette_;  // EGA colour numbers: red, green and blue levels in base 4
+  std::vector<int> best_, nearest_, second_;
+};
 
 RgbImage greyOf(const RgbImage& image) {
   RgbImage grey = image;
@@ -279,7 +302,7 @@ bool quantiseColour(const RgbImage& image, const ReduceOptions& options, Indexed
       for (std::size_t c = 0; c < 3; ++c) moved[c] = egaLevel(static_cast<std::uint8_t>(colour[c]));
       if (std::find(ega.begin(), ega.end(), moved) == ega.end()) ega.push_back(moved);
     }
-    colours = betterEgaColours(image, std::move(ega), static_cast<std::size_t>(entries));
+    colours = EgaChoice(image, ega).improve(static_cast<std::size_t>(entries));
     out.pixels = mapToPalette(image, colours, options.dither);
   }
   darkestFirst(colours, out.pixels);

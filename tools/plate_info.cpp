@@ -33,8 +33,10 @@ std::string withCommas(std::uint64_t n) {
 
 std::string paletteKind(std::span<const std::uint8_t> palette, int bits) {
   if (bits == 1) return "none (a 1-bit picture is shown in the mode's own colours)";
-  const int entries = bits >= 5 ? 256 : 1 << bits;
-  const std::vector<std::uint8_t> ramp = greyPalette(bits >= 5 ? 8 : bits);
+  // 2 to 4 bits use the first 2^bits entries; the viewer shows every other depth as 8 bits.
+  const bool planar = bits >= 2 && bits <= 4;
+  const int entries = planar ? 1 << bits : 256;
+  const std::vector<std::uint8_t> ramp = greyPalette(planar ? bits : 8);
   bool isRamp = true, grey = true, ega = true;
   for (int i = 0; i < entries; ++i) {
     const std::uint8_t* rgb = &palette[static_cast<std::size_t>(i * 3)];
@@ -47,7 +49,7 @@ std::string paletteKind(std::span<const std::uint8_t> palette, int bits) {
   const std::string count = std::to_string(entries);
   if (isRamp) return "the grey ramp (" + count + " entries)";
   if (grey) return count + " grey levels of its own";
-  if (ega && bits <= 4) return count + " entries of EGA colours";
+  if (ega && planar) return count + " entries of EGA colours";
   return count + " colours of its own";
 }
 

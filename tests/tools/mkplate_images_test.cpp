@@ -314,6 +314,13 @@ TEST(MkplateImages, OutputThroughLinksAndStraightIntoFifosAndDevices) {
     EXPECT_EQ(tools_test::readAll(dir.file(name)), expected) << name;
   }
 
+  // A loop of links is refused.
+  ASSERT_EQ(::symlink("LOOP2.EXE", dir.file("LOOP1.EXE").c_str()), 0);
+  ASSERT_EQ(::symlink("LOOP1.EXE", dir.file("LOOP2.EXE").c_str()), 0);
+  const auto loop = mkplate({dir.file("in.pgm"), dir.file("LOOP1.EXE")});
+  EXPECT_EQ(loop.exitCode, 1);
+  EXPECT_NE(loop.errors.find("Too many levels of symbolic links"), std::string::npos) << loop.errors;
+
   // A FIFO gets the bytes as they are written. Its reading end is opened first, and the small
   // program fits in the FIFO's buffer, so mkplate never waits for the reader.
   ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);

@@ -6,7 +6,7 @@ set -euo pipefail
 pkgs=(build-essential cmake)
 if [[ ${1:-} != run ]]; then
   pkgs+=(pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev libsdl2-dev libpng-dev
-         tmux xvfb xauth)
+         libjpeg62-turbo-dev libimagequant-dev tmux xvfb xauth)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

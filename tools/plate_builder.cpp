@@ -39,8 +39,9 @@ void writeMzHeader(std::vector<std::uint8_t>& file) {
   putWord(file, 26, 0);  // overlay
 }
 
-void writePictureHeader(std::vector<std::uint8_t>& file, const GreyPicture& picture, int bits,
+void writePictureHeader(std::vector<std::uint8_t>& file, const IndexedPicture& picture,
                         bool runLength) {
+  const int bits = picture.bitsPerPixel;
   const std::size_t base = picture::kMzHeaderBytes;
   const std::size_t header = base + picture::kHeaderOffset;
   // Entry: a near jump over the header to the viewer's start.
@@ -61,9 +62,8 @@ void writePictureHeader(std::vector<std::uint8_t>& file, const GreyPicture& pict
   // 8 reserved bytes stay zero; then the creator, zero-filled.
   const std::size_t creator = header + 26;
   std::memcpy(&file[creator], kCreator, sizeof kCreator - 1);
-  const std::vector<std::uint8_t> palette = greyPalette(bits);
-  std::copy(palette.begin(), palette.end(), file.begin() + static_cast<std::ptrdiff_t>(
-                                                               base + picture::kPaletteOffset));
+  std::copy(picture.palette.begin(), picture.palette.end(),
+            file.begin() + static_cast<std::ptrdiff_t>(base + picture::kPaletteOffset));
 }
 
 void writeDosNotice(std::vector<std::uint8_t>& file) {
@@ -112,20 +112,39 @@ int storedRowBytes(int width, int bitsPerPixel) {
   return bitsPerPixel >= 8 ? width : (width + 7) / 8;
 }
 
-std::vector<std::uint8_t> packRow(std::span<const std::uint8_t> greyRow, int bitsPerPixel) {
-  const int width = static_cast<int>(greyRow.size());
-  if (bitsPerPixel >= 8) return {greyRow.begin(), greyRow.end()};
+std::vector<std::uint8_t> packIndexRow(std::span<const std::uint8_t> indexRow, int bitsPerPixel) {
+  const int width = static_cast<int>(indexRow.size());
+  if (bitsPerPixel >= 8) return {indexRow.begin(), indexRow.end()};
   const int planes = bitsPerPixel;
   const auto planeBytes = static_cast<std::size_t>(storedRowBytes(width, bitsPerPixel));
   std::vector<std::uint8_t> row(planeBytes * static_cast<std::size_t>(planes), 0);
   for (int x = 0; x < width; ++x) {
-    const std::uint8_t value = quantise(greyRow[static_cast<std::size_t>(x)], bitsPerPixel);
+    const std::uint8_t value = indexRow[static_cast<std::size_t>(x)];
     const auto mask = static_cast<std::uint8_t>(0x80 >> (x % 8));
     for (int p = 0; p < planes; ++p) {
       if ((value >> p) & 1) row[static_cast<std::size_t>(p) * planeBytes + static_cast<std::size_t>(x / 8)] |= mask;
     }
   }
   return row;
+}
+
+std::vector<std::uint8_t> packRow(std::span<const std::uint8_t> greyRow, int bitsPerPixel) {
+  std::vector<std::uint8_t> indices(greyRow.begin(), greyRow.end());
+  for (std::uint8_t& value : indices) value = quantise(value, bitsPerPixel);
+  return packIndexRow(indices, bitsPerPixel);
+}
+
+std::size_t rawRowsBytes(int width, int height, int bitsPerPixel) {
+  const int planes = bitsPerPixel >= 2 && bitsPerPixel <= 4 ? bitsPerPixel : 1;
+  return static_cast<std::size_t>(storedRowBytes(width, bitsPerPixel)) *
+         static_cast<std::size_t>(planes) * static_cast<std::size_t>(height);
+}
+
+std::size_t leastRunLengthRowsBytes(int width, int height, int bitsPerPixel) {
+  constexpr std::size_t kLongestRun = 63;
+  const auto rowBytes = static_cast<std::size_t>(storedRowBytes(width, bitsPerPixel));
+  const std::size_t perRow = 2 * ((rowBytes + kLongestRun - 1) / kLongestRun);
+  return rawRowsBytes(width, height, bitsPerPixel) / rowBytes * perRow;
 }
 
 void appendRunLength(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out) {
@@ -145,8 +164,19 @@ void appendRunLength(std::span<const std::uint8_t> bytes, std::vector<std::uint8
 }
 
 BuildResult buildPictureProgram(const GreyPicture& picture, const PlateOptions& options) {
+  IndexedPicture indexed;
+  indexed.width = picture.width;
+  indexed.height = picture.height;
+  indexed.bitsPerPixel = options.bitsPerPixel;
+  indexed.pixels = picture.pixels;
+  for (std::uint8_t& value : indexed.pixels) value = quantise(value, options.bitsPerPixel);
+  indexed.palette = greyPalette(options.bitsPerPixel);
+  return buildPictureProgram(indexed, options.runLength);
+}
+
+BuildResult buildPictureProgram(const IndexedPicture& picture, bool runLength) {
   BuildResult result;
-  const int bits = options.bitsPerPixel;
+  const int bits = picture.bitsPerPixel;
   if (!validDepth(bits)) {
     result.error = "a picture program holds 1, 2, 3, 4 or 8 bits per pixel, not " +
                    std::to_string(bits);
@@ -166,14 +196,18 @@ BuildResult buildPictureProgram(const GreyPicture& picture, const PlateOptions& 
                    " pixels, not width times height";
     return result;
   }
+  if (picture.palette.size() != picture::kPaletteBytes) {
+    result.error = "the palette holds " + std::to_string(picture.palette.size()) +
+                   " bytes, not 768";
+    return result;
+  }
 
   // Rows first, stopping as soon as they no longer fit in memory.
-  const std::size_t rowsLimit = kMaxImageBytes - picture::kRowsOffset;
   std::vector<std::uint8_t> rows;
   for (std::size_t y = 0; y < height; ++y) {
     const std::vector<std::uint8_t> row =
-        packRow(std::span(picture.pixels).subspan(y * width, width), bits);
-    if (options.runLength) {
+        packIndexRow(std::span(picture.pixels).subspan(y * width, width), bits);
+    if (runLength) {
       const auto planeBytes = static_cast<std::size_t>(storedRowBytes(picture.width, bits));
       for (std::size_t at = 0; at < row.size(); at += planeBytes) {
         appendRunLength(std::span(row).subspan(at, planeBytes), rows);
@@ -181,10 +215,10 @@ BuildResult buildPictureProgram(const GreyPicture& picture, const PlateOptions& 
     } else {
       rows.insert(rows.end(), row.begin(), row.end());
     }
-    if (rows.size() > rowsLimit) {
-      result.error = "the picture is too large: a picture program must fit in the " +
-                     std::to_string(kMaxImageBytes / 1024) +
-                     " KB of conventional memory it is loaded into";
+    if (rows.size() > kMaxRowsBytes) {
+      result.error = "the picture is too large: its rows take more than the " +
+                     std::to_string(kMaxRowsBytes) + " bytes that a picture program has room for in the " +
+                     std::to_string(kMaxImageBytes / 1024) + " KB of conventional memory it is loaded into";
       return result;
     }
   }
@@ -195,7 +229,7 @@ BuildResult buildPictureProgram(const GreyPicture& picture, const PlateOptions& 
             result.file.begin() +
                 static_cast<std::ptrdiff_t>(picture::kMzHeaderBytes + picture::kRowsOffset));
   writeMzHeader(result.file);
-  writePictureHeader(result.file, picture, bits, options.runLength);
+  writePictureHeader(result.file, picture, runLength);
   writeDosNotice(result.file);
   static_assert(picture::kStackOffset + kStackBytes == picture::kRowsOffset);
   result.ok = true;

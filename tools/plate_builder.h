@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "picture/image_layout.h"
+
 namespace tools {
 
 // An 8-bit grey picture, one byte per pixel, rows top first.
@@ -14,6 +16,15 @@ struct GreyPicture {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;  // width * height
+};
+
+// A picture of palette indices (0 to 2^bits - 1) with the palette it is shown with.
+struct IndexedPicture {
+  int width = 0;
+  int height = 0;
+  int bitsPerPixel = 8;
+  std::vector<std::uint8_t> pixels;   // width * height palette indices
+  std::vector<std::uint8_t> palette;  // 768 bytes: red, green, blue per entry
 };
 
 struct PlateOptions {
@@ -44,7 +55,16 @@ inline constexpr std::size_t kMaxImageBytes =
 inline constexpr char kDosNotice[] = "This picture needs its viewer.\r\n$";
 inline constexpr std::uint16_t kDosNoticeOffset = 0x14B0;
 
+// The bytes the picture rows may take: the load image less everything before the rows.
+inline constexpr std::size_t kMaxRowsBytes = kMaxImageBytes - picture::kRowsOffset;
+
 BuildResult buildPictureProgram(const GreyPicture& picture, const PlateOptions& options);
+BuildResult buildPictureProgram(const IndexedPicture& picture, bool runLength);
+
+// The bytes a picture's rows take stored raw, and the fewest they can take run-length encoded
+// (every row one run after another). Known from the size alone, before any pixel is read.
+std::size_t rawRowsBytes(int width, int height, int bitsPerPixel);
+std::size_t leastRunLengthRowsBytes(int width, int height, int bitsPerPixel);
 
 // The palette for a depth: the grey ramp for 8 bits, the grey levels spread evenly over the
 // 2^bits entries for 2 to 4 bits (the rest zero), all zero for 1 bit.
@@ -56,6 +76,8 @@ std::uint8_t quantise(std::uint8_t grey, int bitsPerPixel);
 // One row of grey pixels as stored raw: one byte a pixel for 8 bits; bit 7 leftmost for 1 bit;
 // `bits` plane rows of (width + 7) / 8 bytes, plane 0 first, for 2 to 4 bits.
 std::vector<std::uint8_t> packRow(std::span<const std::uint8_t> greyRow, int bitsPerPixel);
+// The same for a row of palette indices, stored as they are.
+std::vector<std::uint8_t> packIndexRow(std::span<const std::uint8_t> indexRow, int bitsPerPixel);
 
 // Bytes of one stored row (8 and 1 bits), or of one plane row (2 to 4 bits).
 int storedRowBytes(int width, int bitsPerPixel);

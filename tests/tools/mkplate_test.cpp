@@ -77,7 +77,7 @@ TEST(Mkplate, RefusesBadInputWithAMessageAndNoOutput) {
   tools_test::writeAll(good, pgm(4, 4, 'x'));
   tools_test::writeAll(dir.file("text.pgm"), "just some words\n");
   tools_test::writeAll(dir.file("plain.pgm"), "P2 1 1 255\n7\n");
-  tools_test::writeAll(dir.file("deep.pgm"), "P5 1 1 65535\n\x01\x02");
+  tools_test::writeAll(dir.file("deep.pgm"), "P5 1 1 65535\n\x01");  // half a 16-bit sample
   tools_test::writeAll(dir.file("cut.pgm"), pgm(40, 40, 'x').substr(0, 100));
   tools_test::writeAll(dir.file("huge.pgm"), pgm(1000, 700, 'x'));  // 700,000 bytes of rows
 
@@ -88,7 +88,7 @@ TEST(Mkplate, RefusesBadInputWithAMessageAndNoOutput) {
   const Case cases[] = {
       {"not a PGM", {dir.file("text.pgm")}},
       {"P2", {dir.file("plain.pgm")}},
-      {"16-bit", {dir.file("deep.pgm")}},
+      {"16-bit cut short", {dir.file("deep.pgm")}},
       {"truncated", {dir.file("cut.pgm")}},
       {"too large for memory", {dir.file("huge.pgm")}},
       {"missing", {dir.file("nothing.pgm")}},
@@ -127,6 +127,7 @@ TEST(Mkplate, WritesTheBuildersFileForEachDepth) {
       ProgramCall call;
       call.args = {tools_test::binPath("mkplate"), "--bits", std::to_string(bits)};
       if (rle) call.args.push_back("--rle");
+      if (bits == 1) call.args.push_back("--threshold");  // the builder's own hard cut
       call.args.push_back(dir.file("ramp.pgm"));
       call.args.push_back(dir.file("RAMP.EXE"));
       const auto run = runProgram(call);

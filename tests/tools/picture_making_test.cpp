@@ -1,0 +1,124 @@
+// Fitting sizes to modes, scaling, and reducing colours to a depth's palette.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "image_files.h"
+#include "tools/images/colour_reduction.h"
+#include "tools/images/resample.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+tools::RgbImage imageOf(int width, int height, Bytes rgb) {
+  tools::RgbImage image;
+  image.width = width;
+  image.height = height;
+  image.rgb = std::move(rgb);
+  image.grey = tools::allGrey(image.rgb);
+  return image;
+}
+
+TEST(FittedSize, KeepsTheShapeOnEachModesPixels) {
+  struct Case {
+    const char* mode;
+    int width, height;      // the picture, in square pixels
+    int fitWidth, fitHeight;
+  };
+  const Case cases[] = {
+      {"vesa", 800, 600, 640, 480},  {"vga", 800, 600, 320, 200},  {"ega", 400, 300, 640, 350},
+      {"cga", 4000, 3000, 640, 200}, {"hercules", 8, 6, 720, 348},
+      // Square pictures: as high as the screen, and 3/4 of its width on the display.
+      {"vesa", 100, 100, 480, 480},  {"vga", 100, 100, 240, 200},  {"ega", 100, 100, 480, 350},
+      {"cga", 100, 100, 480, 200},   {"hercules", 100, 100, 540, 348},
+      // Twice as wide as high: the whole width, two thirds of the height.
+      {"vesa", 200, 100, 640, 320},  {"cga", 200, 100, 640, 133},
+      // A line stays at least one pixel high.
+      {"vga", 30000, 1, 320, 1},
+  };
+  for (const Case& c : cases) {
+    const tools::FitMode* mode = tools::findFitMode(c.mode);
+    ASSERT_NE(mode, nullptr);
+    const tools::ImageSize size = tools::fittedSize({c.width, c.height}, *mode);
+    EXPECT_EQ(size.width, c.fitWidth) << c.mode << " " << c.width << "x" << c.height;
+    EXPECT_EQ(size.height, c.fitHeight) << c.mode << " " << c.width << "x" << c.height;
+  }
+  EXPECT_EQ(tools::findFitMode("svga"), nullptr);
+}
+
+TEST(Resize, KeepsFlatColoursAndTheMeanOfAGradient) {
+  const tools::RgbImage flat = imageOf(7, 5, tools_test::blocks(7, 5, {0x4080C0}, 1));
+  for (const tools::ImageSize size : {tools::ImageSize{3, 2}, tools::ImageSize{40, 31}, tools::ImageSize{7, 5}}) {
+    const tools::RgbImage scaled = tools::resize(flat, size);
+    ASSERT_EQ(scaled.rgb.size(), static_cast<std::size_t>(size.width * size.height * 3));
+    EXPECT_EQ(scaled.rgb, tools_test::blocks(size.width, size.height, {0x4080C0}, 1));
+  }
+  const tools::RgbImage ramp = imageOf(400, 300, tools_test::gradient(400, 300));
+  const tools::RgbImage small = tools::resize(ramp, {100, 75});
+  double before = 0, after = 0;
+  for (const std::uint8_t v : ramp.rgb) before += v;
+  for (const std::uint8_t v : small.rgb) after += v;
+  EXPECT_NEAR(after / static_cast<double>(small.rgb.size()), before / static_cast<double>(ramp.rgb.size()), 1.0);
+  // The same size is the same picture.
+  EXPECT_EQ(tools::resize(ramp, {400, 300}).rgb, ramp.rgb);
+}
+
+TEST(EgaLevel, CutsWhereTheViewersEgaPaletteLoadDoes) {
+  const std::pair<int, int> cases[] = {{0, 0},      {51, 0},      {52, 0x55}, {119, 0x55},
+                                       {120, 0xAA}, {187, 0xAA}, {188, 0xFF}, {255, 0xFF}};
+  for (const auto& [component, level] : cases) {
+    EXPECT_EQ(tools::egaLevel(static_cast<std::uint8_t>(component)), level) << component;
+  }
+}
+
+TEST(ReduceColours, PalettesForEachDepth) {
+  const tools::RgbImage colour = imageOf(64, 48, tools_test::gradient(64, 48));
+  for (const int bits : {2, 3, 4, 8}) {
+    for (const bool dither : {false, true}) {
+      SCOPED_TRACE(std::to_string(bits) + " bits" + (dither ? ", dithered" : ""));
+      const auto reduced = tools::reduceColours(colour, {.bitsPerPixel = bits, .dither = dither});
+      ASSERT_TRUE(reduced.ok) << reduced.error;
+      const auto& palette = reduced.picture.palette;
+      ASSERT_EQ(palette.size(), 768u);
+      std::set<int> used(reduced.picture.pixels.begin(), reduced.picture.pixels.end());
+      EXPECT_LT(*used.rbegin(), 1 << bits);
+      // Entry 0 is the darkest colour, the one the screen has around the picture.
+      const auto level = [&palette](int i) {
+        const auto* c = &palette[static_cast<std::size_t>(i * 3)];
+        return 299 * c[0] + 587 * c[1] + 114 * c[2];
+      };
+      for (const int i : used) EXPECT_LE(level(0), level(i));
+      for (std::size_t i = 0; i < palette.size(); ++i) {
+        const std::uint8_t c = palette[i];
+        if (bits <= 4) {
+          EXPECT_EQ(tools::egaLevel(c), c) << "entry " << i / 3;  // an EGA colour
+        } else {
+          EXPECT_EQ((c >> 2 << 2) | (c >> 6), c) << "entry " << i / 3;  // what the DAC shows
+        }
+      }
+    }
+  }
+  // Grey pictures, and --grey, keep the grey ramp; 1 bit has no palette.
+  const tools::RgbImage grey = imageOf(4, 1, {0, 0, 0, 85, 85, 85, 170, 170, 170, 255, 255, 255});
+  const struct {
+    const tools::RgbImage* image;
+    tools::ReduceOptions options;
+    Bytes pixels;
+  } cases[] = {
+      {&grey, {.bitsPerPixel = 8}, {0, 85, 170, 255}},
+      {&grey, {.bitsPerPixel = 2}, {0, 1, 2, 3}},
+      {&grey, {.bitsPerPixel = 1, .threshold = true}, {0, 0, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    const auto reduced = tools::reduceColours(*c.image, c.options);
+    ASSERT_TRUE(reduced.ok);
+    EXPECT_EQ(reduced.picture.pixels, c.pixels);
+    EXPECT_EQ(reduced.picture.palette, tools::greyPalette(c.options.bitsPerPixel));
+  }
+  const auto forced = tools::reduceColours(colour, {.bitsPerPixel = 8, .grey = true});
+  EXPECT_EQ(forced.picture.palette, tools::greyPalette(8));
+  EXPECT_EQ(forced.picture.pixels[0], tools::luminance(&colour.rgb[0]));
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// Turning a picture into palette indices of a depth: the grey ramp for grey pictures (or when
+// asked), a palette of the picture's own chosen by libimagequant for colour ones, EGA colours
+// for 2 to 4 bits, and black and white by error diffusion for 1 bit.
+#include <string>
+
+#include "tools/images/rgb_image.h"
+#include "tools/plate_builder.h"
+
+namespace tools {
+
+struct ReduceOptions {
+  int bitsPerPixel = 8;    // 1, 2, 3, 4 or 8
+  bool dither = false;     // error diffusion for palettes of 2 or more bits
+  bool grey = false;       // the grey ramp even for a colour picture
+  bool threshold = false;  // 1 bit: a hard cut at mid-grey instead of error diffusion
+};
+
+struct ReduceResult {
+  bool ok = false;
+  std::string error;
+  IndexedPicture picture;
+};
+
+ReduceResult reduceColours(const RgbImage& image, const ReduceOptions& options);
+
+// The grey level (0-255) of a colour, by the weights of television luminance.
+std::uint8_t luminance(const std::uint8_t* rgb);
+
+// The EGA colour that the EGA palette load of the viewer shows for an 8-bit component: each
+// component has four levels, cut at 52, 120 and 188.
+std::uint8_t egaLevel(std::uint8_t component);
+
+}  // namespace tools

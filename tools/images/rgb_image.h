@@ -1,0 +1,35 @@
+#pragma once
+// A picture as the readers deliver it: 8-bit red, green and blue, alpha already composed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, rows top first
+  bool grey = false;              // every pixel has red = green = blue
+
+  std::size_t pixelCount() const {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  }
+};
+
+struct ImageResult {
+  bool ok = false;
+  std::string error;  // what is wrong with the file, for the user
+  RgbImage image;
+};
+
+inline ImageResult imageError(std::string message) {
+  ImageResult result;
+  result.error = std::move(message);
+  return result;
+}
+
+// True when every pixel is a grey (red = green = blue).
+bool allGrey(const std::vector<std::uint8_t>& rgb);
+
+}  // namespace tools

@@ -3,6 +3,11 @@
 
 #include <array>
 
+#include "pc/adapters/cga.h"
+#include "pc/adapters/cga_bios.h"
+#include "pc/adapters/hercules.h"
+#include "pc/adapters/monochrome.h"
+#include "pc/adapters/monochrome_bios.h"
 #include "pc/adapters/vga.h"
 #include "pc/adapters/vga_bios.h"
 
@@ -24,6 +29,12 @@ const std::array kMachines{
                .adapter = adapterOf<Vga>, .bios = biosOf<VgaBios, Vga, kVesa4k>},
     MachineRow{.kind = MachineKind::VesaNoWindowFn, .name = "vesa-nowinfn",
                .adapter = adapterOf<Vga>, .bios = biosOf<VgaBios, Vga, kVesaNoWindowFunction>},
+    MachineRow{.kind = MachineKind::Cga, .name = "cga",
+               .adapter = adapterOf<Cga>, .bios = biosOf<CgaBios, Cga>},
+    MachineRow{.kind = MachineKind::Hercules, .name = "hercules",
+               .adapter = adapterOf<Hercules>, .bios = biosOf<MonochromeBios, Monochrome>},
+    MachineRow{.kind = MachineKind::Mda, .name = "mda",
+               .adapter = adapterOf<Monochrome>, .bios = biosOf<MonochromeBios, Monochrome>},
 };
 
 }  // namespace

@@ -20,6 +20,10 @@ enum class MachineKind {
   Vesa,            // a VGA with a VESA BIOS listing mode 101h, 64 KB granularity (the default)
   VesaGran4k,      // the same with a 4 KB window granularity
   VesaNoWindowFn,  // the same, its mode information without a window function pointer
+  Cga,             // a colour graphics adapter
+  Ega,             // an enhanced graphics adapter with 256 KB
+  Hercules,        // a Hercules graphics card
+  Mda,             // a monochrome display adapter, text only
 };
 std::optional<MachineKind> parseMachineKind(std::string_view name);  // "vga", "vesa", ...
 std::string_view machineKindName(MachineKind kind);

@@ -3,11 +3,16 @@
 
 #include <array>
 
+#include "pc/adapters/ati.h"
 #include "pc/adapters/cga.h"
 #include "pc/adapters/cga_bios.h"
 #include "pc/adapters/hercules.h"
 #include "pc/adapters/monochrome.h"
 #include "pc/adapters/monochrome_bios.h"
+#include "pc/adapters/oak.h"
+#include "pc/adapters/paradise.h"
+#include "pc/adapters/trident.h"
+#include "pc/adapters/tseng.h"
 #include "pc/adapters/vga.h"
 #include "pc/adapters/vga_bios.h"
 
@@ -19,6 +24,8 @@ constexpr VesaOptions kVesa64k{.present = true, .granularityKb = 64, .windowFunc
 constexpr VesaOptions kVesa4k{.present = true, .granularityKb = 4, .windowFunction = true};
 constexpr VesaOptions kVesaNoWindowFunction{.present = true, .granularityKb = 64,
                                             .windowFunction = false};
+constexpr VesaOptions kVesaWithout101{.present = true, .granularityKb = 64, .windowFunction = true,
+                                      .listedMode = kVesaMode640x400x256};
 
 const std::array kMachines{
     MachineRow{.kind = MachineKind::Vga, .name = "vga",
@@ -29,6 +36,22 @@ const std::array kMachines{
                .adapter = adapterOf<Vga>, .bios = biosOf<VgaBios, Vga, kVesa4k>},
     MachineRow{.kind = MachineKind::VesaNoWindowFn, .name = "vesa-nowinfn",
                .adapter = adapterOf<Vga>, .bios = biosOf<VgaBios, Vga, kVesaNoWindowFunction>},
+    MachineRow{.kind = MachineKind::VesaNo101, .name = "vesa-no101",
+               .adapter = adapterOf<Vga>, .bios = biosOf<VgaBios, Vga, kVesaWithout101>},
+    MachineRow{.kind = MachineKind::Paradise, .name = "paradise",
+               .adapter = adapterOf<ParadisePvga1a>, .bios = biosOf<VgaBios, Vga, kNoVesa>},
+    MachineRow{.kind = MachineKind::Ati, .name = "ati",
+               .adapter = adapterOf<Ati28800>, .bios = biosOf<VgaBios, Vga, kNoVesa>},
+    MachineRow{.kind = MachineKind::Trident, .name = "trident",
+               .adapter = adapterOf<Trident, Trident::kVersion8900C>,
+               .bios = biosOf<VgaBios, Vga, kNoVesa>},
+    MachineRow{.kind = MachineKind::Trident8800, .name = "trident8800",
+               .adapter = adapterOf<Trident, Trident::kVersion8800CS>,
+               .bios = biosOf<VgaBios, Vga, kNoVesa>},
+    MachineRow{.kind = MachineKind::Tseng, .name = "tseng",
+               .adapter = adapterOf<TsengEt4000>, .bios = biosOf<VgaBios, Vga, kNoVesa>},
+    MachineRow{.kind = MachineKind::Oak, .name = "oak",
+               .adapter = adapterOf<OakOti067>, .bios = biosOf<VgaBios, Vga, kNoVesa>},
     MachineRow{.kind = MachineKind::Cga, .name = "cga",
                .adapter = adapterOf<Cga>, .bios = biosOf<CgaBios, Cga>},
     MachineRow{.kind = MachineKind::Hercules, .name = "hercules",

@@ -20,6 +20,13 @@ enum class MachineKind {
   Vesa,            // a VGA with a VESA BIOS listing mode 101h, 64 KB granularity (the default)
   VesaGran4k,      // the same with a 4 KB window granularity
   VesaNoWindowFn,  // the same, its mode information without a window function pointer
+  VesaNo101,       // a VGA with a VESA BIOS whose mode list lacks 101h (it lists 100h)
+  Paradise,        // super-VGA chipsets without a VESA BIOS, each with its 640x480x256 mode
+  Ati,
+  Trident,         // the 8900C
+  Trident8800,     // the 8800CS: its version stops the super-VGA probes at plain VGA
+  Tseng,           // the ET4000
+  Oak,             // the OTI-067
   Cga,             // a colour graphics adapter
   Ega,             // an enhanced graphics adapter with 256 KB
   Hercules,        // a Hercules graphics card

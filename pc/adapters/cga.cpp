@@ -97,16 +97,16 @@ Frame CgaSnapshot::renderGraphics() const {
 }  // namespace
 
 Cga::Cga(const EmulatedClock& clock)
-    : clock_(clock), crtc_(kColourCrtcBase), vram_(kMemoryBytes, 0) {}
+    : clock_(clock), crtc_(kCrtcBaseColour), vram_(kMemoryBytes, 0) {}
 
 void Cga::attach(PortBus& bus) {
-  bus.claimRange(kColourCrtcBase, kColourCrtcBase + kCrtcPortsDecoded - 1, *this);
-  bus.claimRange(kCgaModeControl, kCgaStatus, *this);
+  bus.claimRange(kCrtcBaseColour, kCrtcBaseColour + kCrtcPortsDecoded - 1, *this);
+  bus.claimRange(kModeControlColour, kStatusColour, *this);
 }
 
 std::uint8_t Cga::in(std::uint16_t port) {
   if (crtc_.decodes(port)) return crtc_.in(port);
-  if (port != kCgaStatus) return PortBus::kFloatingBus;  // mode control and colour select
+  if (port != kStatusColour) return PortBus::kFloatingBus;  // mode control and colour select
   const RasterTiming::Beam beam = kTiming.at(clock_.nanos());
   return static_cast<std::uint8_t>((beam.displayEnabled ? 0 : cga_status::kDisplayInactive) |
                                    (beam.verticalSync ? cga_status::kVerticalRetrace : 0));
@@ -117,8 +117,8 @@ void Cga::out(std::uint16_t port, std::uint8_t value) {
     if (crtc_.out(port, value)) touched();
     return;
   }
-  if (port == kCgaModeControl) modeControl_ = value & 0x3F;
-  if (port == kCgaColourSelect) colourSelect_ = value & 0x3F;
+  if (port == kModeControlColour) modeControl_ = value & 0x3F;
+  if (port == kColourSelect) colourSelect_ = value & 0x3F;
   touched();
 }
 

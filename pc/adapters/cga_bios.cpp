@@ -56,20 +56,20 @@ bool CgaBios::setMode(std::uint8_t number) {
                                  [number](const CgaMode& m) { return m.number == number; });
   if (mode == kModes.end()) return false;
   // The display is off while the registers change and the memory is cleared.
-  cga_.out(kCgaModeControl, static_cast<std::uint8_t>(mode->modeControl & ~cga_mode::kVideoOn));
+  cga_.out(kModeControlColour, static_cast<std::uint8_t>(mode->modeControl & ~cga_mode::kVideoOn));
   for (std::uint8_t i = 0; i < mode->crtc.size(); ++i) {
-    cga_.out(kColourCrtcIndex, i);
-    cga_.out(kColourCrtcData, mode->crtc[i]);
+    cga_.out(kCrtcIndexColour, i);
+    cga_.out(kCrtcDataColour, mode->crtc[i]);
   }
   for (std::uint16_t w = 0; w < kClearedWords; ++w) {
     memory_.writeWord(kSegment, static_cast<std::uint16_t>(2 * w), mode->fillWord);
   }
-  cga_.out(kCgaModeControl, mode->modeControl);
-  cga_.out(kCgaColourSelect, mode->colourSelect);
+  cga_.out(kModeControlColour, mode->modeControl);
+  cga_.out(kColourSelect, mode->colourSelect);
   currentMode_ = number;
   bios_data::writeVideoModeData(memory_, {.mode = number, .columns = kColumns,
                                           .regenBytes = mode->regenBytes, .cursorType = kCursorType,
-                                          .crtcBase = kColourCrtcIndex,
+                                          .crtcBase = kCrtcIndexColour,
                                           .modeControl = mode->modeControl,
                                           .colourSelect = mode->colourSelect});
   return true;

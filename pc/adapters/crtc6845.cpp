@@ -4,8 +4,8 @@ namespace pc {
 namespace {
 
 constexpr std::uint8_t kIndexBits = 0x1F;
-constexpr std::uint8_t kFirstReadable = ports::crtc6845::kCursorHigh;
-constexpr std::uint8_t kFirstReadOnly = ports::crtc6845::kLightPenHigh;
+constexpr std::uint8_t kFirstReadable = reg::kCrtcCursorHigh;
+constexpr std::uint8_t kFirstReadOnly = reg::kCrtcLightPenHigh;
 
 bool isIndexPort(std::uint16_t port) { return (port & 1) == 0; }
 
@@ -28,8 +28,8 @@ bool Crtc6845::out(std::uint16_t port, std::uint8_t value) {
 }
 
 std::uint16_t Crtc6845::startAddress() const {
-  return static_cast<std::uint16_t>(((regs_[ports::crtc6845::kStartAddressHigh] & 0x3F) << 8) |
-                                    regs_[ports::crtc6845::kStartAddressLow]);
+  return static_cast<std::uint16_t>(((regs_[reg::kCrtcStartHigh] & 0x3F) << 8) |
+                                    regs_[reg::kCrtcStartLow]);
 }
 
 }  // namespace pc

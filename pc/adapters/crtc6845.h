@@ -21,14 +21,15 @@ class Crtc6845 {
   bool out(std::uint16_t port, std::uint8_t value);
 
   std::uint8_t reg(std::uint8_t index) const { return regs_[index]; }
-  void set(std::uint8_t index, std::uint8_t value) { regs_[index] = value; }
   // The 14-bit start address of the display, in characters (text) or words (graphics).
   std::uint16_t startAddress() const;
 
  private:
+  static constexpr std::size_t kRegisterCount = 0x12;
+
   std::uint16_t base_;
   std::uint8_t index_ = 0;
-  std::array<std::uint8_t, ports::crtc6845::kRegisterCount> regs_{};
+  std::array<std::uint8_t, kRegisterCount> regs_{};
 };
 
 }  // namespace pc

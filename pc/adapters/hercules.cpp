@@ -16,16 +16,16 @@ Hercules::Hercules(const EmulatedClock& clock) : Monochrome(clock, kMemoryBytes)
 
 void Hercules::attach(PortBus& bus) {
   Monochrome::attach(bus);
-  bus.claim(kHerculesConfig, *this);
+  bus.claim(kConfigurationSwitch, *this);
 }
 
 std::uint8_t Hercules::in(std::uint16_t port) {
-  if (port == kHerculesConfig) return PortBus::kFloatingBus;  // write-only
+  if (port == kConfigurationSwitch) return PortBus::kFloatingBus;  // write-only
   return Monochrome::in(port);
 }
 
 void Hercules::out(std::uint16_t port, std::uint8_t value) {
-  if (port != kHerculesConfig) {
+  if (port != kConfigurationSwitch) {
     Monochrome::out(port, value);
     return;
   }

@@ -101,17 +101,17 @@ Frame MonochromeSnapshot::renderGraphics() const {
 Monochrome::Monochrome(const EmulatedClock& clock) : Monochrome(clock, kTextMemoryBytes) {}
 
 Monochrome::Monochrome(const EmulatedClock& clock, std::size_t memoryBytes)
-    : clock_(clock), vram_(memoryBytes, 0), crtc_(kMonoCrtcBase) {}
+    : clock_(clock), vram_(memoryBytes, 0), crtc_(kCrtcBaseMono) {}
 
 void Monochrome::attach(PortBus& bus) {
-  bus.claimRange(kMonoCrtcBase, kMonoCrtcBase + kCrtcPortsDecoded - 1, *this);
-  bus.claim(kMonoModeControl, *this);
-  bus.claim(kMonoStatus, *this);
+  bus.claimRange(kCrtcBaseMono, kCrtcBaseMono + kCrtcPortsDecoded - 1, *this);
+  bus.claim(kModeControlMono, *this);
+  bus.claim(kStatusMono, *this);
 }
 
 std::uint8_t Monochrome::in(std::uint16_t port) {
   if (crtc_.decodes(port)) return crtc_.in(port);
-  if (port == kMonoStatus) return status(kTiming.at(clock_.nanos()));
+  if (port == kStatusMono) return status(kTiming.at(clock_.nanos()));
   return PortBus::kFloatingBus;  // the mode control port cannot be read
 }
 
@@ -120,7 +120,7 @@ void Monochrome::out(std::uint16_t port, std::uint8_t value) {
     if (crtc_.out(port, value)) touched();
     return;
   }
-  if (port == kMonoModeControl) {
+  if (port == kModeControlMono) {
     modeControl_ = value & acceptedModeBits();
     touched();
   }

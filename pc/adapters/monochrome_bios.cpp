@@ -35,18 +35,18 @@ void MonochromeBios::powerOn() {
 }
 
 void MonochromeBios::setTextMode() {
-  card_.out(kMonoModeControl, static_cast<std::uint8_t>(kModeControl & ~mono_mode::kVideoOn));
+  card_.out(kModeControlMono, static_cast<std::uint8_t>(kModeControl & ~mono_mode::kVideoOn));
   for (std::uint8_t i = 0; i < kTextCrtc.size(); ++i) {
-    card_.out(kMonoCrtcIndex, i);
-    card_.out(kMonoCrtcData, kTextCrtc[i]);
+    card_.out(kCrtcIndexMono, i);
+    card_.out(kCrtcDataMono, kTextCrtc[i]);
   }
   for (std::uint16_t w = 0; w < kClearedWords; ++w) {
     memory_.writeWord(kSegment, static_cast<std::uint16_t>(2 * w), kBlank);
   }
-  card_.out(kMonoModeControl, kModeControl);
+  card_.out(kModeControlMono, kModeControl);
   bios_data::writeVideoModeData(memory_, {.mode = kTextMode, .columns = kColumns,
                                           .regenBytes = Monochrome::kTextMemoryBytes,
-                                          .cursorType = kCursorType, .crtcBase = kMonoCrtcIndex,
+                                          .cursorType = kCursorType, .crtcBase = kCrtcIndexMono,
                                           .modeControl = kModeControl, .colourSelect = 0x00});
 }
 

@@ -4,31 +4,41 @@
 
 namespace pc::ports {
 
-// --- The 6845 CRT controller of the colour and monochrome cards ---------------------------------
-// Its index and data registers repeat over the eight ports from the base (index on the even
-// ports, data on the odd ones).
-inline constexpr std::uint16_t kMonoCrtcBase = 0x3B0;
-inline constexpr std::uint16_t kColourCrtcBase = 0x3D0;
-inline constexpr std::uint16_t kCrtcPortsDecoded = 8;
-inline constexpr std::uint16_t kMonoCrtcIndex = 0x3B4;
-inline constexpr std::uint16_t kMonoCrtcData = 0x3B5;
-inline constexpr std::uint16_t kColourCrtcIndex = 0x3D4;
-inline constexpr std::uint16_t kColourCrtcData = 0x3D5;
-namespace crtc6845 {
-inline constexpr std::uint8_t kStartAddressHigh = 0x0C;
-inline constexpr std::uint8_t kStartAddressLow = 0x0D;
-inline constexpr std::uint8_t kCursorHigh = 0x0E;
-inline constexpr std::uint8_t kCursorLow = 0x0F;
-inline constexpr std::uint8_t kLightPenHigh = 0x10;
-inline constexpr std::uint8_t kLightPenLow = 0x11;
-inline constexpr std::uint8_t kRegisterCount = 0x12;
-}  // namespace crtc6845
+// --- The VGA's own ports ---
+inline constexpr std::uint16_t kAttribute = 0x3C0;       // index and data writes, index reads
+inline constexpr std::uint16_t kAttributeRead = 0x3C1;   // data reads
+inline constexpr std::uint16_t kMiscWrite = 0x3C2;       // writes; reads give input status 0
+inline constexpr std::uint16_t kVideoEnable = 0x3C3;
+inline constexpr std::uint16_t kSequencerIndex = 0x3C4;
+inline constexpr std::uint16_t kSequencerData = 0x3C5;
+inline constexpr std::uint16_t kDacMask = 0x3C6;
+inline constexpr std::uint16_t kDacReadIndex = 0x3C7;   // writes; reads give the DAC state
+inline constexpr std::uint16_t kDacWriteIndex = 0x3C8;
+inline constexpr std::uint16_t kDacData = 0x3C9;
+inline constexpr std::uint16_t kFeatureRead = 0x3CA;
+inline constexpr std::uint16_t kMiscRead = 0x3CC;
+inline constexpr std::uint16_t kGraphicsIndex = 0x3CE;
+inline constexpr std::uint16_t kGraphicsData = 0x3CF;
+inline constexpr std::uint16_t kCrtcIndexMono = 0x3B4;
+inline constexpr std::uint16_t kCrtcDataMono = 0x3B5;
+inline constexpr std::uint16_t kStatusMono = 0x3BA;      // input status 1; writes: feature control
+inline constexpr std::uint16_t kCrtcIndexColour = 0x3D4;
+inline constexpr std::uint16_t kCrtcDataColour = 0x3D5;
+inline constexpr std::uint16_t kStatusColour = 0x3DA;
 
-// --- Monochrome display adapter and Hercules graphics card ------------------------------------
-inline constexpr std::uint16_t kMonoModeControl = 0x3B8;
-inline constexpr std::uint16_t kMonoStatus = 0x3BA;
-inline constexpr std::uint16_t kHerculesConfig = 0x3BF;
-namespace mono_mode {  // bits of the mode control port
+// --- The monochrome and colour adapters' mode-control and configuration ports ---
+inline constexpr std::uint16_t kModeControlMono = 0x3B8;
+inline constexpr std::uint16_t kConfigurationSwitch = 0x3BF;
+inline constexpr std::uint16_t kModeControlColour = 0x3D8;
+inline constexpr std::uint16_t kColourSelect = 0x3D9;
+// The 6845 of the colour and monochrome adapters repeats its index and data registers over the
+// eight ports from its base (index on the even ports, data on the odd ones).
+inline constexpr std::uint16_t kCrtcBaseMono = 0x3B0;
+inline constexpr std::uint16_t kCrtcBaseColour = 0x3D0;
+inline constexpr std::uint16_t kCrtcPortsDecoded = 8;
+
+// Bits of the monochrome and Hercules mode control port
+namespace mono_mode {
 inline constexpr std::uint8_t kHighResolution = 0x01;
 inline constexpr std::uint8_t kGraphics = 0x02;  // Hercules, when the configuration allows it
 inline constexpr std::uint8_t kVideoOn = 0x08;
@@ -41,17 +51,13 @@ inline constexpr std::uint8_t kVerticalSync = 0x80;  // Hercules only
 }  // namespace mono_status
 namespace hercules_config {
 inline constexpr std::uint8_t kAllowGraphics = 0x01;
-inline constexpr std::uint8_t kAllowPage1 = 0x02;
+inline constexpr std::uint8_t kAllowPage1 = 0x02;  // and maps it at B8000h
 }  // namespace hercules_config
 
-// --- Colour graphics adapter --------------------------------------------------------------------
-inline constexpr std::uint16_t kCgaModeControl = 0x3D8;
-inline constexpr std::uint16_t kCgaColourSelect = 0x3D9;
-inline constexpr std::uint16_t kCgaStatus = 0x3DA;
+// Bits of the colour graphics adapter's mode control, colour select and status ports
 namespace cga_mode {
 inline constexpr std::uint8_t kEightyColumns = 0x01;
 inline constexpr std::uint8_t kGraphics = 0x02;
-inline constexpr std::uint8_t kMonochrome = 0x04;
 inline constexpr std::uint8_t kVideoOn = 0x08;
 inline constexpr std::uint8_t kHighResolution = 0x10;  // 640 by 200 graphics
 inline constexpr std::uint8_t kBlink = 0x20;
@@ -66,4 +72,60 @@ inline constexpr std::uint8_t kDisplayInactive = 0x01;
 inline constexpr std::uint8_t kVerticalRetrace = 0x08;
 }  // namespace cga_status
 
+// --- Super-VGA chipsets ---
+inline constexpr std::uint16_t kTsengSegmentSelect = 0x3CD;
+inline constexpr std::uint16_t kOakIndex = 0x3DE;
+inline constexpr std::uint16_t kOakData = 0x3DF;
+inline constexpr std::uint16_t kAtiExtendedIndex = 0x1CE;  // the ROM word at 0010h names it
+inline constexpr std::uint16_t kAtiExtendedData = 0x1CF;
+
 }  // namespace pc::ports
+
+namespace pc::reg {
+
+// Sequencer
+inline constexpr std::uint8_t kSeqClockingMode = 0x01;
+inline constexpr std::uint8_t kSeqMapMask = 0x02;
+inline constexpr std::uint8_t kSeqMemoryMode = 0x04;
+inline constexpr std::uint8_t kTridentVersion = 0x0B;        // reading it selects the new mode
+inline constexpr std::uint8_t kTridentModeControl1 = 0x0E;   // new mode: the 64 KB bank
+
+// Graphics controller
+inline constexpr std::uint8_t kGcSetReset = 0x00;
+inline constexpr std::uint8_t kGcEnableSetReset = 0x01;
+inline constexpr std::uint8_t kGcColourCompare = 0x02;
+inline constexpr std::uint8_t kGcDataRotate = 0x03;
+inline constexpr std::uint8_t kGcReadMapSelect = 0x04;
+inline constexpr std::uint8_t kGcMode = 0x05;
+inline constexpr std::uint8_t kGcMiscellaneous = 0x06;      // bits 2-3: the memory map
+inline constexpr std::uint8_t kGcColourDontCare = 0x07;
+inline constexpr std::uint8_t kGcBitMask = 0x08;
+inline constexpr std::uint8_t kParadiseBankA = 0x09;        // PR0A, 4 KB units
+inline constexpr std::uint8_t kParadiseFirstLocked = 0x09;  // PR0A to PR4 are behind the lock
+inline constexpr std::uint8_t kParadiseLastLocked = 0x0E;
+inline constexpr std::uint8_t kParadiseLock = 0x0F;         // PR5: 05h in bits 0-2 unlocks
+
+// Attribute controller
+inline constexpr std::uint8_t kAttrModeControl = 0x10;
+inline constexpr std::uint8_t kAttrOverscan = 0x11;
+inline constexpr std::uint8_t kAttrPlaneEnable = 0x12;
+inline constexpr std::uint8_t kAttrColourSelect = 0x14;
+inline constexpr std::uint8_t kTsengAttrMiscellaneous = 0x16;
+
+// CRTC
+inline constexpr std::uint8_t kCrtcStartHigh = 0x0C;
+inline constexpr std::uint8_t kCrtcStartLow = 0x0D;
+inline constexpr std::uint8_t kCrtcCursorHigh = 0x0E;
+inline constexpr std::uint8_t kCrtcCursorLow = 0x0F;
+inline constexpr std::uint8_t kCrtcLightPenHigh = 0x10;  // read only, on the 6845 and the EGA
+inline constexpr std::uint8_t kCrtcLightPenLow = 0x11;
+inline constexpr std::uint8_t kCrtcVerticalRetraceEnd = 0x11;  // bit 7 protects 0-7
+inline constexpr std::uint8_t kTsengCrtcExtendedStart = 0x33;
+
+// ATI extended registers
+inline constexpr std::uint8_t kAtiBank = 0xB2;  // bits 1-4
+
+// Oak extended registers
+inline constexpr std::uint8_t kOakBank = 0x11;  // bits 0-3 read, bits 4-7 write
+
+}  // namespace pc::reg

@@ -1,14 +1,16 @@
 // The VGA's registers on the port bus, its memory decode and its display timing.
 #include "pc/adapters/vga.h"
 
+#include "pc/adapters/ports.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace pc {
 namespace {
 
-constexpr std::uint8_t kMapMask = 2;
-constexpr std::uint8_t kMemoryMode = 4;
+constexpr std::uint8_t kMapMask = reg::kSeqMapMask;
+constexpr std::uint8_t kMemoryMode = reg::kSeqMemoryMode;
 constexpr std::uint8_t kChain4 = 0x08;
 constexpr std::uint8_t kOddEvenOff = 0x04;
 constexpr std::uint8_t kScreenOn = 0x20;  // palette address source, bit 5 of the attribute index
@@ -32,41 +34,49 @@ std::uint8_t combine(std::uint8_t data, std::uint8_t latch, int function) {
 Vga::Vga(const EmulatedClock& clock) : clock_(clock), vram_(kMemoryBytes, 0) {}
 
 void Vga::attach(PortBus& bus) {
-  bus.claimRange(0x3C0, 0x3CF, *this);
-  bus.claimRange(0x3B4, 0x3B5, *this);
-  bus.claim(0x3BA, *this);
-  bus.claimRange(0x3D4, 0x3D5, *this);
-  bus.claim(0x3DA, *this);
+  bus.claimRange(ports::kAttribute, ports::kGraphicsData, *this);
+  bus.claimRange(ports::kCrtcIndexMono, ports::kCrtcDataMono, *this);
+  bus.claim(ports::kStatusMono, *this);
+  bus.claimRange(ports::kCrtcIndexColour, ports::kCrtcDataColour, *this);
+  bus.claim(ports::kStatusColour, *this);
+}
+
+template <std::size_t N>
+std::uint8_t Vga::readIndexed(RegisterFile file, const std::array<std::uint8_t, N>& registers,
+                              std::uint8_t index) {
+  if (index < N) return registers[index];
+  std::uint8_t value = 0x00;
+  return readExtension(file, index, value) ? value : 0x00;
 }
 
 std::uint8_t Vga::in(std::uint16_t port) {
   const bool colour = colourAddressing();
   switch (port) {
-    case 0x3C0: return regs_.attrIndex;
-    case 0x3C1: return readAttributeData();
-    case 0x3C2: return 0x00;  // input status 0
-    case 0x3C3: return 0x01;  // video subsystem enabled
-    case 0x3C4: return regs_.seqIndex;
-    case 0x3C5: return regs_.seqIndex < regs_.seq.size() ? regs_.seq[regs_.seqIndex] : 0x00;
-    case 0x3C6: return regs_.dacMask;
-    case 0x3C7: return regs_.dacState;
-    case 0x3C8: return regs_.dacWriteIndex;
-    case 0x3C9: return readDacData();
-    case 0x3CA: return regs_.featureControl;
-    case 0x3CC: return regs_.misc;
-    case 0x3CE: return regs_.gcIndex;
-    case 0x3CF: return regs_.gcIndex < regs_.gc.size() ? regs_.gc[regs_.gcIndex] : 0x00;
-    case 0x3B4:
-    case 0x3D4:
-      if (colour != (port == 0x3D4)) break;
+    case ports::kAttribute: return regs_.attrIndex;
+    case ports::kAttributeRead: return readAttributeData();
+    case ports::kMiscWrite: return 0x00;  // input status 0
+    case ports::kVideoEnable: return 0x01;
+    case ports::kSequencerIndex: return regs_.seqIndex;
+    case ports::kSequencerData: return readIndexed(RegisterFile::Sequencer, regs_.seq, regs_.seqIndex);
+    case ports::kDacMask: return regs_.dacMask;
+    case ports::kDacReadIndex: return regs_.dacState;
+    case ports::kDacWriteIndex: return regs_.dacWriteIndex;
+    case ports::kDacData: return readDacData();
+    case ports::kFeatureRead: return regs_.featureControl;
+    case ports::kMiscRead: return regs_.misc;
+    case ports::kGraphicsIndex: return regs_.gcIndex;
+    case ports::kGraphicsData: return readIndexed(RegisterFile::Graphics, regs_.gc, regs_.gcIndex);
+    case ports::kCrtcIndexMono:
+    case ports::kCrtcIndexColour:
+      if (colour != (port == ports::kCrtcIndexColour)) break;
       return regs_.crtcIndex;
-    case 0x3B5:
-    case 0x3D5:
-      if (colour != (port == 0x3D5)) break;
-      return regs_.crtcIndex < regs_.crtc.size() ? regs_.crtc[regs_.crtcIndex] : 0x00;
-    case 0x3BA:
-    case 0x3DA:
-      if (colour != (port == 0x3DA)) break;
+    case ports::kCrtcDataMono:
+    case ports::kCrtcDataColour:
+      if (colour != (port == ports::kCrtcDataColour)) break;
+      return readIndexed(RegisterFile::Crtc, regs_.crtc, regs_.crtcIndex);
+    case ports::kStatusMono:
+    case ports::kStatusColour:
+      if (colour != (port == ports::kStatusColour)) break;
       regs_.attrExpectsData = false;
       return inputStatus1(clock_.nanos());
     default: break;
@@ -77,60 +87,83 @@ std::uint8_t Vga::in(std::uint16_t port) {
 void Vga::out(std::uint16_t port, std::uint8_t value) {
   const bool colour = colourAddressing();
   switch (port) {
-    case 0x3C0: writeAttributePort(value); return;
-    case 0x3C2: regs_.misc = value; touched(); return;
-    case 0x3C4: regs_.seqIndex = value; return;
-    case 0x3C5:
+    case ports::kAttribute: writeAttributePort(value); return;
+    case ports::kMiscWrite: regs_.misc = value; touched(); return;
+    case ports::kSequencerIndex: regs_.seqIndex = value; return;
+    case ports::kSequencerData:
       if (regs_.seqIndex < regs_.seq.size()) {
         regs_.seq[regs_.seqIndex] = value;
-        if (regs_.seqIndex == 1) touched();
+        if (regs_.seqIndex == reg::kSeqClockingMode) touched();
+      } else {
+        writeExtension(RegisterFile::Sequencer, regs_.seqIndex, value);
       }
       return;
-    case 0x3C6: regs_.dacMask = value; touched(); return;
-    case 0x3C7:
+    case ports::kDacMask: regs_.dacMask = value; touched(); return;
+    case ports::kDacReadIndex:
       regs_.dacReadIndex = value;
       regs_.dacReadStep = 0;
       regs_.dacState = 0x03;
       return;
-    case 0x3C8:
+    case ports::kDacWriteIndex:
       regs_.dacWriteIndex = value;
       regs_.dacWriteStep = 0;
       regs_.dacState = 0x00;
       return;
-    case 0x3C9: writeDacData(value); return;
-    case 0x3CE: regs_.gcIndex = value; return;
-    case 0x3CF:
-      if (regs_.gcIndex < regs_.gc.size()) regs_.gc[regs_.gcIndex] = value;
-      return;
-    case 0x3B4:
-    case 0x3D4:
-      if (colour == (port == 0x3D4)) regs_.crtcIndex = value;
-      return;
-    case 0x3B5:
-    case 0x3D5: {
-      if (colour != (port == 0x3D5) || regs_.crtcIndex >= regs_.crtc.size()) return;
-      const bool protectedRegs = (regs_.crtc[0x11] & 0x80) != 0;
-      if (protectedRegs && regs_.crtcIndex < 7) return;
-      if (protectedRegs && regs_.crtcIndex == 7) {
-        // Only the line compare bit 4 of the overflow register stays writable.
-        regs_.crtc[7] = static_cast<std::uint8_t>((regs_.crtc[7] & ~0x10) | (value & 0x10));
+    case ports::kDacData: writeDacData(value); return;
+    case ports::kGraphicsIndex: regs_.gcIndex = value; return;
+    case ports::kGraphicsData:
+      if (regs_.gcIndex < regs_.gc.size()) {
+        regs_.gc[regs_.gcIndex] = value;
       } else {
-        regs_.crtc[regs_.crtcIndex] = value;
+        writeExtension(RegisterFile::Graphics, regs_.gcIndex, value);
       }
-      touched();
       return;
-    }
-    case 0x3BA:
-    case 0x3DA:
-      if (colour == (port == 0x3DA)) regs_.featureControl = value;
+    case ports::kCrtcIndexMono:
+    case ports::kCrtcIndexColour:
+      if (colour == (port == ports::kCrtcIndexColour)) regs_.crtcIndex = value;
+      return;
+    case ports::kCrtcDataMono:
+    case ports::kCrtcDataColour: writeCrtc(colour == (port == ports::kCrtcDataColour), value); return;
+    case ports::kStatusMono:
+    case ports::kStatusColour:
+      if (colour == (port == ports::kStatusColour)) regs_.featureControl = value;
       return;
     default: return;
   }
 }
 
-std::uint8_t Vga::readAttributeData() const {
-  const std::uint8_t index = regs_.attrIndex & 0x1F;
-  return index < regs_.attr.size() ? regs_.attr[index] : 0x00;
+void Vga::writeCrtc(bool decoded, std::uint8_t value) {
+  if (!decoded) return;
+  if (regs_.crtcIndex >= regs_.crtc.size()) {
+    writeExtension(RegisterFile::Crtc, regs_.crtcIndex, value);
+    return;
+  }
+  const bool protectedRegs = (regs_.crtc[reg::kCrtcVerticalRetraceEnd] & 0x80) != 0;
+  if (protectedRegs && regs_.crtcIndex < 7) return;
+  if (protectedRegs && regs_.crtcIndex == 7) {
+    // Only the line compare bit 4 of the overflow register stays writable.
+    regs_.crtc[7] = static_cast<std::uint8_t>((regs_.crtc[7] & ~0x10) | (value & 0x10));
+  } else {
+    regs_.crtc[regs_.crtcIndex] = value;
+  }
+  touched();
+}
+
+bool Vga::readExtension(RegisterFile, std::uint8_t, std::uint8_t&) { return false; }
+
+bool Vga::writeExtension(RegisterFile, std::uint8_t, std::uint8_t) { return false; }
+
+void Vga::signRom(std::span<std::uint8_t>) const {}
+
+void Vga::modeSet(bool) { setBanks(0, 0); }
+
+void Vga::setBanks(std::uint32_t readBase, std::uint32_t writeBase) {
+  readBase_ = readBase;
+  writeBase_ = writeBase;
+}
+
+std::uint8_t Vga::readAttributeData() {
+  return readIndexed(RegisterFile::Attribute, regs_.attr, regs_.attrIndex & 0x1F);
 }
 
 void Vga::writeAttributePort(std::uint8_t value) {
@@ -144,6 +177,8 @@ void Vga::writeAttributePort(std::uint8_t value) {
   if (index < regs_.attr.size()) {
     regs_.attr[index] = value;
     touched();
+  } else {
+    writeExtension(RegisterFile::Attribute, index, value);
   }
   regs_.attrExpectsData = false;
 }
@@ -231,10 +266,7 @@ void Vga::writePlanar(std::uint32_t planeOffset, std::uint8_t value) {
 std::uint8_t Vga::readMemory(std::uint32_t linear) {
   std::uint32_t off = 0;
   if (!windowOffset(linear, off)) return PortBus::kFloatingBus;
-  if (packed_) {
-    const std::uint64_t address = std::uint64_t{windowPosition_} * granularity_ + off;
-    return address < vram_.size() ? vram_[address] : PortBus::kFloatingBus;
-  }
+  if (packed_) return vram_[(readBase_ + off) & (kMemoryBytes - 1)];
   const std::uint8_t memoryMode = regs_.seq[kMemoryMode];
   if (memoryMode & kChain4) return vram_[off];
   if ((memoryMode & kOddEvenOff) == 0) return vram_[(off >> 1) * 4 + (off & 1)];
@@ -245,8 +277,7 @@ void Vga::writeMemory(std::uint32_t linear, std::uint8_t value) {
   std::uint32_t off = 0;
   if (!windowOffset(linear, off)) return;
   if (packed_) {
-    const std::uint64_t address = std::uint64_t{windowPosition_} * granularity_ + off;
-    if (address < vram_.size()) vram_[address] = value;
+    vram_[(writeBase_ + off) & (kMemoryBytes - 1)] = value;
   } else {
     const std::uint8_t memoryMode = regs_.seq[kMemoryMode];
     const std::uint8_t mapMask = regs_.seq[kMapMask];
@@ -273,7 +304,7 @@ void Vga::writeMemoryBlock(std::uint32_t linear, const std::uint8_t* source, std
   const std::uint8_t memoryMode = regs_.seq[kMemoryMode];
   const std::uint8_t mapMask = regs_.seq[kMapMask];
   if (packed_) {
-    const std::uint64_t address = std::uint64_t{windowPosition_} * granularity_ + first;
+    const std::uint32_t address = (writeBase_ + first) & (kMemoryBytes - 1);
     if (address + count <= vram_.size()) {
       std::memcpy(&vram_[address], source, count);
       touched();
@@ -349,17 +380,21 @@ void Vga::enablePackedWindow(std::uint32_t granularity) {
   packed_ = true;
   granularity_ = granularity;
   windowPosition_ = 0;
+  setBanks(0, 0);
   touched();
 }
 
 void Vga::disablePackedWindow() {
   packed_ = false;
   windowPosition_ = 0;
+  setBanks(0, 0);
 }
 
 bool Vga::setWindowPosition(std::uint16_t position) {
-  if (std::uint64_t{position} * granularity_ >= vram_.size()) return false;
+  const std::uint64_t base = std::uint64_t{position} * granularity_;
+  if (base >= vram_.size()) return false;
   windowPosition_ = position;
+  setBanks(static_cast<std::uint32_t>(base), static_cast<std::uint32_t>(base));
   return true;
 }
 

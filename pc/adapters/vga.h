@@ -6,6 +6,7 @@
 // its processor lock around every use).
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "pc/adapters/display_adapter.h"
@@ -60,6 +61,9 @@ struct VgaModeRegisters {
 
 using DacEntry = std::array<std::uint8_t, 3>;
 
+// The register files whose indexes a chipset may extend.
+enum class RegisterFile { Sequencer, Graphics, Attribute, Crtc };
+
 class Vga : public DisplayAdapter {
  public:
   static constexpr std::size_t kMemoryBytes = 512 * 1024;
@@ -88,13 +92,20 @@ class Vga : public DisplayAdapter {
   DacEntry dac(std::uint8_t index) const { return dac_[index]; }
   void setAttribute(std::uint8_t index, std::uint8_t value);
   std::uint8_t attribute(std::uint8_t index) const { return regs_.attr[index]; }
-  // The packed 8-bit window of the VESA mode: window A at A0000h, 64 KB, positioned in units of
-  // `granularity` bytes.
+  // The packed 8-bit window of the 640 by 480 256-colour modes: 64 KB at A0000h, through a read
+  // and a write bank. The VESA BIOS positions it in units of `granularity` bytes; a chipset moves
+  // the banks from its own registers.
   void enablePackedWindow(std::uint32_t granularity);
   void disablePackedWindow();
   bool packedWindow() const { return packed_; }
   bool setWindowPosition(std::uint16_t position);  // false when beyond video memory
   std::uint16_t windowPosition() const { return windowPosition_; }
+
+  // What a chipset adds for its video BIOS: its signature in the ROM, the BIOS number of its
+  // 640 by 480 256-colour mode (0: none), and the state its extensions take at a mode set.
+  virtual void signRom(std::span<std::uint8_t> rom) const;
+  virtual std::uint8_t extendedMode() const { return 0; }
+  virtual void modeSet(bool extended);
 
   const VgaRegisters& registers() const { return regs_; }
   bool colourAddressing() const { return (regs_.misc & 0x01) != 0; }
@@ -102,6 +113,15 @@ class Vga : public DisplayAdapter {
   std::uint8_t inputStatus1(std::uint64_t nanos) const;
   // Frame period of the current timing, in nanoseconds.
   std::uint64_t framePeriod() const;
+
+ protected:
+  // A chipset's registers beyond the VGA's indexes. Each answers false when the chip has no such
+  // register; the core then answers as a plain VGA does: 00h, and a write that keeps nothing.
+  virtual bool readExtension(RegisterFile file, std::uint8_t index, std::uint8_t& value);
+  virtual bool writeExtension(RegisterFile file, std::uint8_t index, std::uint8_t value);
+  // Where the packed window's reads and writes land in video memory, as byte offsets; they wrap
+  // at the end of video memory as the address lines do.
+  void setBanks(std::uint32_t readBase, std::uint32_t writeBase);
 
  private:
   struct Timing {
@@ -117,7 +137,11 @@ class Vga : public DisplayAdapter {
   // Where a CPU address lands: false when the current memory map does not decode it.
   bool windowOffset(std::uint32_t linear, std::uint32_t& offset) const;
 
-  std::uint8_t readAttributeData() const;
+  template <std::size_t N>
+  std::uint8_t readIndexed(RegisterFile file, const std::array<std::uint8_t, N>& registers,
+                           std::uint8_t index);
+  void writeCrtc(bool decoded, std::uint8_t value);
+  std::uint8_t readAttributeData();
   void writeAttributePort(std::uint8_t value);
   void writeDacData(std::uint8_t value);
   std::uint8_t readDacData();
@@ -131,6 +155,8 @@ class Vga : public DisplayAdapter {
   bool packed_ = false;
   std::uint32_t granularity_ = 0x10000;
   std::uint16_t windowPosition_ = 0;
+  std::uint32_t readBase_ = 0;
+  std::uint32_t writeBase_ = 0;
 };
 
 }  // namespace pc

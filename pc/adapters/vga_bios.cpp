@@ -41,7 +41,7 @@ void VgaBios::buildRom(std::span<std::uint8_t> rom) const {
   constexpr std::string_view kOem = "PC/AT VGA COMPATIBLE BIOS";
   std::memcpy(&rom[video_rom::kOemString], kOem.data(), kOem.size());
   if (vesa_.present) {
-    putRomWord(rom, video_rom::kModeList, kVesaMode640x480x256);
+    putRomWord(rom, video_rom::kModeList, vesa_.listedMode);
     putRomWord(rom, video_rom::kModeList + 2, 0xFFFF);
     // The window function: INT 10h, RETF.
     rom[video_rom::kWindowFunction] = 0xCD;
@@ -52,6 +52,7 @@ void VgaBios::buildRom(std::span<std::uint8_t> rom) const {
   constexpr std::uint8_t kStatic[16] = {0xFF, 0xE0, 0x0F, 0, 0, 0, 0, 0x07,
                                         0x02, 0x08, 0xFF, 0x0E, 0x00, 0x00, 0x3F, 0x00};
   std::memcpy(&rom[video_rom::kStaticFunctionality], kStatic, sizeof kStatic);
+  vga_.signRom(rom);
   // The checksum byte makes the ROM's bytes add up to zero.
   unsigned sum = 0;
   for (std::size_t i = 0; i + 1 < rom.size(); ++i) sum += rom[i];
@@ -60,8 +61,17 @@ void VgaBios::buildRom(std::span<std::uint8_t> rom) const {
 
 void VgaBios::powerOn() { setMode(0x03, true); }
 
+const BiosMode* VgaBios::findMode(std::uint16_t number) const {
+  const std::uint8_t chipsetMode = vga_.extendedMode();
+  if (chipsetMode != 0 && number == chipsetMode) return findVgaMode(kVesaMode640x480x256);
+  if (number < kVesaMode640x400x256 || (vesa_.present && number == vesa_.listedMode)) {
+    return findVgaMode(number);
+  }
+  return nullptr;
+}
+
 bool VgaBios::setMode(std::uint16_t number, bool clear) {
-  const BiosMode* mode = findVgaMode(number);
+  const BiosMode* mode = findMode(number);
   if (!mode) return false;
   vga_.disablePackedWindow();
   vga_.loadModeRegisters(mode->registers);
@@ -76,9 +86,11 @@ bool VgaBios::setMode(std::uint16_t number, bool clear) {
     const auto& dac = defaultDac256();
     for (int i = 0; i < 256; ++i) vga_.setDac(static_cast<std::uint8_t>(i), dac[i]);
   }
-  if (number == kVesaMode640x480x256) {
-    vga_.enablePackedWindow(std::uint32_t{vesa_.granularityKb} * 1024);
+  const bool chipsetMode = number == vga_.extendedMode();
+  if (mode->geometry.format == ScanFormat::Packed256) {
+    vga_.enablePackedWindow(chipsetMode ? 0x10000 : std::uint32_t{vesa_.granularityKb} * 1024);
   }
+  vga_.modeSet(chipsetMode);
   currentMode_ = number;
   writeBiosDataArea(number);
   return true;
@@ -96,7 +108,7 @@ void VgaBios::fill(std::uint16_t segment, std::uint16_t offset, std::uint16_t co
 }
 
 void VgaBios::writeBiosDataArea(std::uint16_t number) {
-  const BiosMode* mode = findVgaMode(number);
+  const BiosMode* mode = findMode(number);
   const bool text = mode->geometry.format == ScanFormat::Text;
   memory_.write(kBiosDataSegment, 0x49, low(number));
   putWord(kBiosDataSegment, 0x4A, mode->columns);
@@ -123,7 +135,7 @@ std::uint64_t VgaBios::call(picture::Regs& r) {
       return setMode(al & 0x7F, (al & 0x80) == 0) ? cost::kModeSet : cost::kBiosCall;
     }
     case 0x0F: {
-      const BiosMode* mode = findVgaMode(currentMode_);
+      const BiosMode* mode = findMode(currentMode_);
       r.ax = word(mode ? mode->columns : 80, low(currentMode_));
       r.bx = static_cast<std::uint16_t>(r.bx & 0x00FF);  // BH: active page 0
       return cost::kBiosCall;
@@ -166,7 +178,7 @@ std::uint64_t VgaBios::call(picture::Regs& r) {
 }
 
 void VgaBios::stateInformation(picture::Regs& r) {
-  const BiosMode* mode = findVgaMode(currentMode_);
+  const BiosMode* mode = findMode(currentMode_);
   const std::uint16_t es = r.es;
   const std::uint16_t di = r.di;
   const auto at = [di](unsigned offset) { return static_cast<std::uint16_t>(di + offset); };
@@ -227,7 +239,9 @@ void VgaBios::vesaControllerInformation(picture::Regs& r) {
 }
 
 void VgaBios::vesaModeInformation(picture::Regs& r) {
-  if ((r.cx & 0x3FFF) != kVesaMode640x480x256) {
+  const auto number = static_cast<std::uint16_t>(r.cx & 0x3FFF);
+  const BiosMode* mode = number == vesa_.listedMode ? findMode(number) : nullptr;
+  if (!mode) {
     r.ax = kVesaFailed;
     return;
   }
@@ -244,9 +258,9 @@ void VgaBios::vesaModeInformation(picture::Regs& r) {
   putWord(es, at(10), 0x0000);
   putWord(es, at(12), vesa_.windowFunction ? video_rom::kWindowFunction : 0);
   putWord(es, at(14), vesa_.windowFunction ? video_rom::kSegment : 0);
-  putWord(es, at(16), 640);
-  putWord(es, at(18), 640);
-  putWord(es, at(20), 480);
+  putWord(es, at(16), static_cast<std::uint16_t>(mode->geometry.pitch));
+  putWord(es, at(18), static_cast<std::uint16_t>(mode->geometry.width));
+  putWord(es, at(20), static_cast<std::uint16_t>(mode->geometry.height));
   memory_.write(es, at(22), 8);   // character cell
   memory_.write(es, at(23), 16);
   memory_.write(es, at(24), 1);   // planes

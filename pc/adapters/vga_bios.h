@@ -1,9 +1,11 @@
 #pragma once
-// The BIOS of the VGA, optionally with the VESA extension (version 1.2, mode 101h only).
+// The BIOS of the VGA, optionally with the VESA extension (version 1.2, one mode), and the
+// 640 by 480 256-colour mode of the adapter's chipset when it has one.
 #include <cstdint>
 
 #include "pc/address_space.h"
 #include "pc/adapters/vga.h"
+#include "pc/adapters/vga_modes.h"
 #include "pc/adapters/video_bios.h"
 
 namespace pc {
@@ -12,6 +14,7 @@ struct VesaOptions {
   bool present = true;
   std::uint16_t granularityKb = 64;
   bool windowFunction = true;  // the mode information names the ROM's window function
+  std::uint16_t listedMode = 0x0101;  // the one VESA mode of the mode list (0100h or 0101h)
 };
 
 // Where things lie in the video ROM (offsets in segment C000h).
@@ -35,6 +38,8 @@ class VgaBios : public VideoBios {
   std::uint16_t currentMode() const override { return currentMode_; }
 
  private:
+  // The mode with this number, or nullptr when this BIOS has none.
+  const BiosMode* findMode(std::uint16_t number) const;
   // False when this BIOS has no such mode (nothing changes then).
   bool setMode(std::uint16_t number, bool clear);
   void writeBiosDataArea(std::uint16_t number);

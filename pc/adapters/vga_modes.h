@@ -23,6 +23,7 @@ struct BiosMode {
   std::uint8_t pages;
 };
 
+inline constexpr std::uint16_t kVesaMode640x400x256 = 0x0100;
 inline constexpr std::uint16_t kVesaMode640x480x256 = 0x0101;
 
 // The mode with this number, or nullptr when this BIOS has no such mode.

@@ -1,0 +1,31 @@
+#pragma once
+// A VGA with the Oak Technologies OTI-067's extensions: an index port at 3DEh whose top three
+// bits read back the chip version, a data port at 3DFh, and the bank register at index 11h with
+// separate read and write banks.
+#include <array>
+
+#include "pc/adapters/vga.h"
+
+namespace pc {
+
+class OakOti067 : public Vga {
+ public:
+  explicit OakOti067(const EmulatedClock& clock);
+
+  void attach(PortBus& bus) override;
+  std::uint8_t in(std::uint16_t port) override;
+  void out(std::uint16_t port, std::uint8_t value) override;
+
+  std::uint8_t extendedMode() const override { return kMode640x480x256; }
+  void modeSet(bool extended) override;
+
+  static constexpr std::uint8_t kMode640x480x256 = 0x53;
+
+ private:
+  void applyBank();
+
+  std::uint8_t index_ = 0;  // bits 0-4
+  std::array<std::uint8_t, 32> extended_{};
+};
+
+}  // namespace pc

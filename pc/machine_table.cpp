@@ -6,6 +6,8 @@
 #include "pc/adapters/ati.h"
 #include "pc/adapters/cga.h"
 #include "pc/adapters/cga_bios.h"
+#include "pc/adapters/ega.h"
+#include "pc/adapters/ega_bios.h"
 #include "pc/adapters/hercules.h"
 #include "pc/adapters/monochrome.h"
 #include "pc/adapters/monochrome_bios.h"
@@ -54,6 +56,8 @@ const std::array kMachines{
                .adapter = adapterOf<OakOti067>, .bios = biosOf<VgaBios, Vga, kNoVesa>},
     MachineRow{.kind = MachineKind::Cga, .name = "cga",
                .adapter = adapterOf<Cga>, .bios = biosOf<CgaBios, Cga>},
+    MachineRow{.kind = MachineKind::Ega, .name = "ega",
+               .adapter = adapterOf<Ega>, .bios = biosOf<EgaBios, Ega>},
     MachineRow{.kind = MachineKind::Hercules, .name = "hercules",
                .adapter = adapterOf<Hercules>, .bios = biosOf<MonochromeBios, Monochrome>},
     MachineRow{.kind = MachineKind::Mda, .name = "mda",

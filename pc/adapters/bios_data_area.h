@@ -19,6 +19,10 @@ inline constexpr std::uint16_t kActivePage = 0x62;
 inline constexpr std::uint16_t kCrtcBase = 0x63;
 inline constexpr std::uint16_t kModeControl = 0x65;
 inline constexpr std::uint16_t kColourSelect = 0x66;
+inline constexpr std::uint16_t kRowsLessOne = 0x84;  // EGA and later
+inline constexpr std::uint16_t kCharacterHeight = 0x85;
+inline constexpr std::uint16_t kEgaInformation = 0x87;
+inline constexpr std::uint16_t kEgaSwitches = 0x88;
 
 // Bits 4-5 of the equipment word: the display the system BIOS drives at power-on.
 inline constexpr std::uint16_t kEquipmentDisplayBits = 0x30;

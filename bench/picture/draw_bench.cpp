@@ -1,5 +1,6 @@
-// The viewer's work on the emulated PC in the fast clock: drawing PLATE1 on the VESA machine,
-// against a plain copy of the same bytes, and one 8-bit fade.
+// The viewer's work on the emulated PC in the fast clock: drawing PLATE1 on the VESA machine and
+// on each super-VGA chipset, against a plain copy of the same bytes, and one 8-bit fade on the
+// VESA and the Tseng machines.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -29,14 +31,30 @@ struct ViewerDeleter {
   void operator()(picture::Viewer* viewer) const { picture::destroyViewer(viewer); }
 };
 
+struct BenchMachine {
+  pc::MachineKind kind;
+  picture::AdapterKind found;  // what detection finds there
+};
+
+constexpr BenchMachine kMachines[] = {
+    {.kind = pc::MachineKind::Vesa, .found = picture::AdapterKind::Vesa},
+    {.kind = pc::MachineKind::Paradise, .found = picture::AdapterKind::Paradise},
+    {.kind = pc::MachineKind::Ati, .found = picture::AdapterKind::Ati},
+    {.kind = pc::MachineKind::Trident, .found = picture::AdapterKind::Trident8900},
+    {.kind = pc::MachineKind::Tseng, .found = picture::AdapterKind::Tseng4000},
+    {.kind = pc::MachineKind::Oak, .found = picture::AdapterKind::Oak},
+};
+constexpr int kVesa = 0;
+constexpr int kTseng = 4;
+
 // A machine with PLATE1 loaded and the viewer brought up to its mode set, as the start-up
 // sequence does it.
 struct ReadyViewer {
-  pc::Pc machine{pc::Config{pc::MachineKind::Vesa, pc::ClockMode::Fast}};
+  pc::Pc machine;
   std::unique_ptr<picture::Viewer, ViewerDeleter> viewer{picture::createViewer()};
   bool ok = false;
 
-  ReadyViewer() {
+  explicit ReadyViewer(const BenchMachine& which) : machine(pc::Config{which.kind, pc::ClockMode::Fast}) {
     const auto file = plate1();
     if (!machine.load(file, {}).ok) return;
     picture::Viewer& v = *viewer;
@@ -46,15 +64,18 @@ struct ReadyViewer {
     v.state.adapter = picture::AdapterKind::None;
     picture::detectAdapter(machine, v);
     v.state.adapter = picture::detectSuperVga(machine, v);
-    ok = v.state.adapter == picture::AdapterKind::Vesa &&
+    ok = v.state.adapter == which.found &&
          picture::setDisplayMode(machine, v, v.state.adapter, v.header.bitsPerPixel);
   }
 };
 
-void BM_DrawPlate1OnVesa(benchmark::State& state) {
-  ReadyViewer ready;
+// The argument is the row of kMachines.
+void BM_DrawPlate1(benchmark::State& state) {
+  const BenchMachine& which = kMachines[state.range(0)];
+  state.SetLabel(std::string(pc::machineKindName(which.kind)));
+  ReadyViewer ready(which);
   if (!ready.ok) {
-    state.SkipWithError("PLATE1 does not reach its VESA mode");
+    state.SkipWithError("PLATE1 does not reach its 640 by 480 mode");
     return;
   }
   for (auto _ : state) {
@@ -63,7 +84,7 @@ void BM_DrawPlate1OnVesa(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 434 * 480);
 }
-BENCHMARK(BM_DrawPlate1OnVesa)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPlate1)->DenseRange(0, std::size(kMachines) - 1)->Unit(benchmark::kMillisecond);
 
 // The same bytes the draw puts on the screen (480 rows of 434), copied row by row into a frame
 // buffer of 640-byte lines.
@@ -86,18 +107,25 @@ void BM_MemcpyPlate1Rows(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyPlate1Rows)->Unit(benchmark::kMicrosecond);
 
-// One fade-in of an 8-bit picture: 256 loads of the whole colour table.
+// One fade-in of an 8-bit picture: 256 loads of the whole colour table. The argument is the row
+// of kMachines.
 void BM_Fade8Bit(benchmark::State& state) {
-  ReadyViewer ready;
+  const BenchMachine& which = kMachines[state.range(0)];
+  state.SetLabel(std::string(pc::machineKindName(which.kind)));
+  ReadyViewer ready(which);
   if (!ready.ok) {
-    state.SkipWithError("PLATE1 does not reach its VESA mode");
+    state.SkipWithError("PLATE1 does not reach its 640 by 480 mode");
     return;
   }
+  const std::uint64_t startMicros = ready.machine.emulatedMicros();
   for (auto _ : state) {
     picture::fadeIn(ready.machine, *ready.viewer);
   }
+  // How long one fade takes on the emulated machine itself.
+  state.counters["emulated_ms"] = static_cast<double>(ready.machine.emulatedMicros() - startMicros) /
+                                  1000.0 / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_Fade8Bit)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Fade8Bit)->Arg(kVesa)->Arg(kTseng)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

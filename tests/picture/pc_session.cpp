@@ -3,6 +3,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "picture/header.h"
 #include "picture/image_layout.h"
 
 namespace picture_test {
@@ -31,9 +32,11 @@ PcRun runOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe,
                         picture::tickHandler(*machine, *viewer);
                       });
   auto video = std::make_shared<std::vector<std::uint8_t>>();
-  machine->setWaitHook([machine, video] {
+  auto frame = std::make_shared<pc::Frame>();
+  machine->setWaitHook([machine, video, frame] {
     if (!video->empty()) return;
     video->assign(machine->videoMemory(), machine->videoMemory() + machine->videoMemorySize());
+    *frame = machine->scanOut();
   });
   for (const PcKey& key : keys) machine->pushKey(key.code, key.scan);
   if (closeKeys) machine->closeKeys();
@@ -42,7 +45,22 @@ PcRun runOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe,
   run.countingTicks = counting->load();
   run.output = *output;
   run.videoAtWait = *video;
+  run.frameAtWait = *frame;
   return run;
+}
+
+LoadedViewer loadOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe) {
+  LoadedViewer loaded;
+  loaded.machine = std::make_unique<pc::Pc>(pc::Config{kind, pc::ClockMode::Fast});
+  loaded.viewer = makeViewer();
+  const pc::LoadResult result = loaded.machine->load(exe, {});
+  if (!result.ok) throw std::runtime_error("load: " + result.error);
+  picture::Viewer& viewer = *loaded.viewer;
+  viewer.codeSegment = loaded.machine->imageSegment();
+  picture::readPictureHeader(*loaded.machine, viewer.codeSegment, viewer.header);
+  viewer.header.dataOffset = picture::pictureDataOffset();
+  viewer.state.adapter = picture::AdapterKind::None;
+  return loaded;
 }
 
 std::uint8_t currentVideoMode(pc::Pc& machine) {

@@ -24,6 +24,7 @@ struct PcRun {
   int handlerCalls = 0;
   int countingTicks = 0;  // handler calls that found the countdown running
   std::vector<std::uint8_t> videoAtWait;  // display memory when the wait began
+  pc::Frame frameAtWait;                  // and the screen
 };
 
 // Loads the file with the arguments, pushes the keys (then closes the keys when asked), binds the
@@ -31,6 +32,14 @@ struct PcRun {
 PcRun runOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe,
               const std::vector<std::string>& arguments, const std::vector<PcKey>& keys,
               bool closeKeys);
+
+// A machine with the program loaded and its picture header read into the viewer, for tests that
+// take the start-up steps one at a time.
+struct LoadedViewer {
+  std::unique_ptr<pc::Pc> machine;
+  ViewerPtr viewer;
+};
+LoadedViewer loadOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe);
 
 // The current BIOS video mode after the run.
 std::uint8_t currentVideoMode(pc::Pc& machine);

@@ -305,5 +305,14 @@ INSTANTIATE_TEST_SUITE_P(
                       KeepCase{MachineKind::Vga, 1, {}, 0x03, 720, 400},
                       KeepCase{MachineKind::Vga, 2, {"/DIS"}, 0x12, 640, 480}));
 
+// A large 8-bit picture on a Hercules machine: the super-VGA stage answers Vga, and the colour
+// table load polls 3DAh, where nothing answers on this machine.
+TEST(NoColourStatusPort, LargeDeepPictureOnHerculesStillEnds) {
+  PcRun run = runOnPc(MachineKind::Hercules, program(greyPicture(434, 510), 8), {}, {kEnter}, false);
+  EXPECT_EQ(run.returned, 13);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(currentVideoMode(*run.machine), 0x07);
+}
+
 }  // namespace
 }  // namespace picture_test

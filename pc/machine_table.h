@@ -5,9 +5,9 @@
 #include <span>
 #include <string_view>
 
-#include "pc/address_space.h"
 #include "pc/adapters/display_adapter.h"
 #include "pc/adapters/video_bios.h"
+#include "pc/address_space.h"
 #include "pc/emulated_clock.h"
 #include "pc/pc.h"
 

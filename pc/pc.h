@@ -106,7 +106,7 @@ class Pc : public picture::MachineServices {
   std::uint64_t ticksDelivered() const;
 
   // Read access for tests. `videoMemory` is the adapter's memory, four planes interleaved (byte
-  // offset * 4 + plane; in chain-4 and the packed VESA mode simply the linear frame); read it
+  // offset * 4 + plane; in chain-4 and the packed 640 by 480 modes simply the linear frame); read it
   // only while the program is not running.
   std::uint8_t peek(std::uint32_t linear) const;
   const std::uint8_t* videoMemory() const;

@@ -66,7 +66,8 @@ void Ati28800::modeSet(bool) {
 }
 
 void Ati28800::applyBank() {
-  const std::uint32_t base = ((extended_[reg::kAtiBank - kFirstIndex] & kBankBits) >> 1) * kBankBytes;
+  const std::uint32_t base =
+      ((extended_[reg::kAtiBank - kFirstIndex] & kBankBits) >> 1) * kBankBytes;
   setBanks(base, base);
 }
 

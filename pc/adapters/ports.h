@@ -5,14 +5,14 @@
 namespace pc::ports {
 
 // --- The VGA's own ports ---
-inline constexpr std::uint16_t kAttribute = 0x3C0;       // index and data writes, index reads
-inline constexpr std::uint16_t kAttributeRead = 0x3C1;   // data reads
-inline constexpr std::uint16_t kMiscWrite = 0x3C2;       // writes; reads give input status 0
+inline constexpr std::uint16_t kAttribute = 0x3C0;      // index and data writes, index reads
+inline constexpr std::uint16_t kAttributeRead = 0x3C1;  // data reads
+inline constexpr std::uint16_t kMiscWrite = 0x3C2;      // writes; reads give input status 0
 inline constexpr std::uint16_t kVideoEnable = 0x3C3;
 inline constexpr std::uint16_t kSequencerIndex = 0x3C4;
 inline constexpr std::uint16_t kSequencerData = 0x3C5;
 inline constexpr std::uint16_t kDacMask = 0x3C6;
-inline constexpr std::uint16_t kDacReadIndex = 0x3C7;   // writes; reads give the DAC state
+inline constexpr std::uint16_t kDacReadIndex = 0x3C7;  // writes; reads give the DAC state
 inline constexpr std::uint16_t kDacWriteIndex = 0x3C8;
 inline constexpr std::uint16_t kDacData = 0x3C9;
 inline constexpr std::uint16_t kFeatureRead = 0x3CA;
@@ -21,7 +21,7 @@ inline constexpr std::uint16_t kGraphicsIndex = 0x3CE;
 inline constexpr std::uint16_t kGraphicsData = 0x3CF;
 inline constexpr std::uint16_t kCrtcIndexMono = 0x3B4;
 inline constexpr std::uint16_t kCrtcDataMono = 0x3B5;
-inline constexpr std::uint16_t kStatusMono = 0x3BA;      // input status 1; writes: feature control
+inline constexpr std::uint16_t kStatusMono = 0x3BA;  // input status 1; writes: feature control
 inline constexpr std::uint16_t kCrtcIndexColour = 0x3D4;
 inline constexpr std::uint16_t kCrtcDataColour = 0x3D5;
 inline constexpr std::uint16_t kStatusColour = 0x3DA;
@@ -87,8 +87,8 @@ namespace pc::reg {
 inline constexpr std::uint8_t kSeqClockingMode = 0x01;
 inline constexpr std::uint8_t kSeqMapMask = 0x02;
 inline constexpr std::uint8_t kSeqMemoryMode = 0x04;
-inline constexpr std::uint8_t kTridentVersion = 0x0B;        // reading it selects the new mode
-inline constexpr std::uint8_t kTridentModeControl1 = 0x0E;   // new mode: the 64 KB bank
+inline constexpr std::uint8_t kTridentVersion = 0x0B;       // reading it selects the new mode
+inline constexpr std::uint8_t kTridentModeControl1 = 0x0E;  // new mode: the 64 KB bank
 
 // Graphics controller
 inline constexpr std::uint8_t kGcSetReset = 0x00;
@@ -97,13 +97,13 @@ inline constexpr std::uint8_t kGcColourCompare = 0x02;
 inline constexpr std::uint8_t kGcDataRotate = 0x03;
 inline constexpr std::uint8_t kGcReadMapSelect = 0x04;
 inline constexpr std::uint8_t kGcMode = 0x05;
-inline constexpr std::uint8_t kGcMiscellaneous = 0x06;      // bits 2-3: the memory map
+inline constexpr std::uint8_t kGcMiscellaneous = 0x06;  // bits 2-3: the memory map
 inline constexpr std::uint8_t kGcColourDontCare = 0x07;
 inline constexpr std::uint8_t kGcBitMask = 0x08;
 inline constexpr std::uint8_t kParadiseBankA = 0x09;        // PR0A, 4 KB units
 inline constexpr std::uint8_t kParadiseFirstLocked = 0x09;  // PR0A to PR4 are behind the lock
 inline constexpr std::uint8_t kParadiseLastLocked = 0x0E;
-inline constexpr std::uint8_t kParadiseLock = 0x0F;         // PR5: 05h in bits 0-2 unlocks
+inline constexpr std::uint8_t kParadiseLock = 0x0F;  // PR5: 05h in bits 0-2 unlocks
 
 // Attribute controller
 inline constexpr std::uint8_t kAttrModeControl = 0x10;
@@ -113,6 +113,7 @@ inline constexpr std::uint8_t kAttrColourSelect = 0x14;
 inline constexpr std::uint8_t kTsengAttrMiscellaneous = 0x16;
 
 // CRTC
+inline constexpr std::uint8_t kCrtcOverflow = 0x07;
 inline constexpr std::uint8_t kCrtcStartHigh = 0x0C;
 inline constexpr std::uint8_t kCrtcStartLow = 0x0D;
 inline constexpr std::uint8_t kCrtcCursorHigh = 0x0E;

@@ -11,7 +11,8 @@ constexpr std::uint32_t kBankBytes = 0x10000;
 
 }  // namespace
 
-Trident::Trident(const EmulatedClock& clock, std::uint8_t version) : Vga(clock), version_(version) {}
+Trident::Trident(const EmulatedClock& clock, std::uint8_t version)
+    : Vga(clock), version_(version) {}
 
 bool Trident::readExtension(RegisterFile file, std::uint8_t index, std::uint8_t& value) {
   if (file != RegisterFile::Sequencer) return false;
@@ -21,7 +22,8 @@ bool Trident::readExtension(RegisterFile file, std::uint8_t index, std::uint8_t&
       value = version_;
       return true;
     case reg::kTridentModeControl1:
-      value = newMode_ ? static_cast<std::uint8_t>(newModeControl1_ ^ kInvertedBit) : oldModeControl2_;
+      value =
+          newMode_ ? static_cast<std::uint8_t>(newModeControl1_ ^ kInvertedBit) : oldModeControl2_;
       return true;
     default: return false;
   }

@@ -1,16 +1,14 @@
 // The VGA's registers on the port bus, its memory decode and its display timing.
 #include "pc/adapters/vga.h"
 
-#include "pc/adapters/ports.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "pc/adapters/ports.h"
 
 namespace pc {
 namespace {
 
-constexpr std::uint8_t kMapMask = reg::kSeqMapMask;
-constexpr std::uint8_t kMemoryMode = reg::kSeqMemoryMode;
 constexpr std::uint8_t kChain4 = 0x08;
 constexpr std::uint8_t kOddEvenOff = 0x04;
 constexpr std::uint8_t kScreenOn = 0x20;  // palette address source, bit 5 of the attribute index
@@ -57,7 +55,8 @@ std::uint8_t Vga::in(std::uint16_t port) {
     case ports::kMiscWrite: return 0x00;  // input status 0
     case ports::kVideoEnable: return 0x01;
     case ports::kSequencerIndex: return regs_.seqIndex;
-    case ports::kSequencerData: return readIndexed(RegisterFile::Sequencer, regs_.seq, regs_.seqIndex);
+    case ports::kSequencerData:
+      return readIndexed(RegisterFile::Sequencer, regs_.seq, regs_.seqIndex);
     case ports::kDacMask: return regs_.dacMask;
     case ports::kDacReadIndex: return regs_.dacState;
     case ports::kDacWriteIndex: return regs_.dacWriteIndex;
@@ -123,7 +122,9 @@ void Vga::out(std::uint16_t port, std::uint8_t value) {
       if (colour == (port == ports::kCrtcIndexColour)) regs_.crtcIndex = value;
       return;
     case ports::kCrtcDataMono:
-    case ports::kCrtcDataColour: writeCrtc(colour == (port == ports::kCrtcDataColour), value); return;
+    case ports::kCrtcDataColour:
+      writeCrtc(colour == (port == ports::kCrtcDataColour), value);
+      return;
     case ports::kStatusMono:
     case ports::kStatusColour:
       if (colour == (port == ports::kStatusColour)) regs_.featureControl = value;
@@ -139,10 +140,11 @@ void Vga::writeCrtc(bool decoded, std::uint8_t value) {
     return;
   }
   const bool protectedRegs = (regs_.crtc[reg::kCrtcVerticalRetraceEnd] & 0x80) != 0;
-  if (protectedRegs && regs_.crtcIndex < 7) return;
-  if (protectedRegs && regs_.crtcIndex == 7) {
+  if (protectedRegs && regs_.crtcIndex < reg::kCrtcOverflow) return;
+  if (protectedRegs && regs_.crtcIndex == reg::kCrtcOverflow) {
     // Only the line compare bit 4 of the overflow register stays writable.
-    regs_.crtc[7] = static_cast<std::uint8_t>((regs_.crtc[7] & ~0x10) | (value & 0x10));
+    std::uint8_t& overflow = regs_.crtc[reg::kCrtcOverflow];
+    overflow = static_cast<std::uint8_t>((overflow & ~0x10) | (value & 0x10));
   } else {
     regs_.crtc[regs_.crtcIndex] = value;
   }
@@ -207,7 +209,7 @@ std::uint8_t Vga::readDacData() {
 bool Vga::windowOffset(std::uint32_t linear, std::uint32_t& offset) const {
   std::uint32_t base = 0xA0000;
   std::uint32_t size = 0x20000;
-  switch ((regs_.gc[6] >> 2) & 3) {
+  switch ((regs_.gc[reg::kGcMiscellaneous] >> 2) & 3) {
     case 1: size = 0x10000; break;
     case 2: base = 0xB0000; size = 0x8000; break;
     case 3: base = 0xB8000; size = 0x8000; break;
@@ -221,31 +223,31 @@ bool Vga::windowOffset(std::uint32_t linear, std::uint32_t& offset) const {
 std::uint8_t Vga::readPlanar(std::uint32_t planeOffset) {
   const std::uint8_t* cell = &vram_[planeOffset * 4];
   std::memcpy(latch_.data(), cell, 4);
-  if ((regs_.gc[5] & 0x08) == 0) return latch_[regs_.gc[4] & 3];
+  if ((regs_.gc[reg::kGcMode] & 0x08) == 0) return latch_[regs_.gc[reg::kGcReadMapSelect] & 3];
   // Read mode 1: a bit is set where every plane that counts matches the colour compare value.
   std::uint8_t result = 0xFF;
   for (int p = 0; p < 4; ++p) {
-    if (((regs_.gc[7] >> p) & 1) == 0) continue;
-    const std::uint8_t want = ((regs_.gc[2] >> p) & 1) ? 0xFF : 0x00;
+    if (((regs_.gc[reg::kGcColourDontCare] >> p) & 1) == 0) continue;
+    const std::uint8_t want = ((regs_.gc[reg::kGcColourCompare] >> p) & 1) ? 0xFF : 0x00;
     result = static_cast<std::uint8_t>(result & ~(latch_[p] ^ want));
   }
   return result;
 }
 
 void Vga::writePlanar(std::uint32_t planeOffset, std::uint8_t value) {
-  const std::uint8_t mapMask = regs_.seq[kMapMask];
-  const std::uint8_t setReset = regs_.gc[0];
-  const std::uint8_t enableSetReset = regs_.gc[1];
-  const int function = (regs_.gc[3] >> 3) & 3;
-  const int rotation = regs_.gc[3] & 7;
-  const std::uint8_t bitMask = regs_.gc[8];
+  const std::uint8_t mapMask = regs_.seq[reg::kSeqMapMask];
+  const std::uint8_t setReset = regs_.gc[reg::kGcSetReset];
+  const std::uint8_t enableSetReset = regs_.gc[reg::kGcEnableSetReset];
+  const int function = (regs_.gc[reg::kGcDataRotate] >> 3) & 3;
+  const int rotation = regs_.gc[reg::kGcDataRotate] & 7;
+  const std::uint8_t bitMask = regs_.gc[reg::kGcBitMask];
   std::uint8_t* cell = &vram_[planeOffset * 4];
   for (int p = 0; p < 4; ++p) {
     if (((mapMask >> p) & 1) == 0) continue;
     const std::uint8_t srBits = ((setReset >> p) & 1) ? 0xFF : 0x00;
     std::uint8_t data = 0;
     std::uint8_t mask = bitMask;
-    switch (regs_.gc[5] & 3) {
+    switch (regs_.gc[reg::kGcMode] & 3) {
       case 0:
         data = ((enableSetReset >> p) & 1) ? srBits : rotateRight(value, rotation);
         data = combine(data, latch_[p], function);
@@ -267,7 +269,7 @@ std::uint8_t Vga::readMemory(std::uint32_t linear) {
   std::uint32_t off = 0;
   if (!windowOffset(linear, off)) return PortBus::kFloatingBus;
   if (packed_) return vram_[(readBase_ + off) & (kMemoryBytes - 1)];
-  const std::uint8_t memoryMode = regs_.seq[kMemoryMode];
+  const std::uint8_t memoryMode = regs_.seq[reg::kSeqMemoryMode];
   if (memoryMode & kChain4) return vram_[off];
   if ((memoryMode & kOddEvenOff) == 0) return vram_[(off >> 1) * 4 + (off & 1)];
   return readPlanar(off);
@@ -279,8 +281,8 @@ void Vga::writeMemory(std::uint32_t linear, std::uint8_t value) {
   if (packed_) {
     vram_[(writeBase_ + off) & (kMemoryBytes - 1)] = value;
   } else {
-    const std::uint8_t memoryMode = regs_.seq[kMemoryMode];
-    const std::uint8_t mapMask = regs_.seq[kMapMask];
+    const std::uint8_t memoryMode = regs_.seq[reg::kSeqMemoryMode];
+    const std::uint8_t mapMask = regs_.seq[reg::kSeqMapMask];
     if (memoryMode & kChain4) {
       if ((mapMask >> (off & 3)) & 1) vram_[off] = value;
     } else if ((memoryMode & kOddEvenOff) == 0) {
@@ -301,8 +303,8 @@ void Vga::writeMemoryBlock(std::uint32_t linear, const std::uint8_t* source, std
     DisplayAdapter::writeMemoryBlock(linear, source, count);
     return;
   }
-  const std::uint8_t memoryMode = regs_.seq[kMemoryMode];
-  const std::uint8_t mapMask = regs_.seq[kMapMask];
+  const std::uint8_t memoryMode = regs_.seq[reg::kSeqMemoryMode];
+  const std::uint8_t mapMask = regs_.seq[reg::kSeqMapMask];
   if (packed_) {
     const std::uint32_t address = (writeBase_ + first) & (kMemoryBytes - 1);
     if (address + count <= vram_.size()) {
@@ -314,8 +316,9 @@ void Vga::writeMemoryBlock(std::uint32_t linear, const std::uint8_t* source, std
     std::memcpy(&vram_[first], source, count);
     touched();
     return;
-  } else if ((memoryMode & (kChain4 | kOddEvenOff)) == kOddEvenOff && (regs_.gc[5] & 3) == 0 &&
-             regs_.gc[3] == 0 && regs_.gc[1] == 0 && regs_.gc[8] == 0xFF) {
+  } else if ((memoryMode & (kChain4 | kOddEvenOff)) == kOddEvenOff &&
+             (regs_.gc[reg::kGcMode] & 3) == 0 && regs_.gc[reg::kGcDataRotate] == 0 &&
+             regs_.gc[reg::kGcEnableSetReset] == 0 && regs_.gc[reg::kGcBitMask] == 0xFF) {
     // Plain planar stores: each byte goes to every plane the map mask enables.
     std::uint8_t* cell = &vram_[std::size_t{first} * 4];
     for (std::size_t i = 0; i < count; ++i, cell += 4) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "pc/adapters/ports.h"
 #include "pc/costs.h"
 #include "pc/adapters/vga_modes.h"
 
@@ -117,7 +118,7 @@ void VgaBios::writeBiosDataArea(std::uint16_t number) {
   fill(kBiosDataSegment, 0x50, 16, 0);  // cursor positions of the eight pages
   putWord(kBiosDataSegment, 0x60, 0x0607);
   memory_.write(kBiosDataSegment, 0x62, 0);
-  putWord(kBiosDataSegment, 0x63, 0x3D4);
+  putWord(kBiosDataSegment, 0x63, ports::kCrtcIndexColour);
   memory_.write(kBiosDataSegment, 0x65, text ? 0x29 : 0x1E);
   memory_.write(kBiosDataSegment, 0x66, 0x30);
   memory_.write(kBiosDataSegment, 0x84, static_cast<std::uint8_t>(mode->rows - 1));
@@ -190,7 +191,7 @@ void VgaBios::stateInformation(picture::Regs& r) {
   putWord(es, at(0x07), mode->regenBytes);
   memory_.write(es, at(0x1B), 0x07);  // cursor end and start lines
   memory_.write(es, at(0x1C), 0x06);
-  putWord(es, at(0x1E), 0x3D4);
+  putWord(es, at(0x1E), ports::kCrtcIndexColour);
   memory_.write(es, at(0x22), mode->rows);
   putWord(es, at(0x23), static_cast<std::uint16_t>(mode->geometry.cellHeight));
   memory_.write(es, at(0x25), 0x08);  // active display: VGA, colour

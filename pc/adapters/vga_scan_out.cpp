@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "pc/adapters/ports.h"
 #include "pc/adapters/vga.h"
 
 namespace pc {
@@ -62,11 +63,11 @@ Frame VgaSnapshot::render() const {
   Frame frame;
   const ScanGeometry& g = geometry_;
   const bool textMode = g.format == ScanFormat::Text;
-  const int cellWidth = (regs_.seq[1] & 0x01) ? 8 : 9;
+  const int cellWidth = (regs_.seq[reg::kSeqClockingMode] & 0x01) ? 8 : 9;
   frame.width = textMode ? g.columns * cellWidth : g.width;
   frame.height = textMode ? g.rows * g.cellHeight : g.height;
   frame.pixels.assign(static_cast<std::size_t>(frame.width) * frame.height, 0);
-  const bool screenOn = (regs_.attrIndex & 0x20) != 0 && (regs_.seq[1] & 0x20) == 0;
+  const bool screenOn = (regs_.attrIndex & 0x20) != 0 && (regs_.seq[reg::kSeqClockingMode] & 0x20) == 0;
   if (!screenOn) return frame;
 
   std::array<std::uint32_t, 256> dacRgb{};
@@ -74,9 +75,9 @@ Frame VgaSnapshot::render() const {
   // The sixteen colours of a 4-bit pixel: palette register, colour select, then the DAC.
   std::array<std::uint32_t, 16> attrRgb{};
   for (int i = 0; i < 16; ++i) {
-    const std::uint8_t p = regs_.attr[i & regs_.attr[0x12] & 0x0F];
-    const std::uint8_t select = regs_.attr[0x14];
-    auto index = static_cast<std::uint8_t>((regs_.attr[0x10] & 0x80)
+    const std::uint8_t p = regs_.attr[i & regs_.attr[reg::kAttrPlaneEnable] & 0x0F];
+    const std::uint8_t select = regs_.attr[reg::kAttrColourSelect];
+    auto index = static_cast<std::uint8_t>((regs_.attr[reg::kAttrModeControl] & 0x80)
                                                ? ((p & 0x0F) | ((select & 0x03) << 4))
                                                : (p & 0x3F));
     index = static_cast<std::uint8_t>(index | ((select & 0x0C) << 4));
@@ -84,11 +85,12 @@ Frame VgaSnapshot::render() const {
   }
 
   std::uint32_t* out = frame.pixels.data();
-  const std::uint32_t start = static_cast<std::uint32_t>((regs_.crtc[0x0C] << 8) | regs_.crtc[0x0D]);
+  const std::uint32_t start = static_cast<std::uint32_t>((regs_.crtc[reg::kCrtcStartHigh] << 8) |
+                                                         regs_.crtc[reg::kCrtcStartLow]);
   switch (g.format) {
     case ScanFormat::Text: {
-      const bool blink = (regs_.attr[0x10] & 0x08) != 0;
-      const bool lineGraphics = (regs_.attr[0x10] & 0x04) != 0;
+      const bool blink = (regs_.attr[reg::kAttrModeControl] & 0x08) != 0;
+      const bool lineGraphics = (regs_.attr[reg::kAttrModeControl] & 0x04) != 0;
       for (int row = 0; row < g.rows; ++row) {
         for (int col = 0; col < g.columns; ++col) {
           const std::size_t cell = (start + static_cast<std::uint32_t>(row * g.columns + col)) %

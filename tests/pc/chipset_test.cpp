@@ -127,9 +127,11 @@ TEST(ChipsetProbes, TsengKeyIsBothPortsHoldingTheirBytes) {
 }
 
 TEST(ChipsetBios, EachChipSetsOnlyItsOwn640By480Mode) {
-  const std::pair<MachineKind, std::uint8_t> owners[] = {
-      {MachineKind::Paradise, 0x5F}, {MachineKind::Ati, 0x62}, {MachineKind::Trident, 0x5D},
-      {MachineKind::Tseng, 0x2E}, {MachineKind::Oak, 0x53}};
+  const std::pair<MachineKind, std::uint8_t> owners[] = {{MachineKind::Paradise, 0x5F},
+                                                         {MachineKind::Ati, 0x62},
+                                                         {MachineKind::Trident, 0x5D},
+                                                         {MachineKind::Tseng, 0x2E},
+                                                         {MachineKind::Oak, 0x53}};
   for (const auto& [kind, ownMode] : owners) {
     for (const auto& [other, mode] : owners) {
       SCOPED_TRACE(std::string(pc::machineKindName(kind)) + " mode " + std::to_string(mode));
@@ -142,7 +144,8 @@ TEST(ChipsetBios, EachChipSetsOnlyItsOwn640By480Mode) {
       EXPECT_EQ(frame.height, known ? 480 : 400);
     }
     pc::Pc machine(fast(kind));
-    EXPECT_NE(video(machine, 0x4F00, 0, 0, 0, pc_test::kBufferSegment, 0).ax, 0x004F);  // no VESA BIOS
+    EXPECT_NE(video(machine, 0x4F00, 0, 0, 0, pc_test::kBufferSegment, 0).ax,
+              0x004F);  // no VESA BIOS
   }
 }
 
@@ -250,7 +253,7 @@ TEST(ChipsetBanks, TridentBankIsANewModeRegister) {
   machine.writeByte(0xA000, 0, 0x11);
   EXPECT_EQ(machine.videoMemory()[0], 0x11);
   readIndexed(machine, 0x3C4, 0x0B);  // the version read selects the new mode
-  machine.portOut16(0x3C4, 0x030E);  // bit 1 inverted: bank 1
+  machine.portOut16(0x3C4, 0x030E);   // bit 1 inverted: bank 1
   machine.writeByte(0xA000, 0, 0x22);
   EXPECT_EQ(machine.videoMemory()[kBank], 0x22);
   EXPECT_EQ(readIndexed(machine, 0x3C4, 0x0E), 0x03);

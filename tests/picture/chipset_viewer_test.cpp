@@ -19,12 +19,13 @@
 namespace picture_test {
 namespace {
 
-using picture::AdapterKind;
 using pc::MachineKind;
+using picture::AdapterKind;
 
 std::vector<std::uint8_t> plateProgram(const std::string& pgm) {
   std::ifstream in(std::string(SOURCE_DIR) + "/pictures/" + pgm, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                        std::istreambuf_iterator<char>()};
   const tools::PgmResult picture = tools::parsePgm(bytes);
   EXPECT_TRUE(picture.ok) << pgm << ": " << picture.error;
   const tools::BuildResult built = tools::buildPictureProgram(picture.picture, {8, false});
@@ -96,19 +97,16 @@ struct SizeCase {
 
 TEST(SuperVgaStage, RunsOnlyForDeepPicturesLargerThan320By200) {
   const SizeCase cases[] = {
-      {MachineKind::Tseng, 320, 200, 8, 0x13},
-      {MachineKind::Tseng, 321, 200, 8, 0x2E},
-      {MachineKind::Tseng, 320, 201, 8, 0x2E},
-      {MachineKind::Tseng, 700, 500, 4, 0x12},
-      {MachineKind::Oak, 320, 200, 8, 0x13},
-      {MachineKind::Oak, 321, 200, 8, 0x53},
-      {MachineKind::Trident8800, 321, 200, 8, 0x13},
-      {MachineKind::VesaNo101, 321, 200, 8, 0x13},
+      {MachineKind::Tseng, 320, 200, 8, 0x13},       {MachineKind::Tseng, 321, 200, 8, 0x2E},
+      {MachineKind::Tseng, 320, 201, 8, 0x2E},       {MachineKind::Tseng, 700, 500, 4, 0x12},
+      {MachineKind::Oak, 320, 200, 8, 0x13},         {MachineKind::Oak, 321, 200, 8, 0x53},
+      {MachineKind::Trident8800, 321, 200, 8, 0x13}, {MachineKind::VesaNo101, 321, 200, 8, 0x13},
   };
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(std::string(pc::machineKindName(c.kind)) + " " + std::to_string(c.width) + "x" +
                  std::to_string(c.height));
-    PcRun run = runOnPc(c.kind, greyProgram(c.width, c.height, c.bits), {"/DIS"}, {{13, 0x1C}}, false);
+    PcRun run =
+        runOnPc(c.kind, greyProgram(c.width, c.height, c.bits), {"/DIS"}, {{13, 0x1C}}, false);
     EXPECT_EQ(run.returned, 13);
     EXPECT_EQ(currentVideoMode(*run.machine), c.mode);
   }
@@ -121,17 +119,19 @@ struct ScreenCase {
 
 TEST(PlatesOnChipsets, ScreenEqualsTheVesaMachines) {
   const ScreenCase cases[] = {
-      {MachineKind::Paradise, {}}, {MachineKind::Paradise, {"/PAR"}}, {MachineKind::Ati, {}},
-      {MachineKind::Ati, {"/ATI"}}, {MachineKind::Trident, {}},      {MachineKind::Trident, {"/TRI"}},
-      {MachineKind::Tseng, {}},    {MachineKind::Tseng, {"/TNG"}},   {MachineKind::Oak, {}},
-      {MachineKind::Oak, {"/OAK"}},
+      {MachineKind::Paradise, {}}, {MachineKind::Paradise, {"/PAR"}},
+      {MachineKind::Ati, {}},      {MachineKind::Ati, {"/ATI"}},
+      {MachineKind::Trident, {}},  {MachineKind::Trident, {"/TRI"}},
+      {MachineKind::Tseng, {}},    {MachineKind::Tseng, {"/TNG"}},
+      {MachineKind::Oak, {}},      {MachineKind::Oak, {"/OAK"}},
   };
   for (const auto* exe : {&plate1(), &plate2()}) {
     const PcRun vesa = runOnPc(MachineKind::Vesa, *exe, {}, {}, true);
     ASSERT_EQ(vesa.frameAtWait.width, 640);
     ASSERT_EQ(vesa.frameAtWait.height, 480);
     for (const ScreenCase& c : cases) {
-      SCOPED_TRACE(std::string(pc::machineKindName(c.kind)) + (c.switches.empty() ? "" : " " + c.switches[0]) +
+      SCOPED_TRACE(std::string(pc::machineKindName(c.kind)) +
+                   (c.switches.empty() ? "" : " " + c.switches[0]) +
                    (exe == &plate1() ? " PLATE1" : " PLATE2"));
       const PcRun run = runOnPc(c.kind, *exe, c.switches, {}, true);
       EXPECT_EQ(run.returned, 27);
@@ -168,7 +168,8 @@ TEST(PlatesOnChipsets, EachBankChangeProgramsTheChipOnce) {
     picture::detectAdapter(machine, viewer);
     viewer.state.adapter = picture::detectSuperVga(machine, viewer);
     ASSERT_TRUE(picture::setDisplayMode(machine, viewer, viewer.state.adapter, 8));
-    PortSpy spy(machine, {0x3C4, 0x3C5, 0x3CE, 0x3CF, 0x3CD, 0x3BF, 0x3D8, 0x3DE, 0x3DF, 0x1CE, 0x1CF});
+    PortSpy spy(machine,
+                {0x3C4, 0x3C5, 0x3CE, 0x3CF, 0x3CD, 0x3BF, 0x3D8, 0x3DE, 0x3DF, 0x1CE, 0x1CF});
     picture::drawPicture(machine, viewer);
     // Rows 0 to 479 lie in banks 0 to 4; bank 0 is programmed although the mode set left it.
     EXPECT_EQ(spy.writesTo(c.dataPort, c.indexPort, c.index), c.banks0To4);

@@ -54,7 +54,7 @@ TEST(Settings, ReadsEachVariable) {
 
 TEST(Settings, RefusesUnknownValuesNamingTheVariable) {
   const std::pair<const char*, const char*> cases[] = {
-      {"PLATE_MACHINE", "pcjr"}, {"PLATE_MACHINE", "EGA"}, {"PLATE_DISPLAY", "x11"},
+      {"PLATE_MACHINE", "pcjr"}, {"PLATE_MACHINE", "VESA"}, {"PLATE_DISPLAY", "x11"},
       {"PLATE_CLOCK", "slow"},
   };
   for (const auto& [name, value] : cases) {

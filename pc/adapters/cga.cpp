@@ -47,7 +47,8 @@ class CgaSnapshot : public DisplayAdapter::Snapshot {
 
 Frame CgaSnapshot::render() const {
   Frame frame = (modeControl_ & cga_mode::kGraphics) ? renderGraphics() : renderText();
-  if ((modeControl_ & cga_mode::kVideoOn) == 0) std::fill(frame.pixels.begin(), frame.pixels.end(), 0u);
+  if ((modeControl_ & cga_mode::kVideoOn) == 0)
+    std::fill(frame.pixels.begin(), frame.pixels.end(), 0u);
   return frame;
 }
 
@@ -83,7 +84,8 @@ Frame CgaSnapshot::renderGraphics() const {
                             static_cast<std::size_t>(y >> 1) * kGraphicsRowBytes;
     for (int x = 0; x < frame.width; ++x) {
       const int perByte = high ? 8 : 4;
-      const std::uint8_t byte = vram_[(row + static_cast<std::size_t>(x / perByte)) % Cga::kMemoryBytes];
+      const std::uint8_t byte =
+          vram_[(row + static_cast<std::size_t>(x / perByte)) % Cga::kMemoryBytes];
       if (high) {
         *out++ = ((byte >> (7 - (x & 7))) & 1) ? foreground : 0x000000;
       } else {

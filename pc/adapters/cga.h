@@ -27,7 +27,8 @@ class Cga : public DisplayAdapter {
 
   std::uint8_t readMemory(std::uint32_t linear) override;
   void writeMemory(std::uint32_t linear, std::uint8_t value) override;
-  void writeMemoryBlock(std::uint32_t linear, const std::uint8_t* source, std::size_t count) override;
+  void writeMemoryBlock(std::uint32_t linear, const std::uint8_t* source,
+                        std::size_t count) override;
 
   std::unique_ptr<Snapshot> capture() const override;
   const std::uint8_t* memory() const override { return vram_.data(); }

@@ -26,14 +26,20 @@ constexpr std::uint16_t kSegment = 0xB800;
 constexpr std::uint16_t kClearedWords = Cga::kMemoryBytes / 2;
 
 constexpr std::array kModes{
-    CgaMode{.number = 0x03, .modeControl = 0x29, .colourSelect = 0x30,
+    CgaMode{.number = 0x03,
+            .modeControl = 0x29,
+            .colourSelect = 0x30,
             .crtc = {0x71, 0x50, 0x5A, 0x0A, 0x1F, 0x06, 0x19, 0x1C, 0x02, 0x07, 0x06, 0x07, 0x00,
                      0x00, 0x00, 0x00},
-            .fillWord = 0x0720, .regenBytes = 0x1000},
-    CgaMode{.number = 0x06, .modeControl = 0x1E, .colourSelect = 0x3F,
+            .fillWord = 0x0720,
+            .regenBytes = 0x1000},
+    CgaMode{.number = 0x06,
+            .modeControl = 0x1E,
+            .colourSelect = 0x3F,
             .crtc = {0x38, 0x28, 0x2D, 0x0A, 0x7F, 0x06, 0x64, 0x70, 0x02, 0x01, 0x06, 0x07, 0x00,
                      0x00, 0x00, 0x00},
-            .fillWord = 0x0000, .regenBytes = 0x4000},
+            .fillWord = 0x0000,
+            .regenBytes = 0x4000},
 };
 
 std::uint8_t low(std::uint16_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
@@ -67,8 +73,10 @@ bool CgaBios::setMode(std::uint8_t number) {
   cga_.out(kModeControlColour, mode->modeControl);
   cga_.out(kColourSelect, mode->colourSelect);
   currentMode_ = number;
-  bios_data::writeVideoModeData(memory_, {.mode = number, .columns = kColumns,
-                                          .regenBytes = mode->regenBytes, .cursorType = kCursorType,
+  bios_data::writeVideoModeData(memory_, {.mode = number,
+                                          .columns = kColumns,
+                                          .regenBytes = mode->regenBytes,
+                                          .cursorType = kCursorType,
                                           .crtcBase = kCrtcIndexColour,
                                           .modeControl = mode->modeControl,
                                           .colourSelect = mode->colourSelect});
@@ -77,12 +85,14 @@ bool CgaBios::setMode(std::uint8_t number) {
 
 std::uint64_t CgaBios::call(picture::Regs& r) {
   switch (r.ax >> 8) {
-    case 0x00: return setMode(low(r.ax)) ? cost::kModeSet : cost::kBiosCall;
+    case 0x00:
+      return setMode(low(r.ax)) ? cost::kModeSet : cost::kBiosCall;
     case 0x0F:
       r.ax = static_cast<std::uint16_t>((kColumns << 8) | low(currentMode_));
       r.bx = static_cast<std::uint16_t>(r.bx & 0x00FF);  // BH: active page 0
       return cost::kBiosCall;
-    default: return cost::kBiosCall;  // no such service: the registers stay as they were
+    default:
+      return cost::kBiosCall;  // no such service: the registers stay as they were
   }
 }
 

@@ -34,7 +34,8 @@ void Ega::attach(PortBus& bus) {
 
 std::uint8_t Ega::in(std::uint16_t port) {
   switch (port) {
-    case kMiscWrite: return Vga::in(port);  // input status 0
+    case kMiscWrite:
+      return Vga::in(port);  // input status 0
     case kStatusMono:
     case kStatusColour: {
       const std::uint8_t core = Vga::in(port);  // resets the attribute flip-flop when decoded
@@ -48,11 +49,13 @@ std::uint8_t Ega::in(std::uint16_t port) {
       const std::uint8_t index = registers().crtcIndex;
       if (index == reg::kCrtcCursorHigh || index == reg::kCrtcCursorLow) return Vga::in(port);
       if (index == reg::kCrtcLightPenHigh || index == reg::kCrtcLightPenLow) {
-        return colourAddressing() == (port == kCrtcDataColour) ? kNoLightPen : PortBus::kFloatingBus;
+        return colourAddressing() == (port == kCrtcDataColour) ? kNoLightPen
+                                                               : PortBus::kFloatingBus;
       }
       return PortBus::kFloatingBus;
     }
-    default: return PortBus::kFloatingBus;
+    default:
+      return PortBus::kFloatingBus;
   }
 }
 

@@ -25,11 +25,17 @@ constexpr std::uint8_t kInformation256Kb = 0x60;  // 256 KB, this adapter active
 constexpr std::uint8_t kSwitchesEnhancedDisplay = 0x09;
 constexpr std::size_t kRomBytes = 0x4000;
 constexpr std::uint8_t kNoClear = 0x80;
-constexpr std::uint8_t kOverscan = 0x11;
 
+// The sixteen palette registers as the BIOS loads them, then the mode control, overscan, colour
+// plane enable and horizontal panning registers.
+constexpr std::array<std::uint8_t, 16> kDefaultPalette{
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 constexpr std::array<std::uint8_t, 21> attributes(std::uint8_t modeControl) {
-  return {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A,
-          0x3B, 0x3C, 0x3D, 0x3E, 0x3F, modeControl, 0x00, 0x0F, 0x00, 0x00};
+  std::array<std::uint8_t, 21> a{};
+  for (std::size_t i = 0; i < kDefaultPalette.size(); ++i) a[i] = kDefaultPalette[i];
+  a[reg::kAttrModeControl] = modeControl;
+  a[reg::kAttrPlaneEnable] = 0x0F;
+  return a;
 }
 
 // Mode 03h reaches its memory through the 128 KB map at A0000h, the text page at B8000h being
@@ -39,25 +45,37 @@ constexpr std::array kModes{
     EgaMode{.number = 0x03,
             .registers = {.misc = 0xA7,
                           .seq = {0x03, 0x01, 0x03, 0x00, 0x03},
-                          .crtc = {0x5B, 0x4F, 0x53, 0x37, 0x51, 0x5B, 0x6C, 0x1F, 0x00, 0x0D, 0x0B,
-                                   0x0C, 0xC0, 0x00, 0xC0, 0x00, 0x5E, 0x2B, 0x5D, 0x28, 0x0F, 0x5E,
-                                   0x0A, 0xA3, 0xFF},
+                          .crtc = {0x5B, 0x4F, 0x53, 0x37, 0x51, 0x5B, 0x6C, 0x1F, 0x00,
+                                   0x0D, 0x0B, 0x0C, 0xC0, 0x00, 0xC0, 0x00, 0x5E, 0x2B,
+                                   0x5D, 0x28, 0x0F, 0x5E, 0x0A, 0xA3, 0xFF},
                           .gc = {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x02, 0x00, 0xFF},
                           .attr = attributes(0x08)},
-            .geometry = {.format = ScanFormat::Text, .width = 640, .height = 350, .columns = 80,
-                         .rows = 25, .cellWidth = 8, .cellHeight = 14, .pitch = 160},
+            .geometry = {.format = ScanFormat::Text,
+                         .width = 640,
+                         .height = 350,
+                         .columns = 80,
+                         .rows = 25,
+                         .cellWidth = 8,
+                         .cellHeight = 14,
+                         .pitch = 160},
             .regenBytes = 0x1000,
             .modeControl = 0x29},
     EgaMode{.number = 0x10,
             .registers = {.misc = 0xA7,
                           .seq = {0x03, 0x01, 0x0F, 0x00, 0x06},
-                          .crtc = {0x5B, 0x4F, 0x53, 0x37, 0x52, 0x00, 0x6C, 0x1F, 0x00, 0x00, 0x00,
-                                   0x00, 0x00, 0x00, 0x00, 0x00, 0x5E, 0x2B, 0x5D, 0x28, 0x0F, 0x5F,
-                                   0x0A, 0xE3, 0xFF},
+                          .crtc = {0x5B, 0x4F, 0x53, 0x37, 0x52, 0x00, 0x6C, 0x1F, 0x00,
+                                   0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x5E, 0x2B,
+                                   0x5D, 0x28, 0x0F, 0x5F, 0x0A, 0xE3, 0xFF},
                           .gc = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF},
                           .attr = attributes(0x01)},
-            .geometry = {.format = ScanFormat::Planar16, .width = 640, .height = 350,
-                         .columns = 80, .rows = 25, .cellWidth = 8, .cellHeight = 14, .pitch = 80},
+            .geometry = {.format = ScanFormat::Planar16,
+                         .width = 640,
+                         .height = 350,
+                         .columns = 80,
+                         .rows = 25,
+                         .cellWidth = 8,
+                         .cellHeight = 14,
+                         .pitch = 80},
             .regenBytes = 0x8000,
             .modeControl = 0x1E},
 };
@@ -95,10 +113,13 @@ bool EgaBios::setMode(std::uint8_t number, bool clear) {
   ega_.setGeometry(mode->geometry);
   if (clear) ega_.clearMemory(mode->geometry.format == ScanFormat::Text);
   currentMode_ = number;
-  bios_data::writeVideoModeData(memory_, {.mode = number, .columns = kColumns,
-                                          .regenBytes = mode->regenBytes, .cursorType = kCursorType,
+  bios_data::writeVideoModeData(memory_, {.mode = number,
+                                          .columns = kColumns,
+                                          .regenBytes = mode->regenBytes,
+                                          .cursorType = kCursorType,
                                           .crtcBase = ports::kCrtcIndexColour,
-                                          .modeControl = mode->modeControl, .colourSelect = 0x00});
+                                          .modeControl = mode->modeControl,
+                                          .colourSelect = 0x00});
   memory_.write(bios_data::kSegment, bios_data::kRowsLessOne, kRows - 1);
   memory_.writeWord(bios_data::kSegment, bios_data::kCharacterHeight, kCellHeight);
   memory_.write(bios_data::kSegment, bios_data::kEgaInformation, kInformation256Kb);
@@ -117,13 +138,14 @@ std::uint64_t EgaBios::call(picture::Regs& r) {
       r.bx = static_cast<std::uint16_t>(r.bx & 0x00FF);  // BH: active page 0
       return cost::kBiosCall;
     case 0x10:
-      if (low(r.ax) == 0x00 && (low(r.bx) < 16 || low(r.bx) == kOverscan)) {
+      if (low(r.ax) == 0x00 && (low(r.bx) < 16 || low(r.bx) == reg::kAttrOverscan)) {
         ega_.setAttribute(low(r.bx), high(r.bx) & 0x3F);
       } else if (low(r.ax) == 0x01) {
-        ega_.setAttribute(kOverscan, high(r.bx) & 0x3F);
+        ega_.setAttribute(reg::kAttrOverscan, high(r.bx) & 0x3F);
       }
       return cost::kBiosCall;
-    default: return cost::kBiosCall;  // no such service: the registers stay as they were
+    default:
+      return cost::kBiosCall;  // no such service: the registers stay as they were
   }
 }
 

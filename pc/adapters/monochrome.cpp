@@ -43,7 +43,8 @@ TextCell monochromeCell(std::uint8_t character, std::uint8_t attribute) {
 
 class MonochromeSnapshot : public DisplayAdapter::Snapshot {
  public:
-  MonochromeSnapshot(std::uint8_t modeControl, std::uint16_t start, const std::vector<std::uint8_t>& vram)
+  MonochromeSnapshot(std::uint8_t modeControl, std::uint16_t start,
+                     const std::vector<std::uint8_t>& vram)
       : modeControl_(modeControl), start_(start), vram_(vram) {}
   Frame render() const override;
 
@@ -58,7 +59,8 @@ class MonochromeSnapshot : public DisplayAdapter::Snapshot {
 
 Frame MonochromeSnapshot::render() const {
   Frame frame = (modeControl_ & mono_mode::kGraphics) ? renderGraphics() : renderText();
-  if ((modeControl_ & mono_mode::kVideoOn) == 0) std::fill(frame.pixels.begin(), frame.pixels.end(), 0u);
+  if ((modeControl_ & mono_mode::kVideoOn) == 0)
+    std::fill(frame.pixels.begin(), frame.pixels.end(), 0u);
   return frame;
 }
 
@@ -152,7 +154,8 @@ void Monochrome::writeMemory(std::uint32_t linear, std::uint8_t value) {
   touched();
 }
 
-void Monochrome::writeMemoryBlock(std::uint32_t linear, const std::uint8_t* source, std::size_t count) {
+void Monochrome::writeMemoryBlock(std::uint32_t linear, const std::uint8_t* source,
+                                  std::size_t count) {
   std::size_t first = 0;
   std::size_t last = 0;
   if (count == 0) return;

@@ -12,7 +12,8 @@ namespace {
 
 using namespace ports;
 
-constexpr std::uint8_t kModeControl = mono_mode::kHighResolution | mono_mode::kVideoOn | mono_mode::kBlink;
+constexpr std::uint8_t kModeControl =
+    mono_mode::kHighResolution | mono_mode::kVideoOn | mono_mode::kBlink;
 constexpr std::array<std::uint8_t, 16> kTextCrtc{0x61, 0x50, 0x52, 0x0F, 0x19, 0x06, 0x19, 0x19,
                                                  0x02, 0x0D, 0x0B, 0x0C, 0x00, 0x00, 0x00, 0x00};
 constexpr std::uint8_t kColumns = 80;
@@ -23,7 +24,8 @@ constexpr std::uint16_t kClearedWords = Monochrome::kTextMemoryBytes / 2;
 
 }  // namespace
 
-MonochromeBios::MonochromeBios(Monochrome& card, AddressSpace& memory) : card_(card), memory_(memory) {}
+MonochromeBios::MonochromeBios(Monochrome& card, AddressSpace& memory)
+    : card_(card), memory_(memory) {}
 
 void MonochromeBios::buildRom(std::span<std::uint8_t> rom) const {
   std::fill(rom.begin(), rom.end(), PortBus::kFloatingBus);  // no option ROM answers there
@@ -44,10 +46,13 @@ void MonochromeBios::setTextMode() {
     memory_.writeWord(kSegment, static_cast<std::uint16_t>(2 * w), kBlank);
   }
   card_.out(kModeControlMono, kModeControl);
-  bios_data::writeVideoModeData(memory_, {.mode = kTextMode, .columns = kColumns,
+  bios_data::writeVideoModeData(memory_, {.mode = kTextMode,
+                                          .columns = kColumns,
                                           .regenBytes = Monochrome::kTextMemoryBytes,
-                                          .cursorType = kCursorType, .crtcBase = kCrtcIndexMono,
-                                          .modeControl = kModeControl, .colourSelect = 0x00});
+                                          .cursorType = kCursorType,
+                                          .crtcBase = kCrtcIndexMono,
+                                          .modeControl = kModeControl,
+                                          .colourSelect = 0x00});
 }
 
 std::uint64_t MonochromeBios::call(picture::Regs& r) {
@@ -59,10 +64,13 @@ std::uint64_t MonochromeBios::call(picture::Regs& r) {
       r.ax = static_cast<std::uint16_t>((kColumns << 8) | kTextMode);
       r.bx = static_cast<std::uint16_t>(r.bx & 0x00FF);  // BH: active page 0
       return cost::kBiosCall;
-    default: return cost::kBiosCall;  // no such service: the registers stay as they were
+    default:
+      return cost::kBiosCall;  // no such service: the registers stay as they were
   }
 }
 
-std::uint64_t MonochromeBios::windowCall(picture::FarPtr, picture::Regs&) { return cost::kBiosCall; }
+std::uint64_t MonochromeBios::windowCall(picture::FarPtr, picture::Regs&) {
+  return cost::kBiosCall;
+}
 
 }  // namespace pc

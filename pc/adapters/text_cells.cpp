@@ -11,19 +11,31 @@ bool blockGlyphPixel(std::uint8_t ch, int x, int y, int cellHeight) {
   switch (ch) {
     case 0x00:
     case 0x20:
-    case 0xFF: return false;
-    case 0xDB: return x < 8;
-    case 0xDC: return x < 8 && y >= half;
-    case 0xDF: return x < 8 && y < half;
-    case 0xDD: return x < 4;
-    case 0xDE: return x >= 4 && x < 8;
-    case 0xB0: return x < 8 && (x + y) % 4 == 0;
-    case 0xB1: return x < 8 && (x + y) % 2 == 0;
-    case 0xB2: return x < 8 && (x + y) % 4 != 0;
-    case '_': return x < 8 && y == cellHeight - 3;
+    case 0xFF:
+      return false;
+    case 0xDB:
+      return x < 8;
+    case 0xDC:
+      return x < 8 && y >= half;
+    case 0xDF:
+      return x < 8 && y < half;
+    case 0xDD:
+      return x < 4;
+    case 0xDE:
+      return x >= 4 && x < 8;
+    case 0xB0:
+      return x < 8 && (x + y) % 4 == 0;
+    case 0xB1:
+      return x < 8 && (x + y) % 2 == 0;
+    case 0xB2:
+      return x < 8 && (x + y) % 4 != 0;
+    case '_':
+      return x < 8 && y == cellHeight - 3;
     case '-':
-    case 0xC4: return x < 8 && y == half;
-    default: return x >= 1 && x < 7 && y >= cellHeight / 4 && y < cellHeight - cellHeight / 5;
+    case 0xC4:
+      return x < 8 && y == half;
+    default:
+      return x >= 1 && x < 7 && y >= cellHeight / 4 && y < cellHeight - cellHeight / 5;
   }
 }
 

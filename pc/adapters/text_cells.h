@@ -21,9 +21,9 @@ struct TextCell {
 struct TextScreen {
   int columns = 80;
   int rows = 25;
-  int cellWidth = 8;   // 8 or 9 dots
+  int cellWidth = 8;  // 8 or 9 dots
   int cellHeight = 16;
-  bool lineGraphics = false;  // the ninth column repeats the eighth for characters C0h-DFh
+  bool lineGraphics = false;    // the ninth column repeats the eighth for characters C0h-DFh
   std::vector<TextCell> cells;  // row by row, columns * rows of them
 };
 

@@ -228,14 +228,13 @@ TEST_P(EgaReadBack, OnlyWhatARealEgaCanRead) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Registers, EgaReadBack,
-    ::testing::Values(ReadBackCase{"MapMask", 0x3C4, 0x02, 0x05, 0xFF},
-                      ReadBackCase{"BitMask", 0x3CE, 0x08, 0x55, 0xFF},
-                      ReadBackCase{"ReadMap", 0x3CE, 0x04, 0x02, 0xFF},
-                      ReadBackCase{"CrtcOffset", 0x3D4, 0x13, 0x28, 0xFF},
-                      ReadBackCase{"CursorLow", 0x3D4, 0x0F, 0x34, 0x34},
-                      ReadBackCase{"CursorHigh", 0x3D4, 0x0E, 0x12, 0x12}));
+INSTANTIATE_TEST_SUITE_P(Registers, EgaReadBack,
+                         ::testing::Values(ReadBackCase{"MapMask", 0x3C4, 0x02, 0x05, 0xFF},
+                                           ReadBackCase{"BitMask", 0x3CE, 0x08, 0x55, 0xFF},
+                                           ReadBackCase{"ReadMap", 0x3CE, 0x04, 0x02, 0xFF},
+                                           ReadBackCase{"CrtcOffset", 0x3D4, 0x13, 0x28, 0xFF},
+                                           ReadBackCase{"CursorLow", 0x3D4, 0x0F, 0x34, 0x34},
+                                           ReadBackCase{"CursorHigh", 0x3D4, 0x0E, 0x12, 0x12}));
 
 TEST(EgaReadBack, AttributesMiscAndTheColourTableCannotBeRead) {
   pc::Pc machine(fast(MachineKind::Ega));

@@ -21,8 +21,8 @@
 namespace picture_test {
 namespace {
 
-using picture::AdapterKind;
 using pc::MachineKind;
+using picture::AdapterKind;
 
 constexpr PcKey kEnter{13, 0x1C};
 const std::string kInappropriate = "Inappropriate video card.\r\n";
@@ -42,7 +42,8 @@ tools::GreyPicture greyPicture(int width, int height) {
   return picture;
 }
 
-std::vector<std::uint8_t> program(const tools::GreyPicture& picture, int bits, bool runLength = false) {
+std::vector<std::uint8_t> program(const tools::GreyPicture& picture, int bits,
+                                  bool runLength = false) {
   const tools::BuildResult built = tools::buildPictureProgram(picture, {bits, runLength});
   EXPECT_TRUE(built.ok) << built.error;
   return built.file;
@@ -53,9 +54,9 @@ TEST(FirstStage, FindsEachClassOfCard) {
     MachineKind kind;
     AdapterKind found;
   } cases[] = {
-      {MachineKind::Vga, AdapterKind::Vga},           {MachineKind::Vesa, AdapterKind::Vga},
-      {MachineKind::Tseng, AdapterKind::Vga},         {MachineKind::Ega, AdapterKind::Ega},
-      {MachineKind::Cga, AdapterKind::Cga},           {MachineKind::Hercules, AdapterKind::Hercules},
+      {MachineKind::Vga, AdapterKind::Vga},   {MachineKind::Vesa, AdapterKind::Vga},
+      {MachineKind::Tseng, AdapterKind::Vga}, {MachineKind::Ega, AdapterKind::Ega},
+      {MachineKind::Cga, AdapterKind::Cga},   {MachineKind::Hercules, AdapterKind::Hercules},
       {MachineKind::Mda, AdapterKind::None},
   };
   const std::vector<std::uint8_t> exe = program(greyPicture(16, 16), 1);
@@ -76,9 +77,11 @@ std::uint32_t shownColour(MachineKind kind, int bits, std::uint8_t value) {
   for (int i = 0; i < 3; ++i) {
     const std::uint8_t c = entry[i];
     const std::uint32_t component =
-        kind == MachineKind::Ega
-            ? (c >= 188 ? 0xFFu : c >= 120 ? 0xAAu : c >= 52 ? 0x55u : 0u)
-            : static_cast<std::uint32_t>(((c >> 2) << 2) | ((c >> 2) >> 4));
+        kind == MachineKind::Ega ? (c >= 188   ? 0xFFu
+                                    : c >= 120 ? 0xAAu
+                                    : c >= 52  ? 0x55u
+                                               : 0u)
+                                 : static_cast<std::uint32_t>(((c >> 2) << 2) | ((c >> 2) >> 4));
     rgb = (rgb << 8) | component;
   }
   return rgb;
@@ -114,7 +117,8 @@ TEST_P(PictureOnCard, ShowsEveryPixelAtTheModesResolution) {
     for (int x = 0; x < frame.width; ++x) {
       std::uint32_t want = 0;
       if (x < c.width && y < c.height) {
-        const std::uint8_t value = tools::quantise(picture.pixels[static_cast<std::size_t>(y) * c.width + x], c.bits);
+        const std::uint8_t value =
+            tools::quantise(picture.pixels[static_cast<std::size_t>(y) * c.width + x], c.bits);
         seen[value] = true;
         want = shownColour(c.kind, c.bits, value);
       }
@@ -149,15 +153,16 @@ struct RefusedCase {
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* os) {
-  *os << pc::machineKindName(c.kind) << "_" << (c.switches.empty() ? "detected" : c.switches[0].substr(1))
-      << "_" << c.bits << "bit";
+  *os << pc::machineKindName(c.kind) << "_"
+      << (c.switches.empty() ? "detected" : c.switches[0].substr(1)) << "_" << c.bits << "bit";
 }
 
 class RefusedDepth : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedDepth, EndsWithInappropriateVideoCardAndTheTextUntouched) {
   const RefusedCase& c = GetParam();
-  PcRun run = runOnPc(c.kind, program(greyPicture(c.width, c.height), c.bits), c.switches, {kEnter}, false);
+  PcRun run =
+      runOnPc(c.kind, program(greyPicture(c.width, c.height), c.bits), c.switches, {kEnter}, false);
   EXPECT_EQ(run.returned, 2);
   EXPECT_EQ(run.machine->exitCode(), 2);
   EXPECT_EQ(run.output, kInappropriate);
@@ -168,17 +173,16 @@ TEST_P(RefusedDepth, EndsWithInappropriateVideoCardAndTheTextUntouched) {
   EXPECT_EQ(run.machine->keysBuffered(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cards, RefusedDepth,
-    ::testing::Values(RefusedCase{MachineKind::Cga, {"/CGA"}, 2, 64, 64},
-                      RefusedCase{MachineKind::Cga, {}, 4, 64, 64},
-                      RefusedCase{MachineKind::Vga, {"/CGA"}, 8, 64, 64},
-                      RefusedCase{MachineKind::Hercules, {"/HER"}, 4, 64, 64},
-                      RefusedCase{MachineKind::Hercules, {}, 2, 64, 64},
-                      RefusedCase{MachineKind::Vga, {"/HER"}, 3, 64, 64},
-                      RefusedCase{MachineKind::Ega, {"/EGA"}, 8, 64, 64},
-                      RefusedCase{MachineKind::Ega, {}, 8, 320, 200},
-                      RefusedCase{MachineKind::Vesa, {"/EGA"}, 8, 434, 510}));
+INSTANTIATE_TEST_SUITE_P(Cards, RefusedDepth,
+                         ::testing::Values(RefusedCase{MachineKind::Cga, {"/CGA"}, 2, 64, 64},
+                                           RefusedCase{MachineKind::Cga, {}, 4, 64, 64},
+                                           RefusedCase{MachineKind::Vga, {"/CGA"}, 8, 64, 64},
+                                           RefusedCase{MachineKind::Hercules, {"/HER"}, 4, 64, 64},
+                                           RefusedCase{MachineKind::Hercules, {}, 2, 64, 64},
+                                           RefusedCase{MachineKind::Vga, {"/HER"}, 3, 64, 64},
+                                           RefusedCase{MachineKind::Ega, {"/EGA"}, 8, 64, 64},
+                                           RefusedCase{MachineKind::Ega, {}, 8, 320, 200},
+                                           RefusedCase{MachineKind::Vesa, {"/EGA"}, 8, 434, 510}));
 
 // A run with a spy on some ports from the first instruction on; the key ends the wait.
 struct SpiedRun {
@@ -188,7 +192,8 @@ struct SpiedRun {
 };
 
 SpiedRun runSpied(MachineKind kind, std::span<const std::uint8_t> exe,
-                  const std::vector<std::string>& switches, std::initializer_list<std::uint16_t> ports) {
+                  const std::vector<std::string>& switches,
+                  std::initializer_list<std::uint16_t> ports) {
   SpiedRun run;
   run.machine = std::make_unique<pc::Pc>(pc::Config{kind, pc::ClockMode::Fast});
   EXPECT_TRUE(run.machine->load(exe, switches).ok);
@@ -205,7 +210,9 @@ TEST(FadeSwitch, ChangesNothingOnCgaEgaAndHercules) {
   const struct {
     MachineKind kind;
     int bits;
-  } cases[] = {{MachineKind::Cga, 1}, {MachineKind::Hercules, 1}, {MachineKind::Ega, 1},
+  } cases[] = {{MachineKind::Cga, 1},
+               {MachineKind::Hercules, 1},
+               {MachineKind::Ega, 1},
                {MachineKind::Ega, 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(pc::machineKindName(c.kind)) + " " + std::to_string(c.bits));
@@ -224,10 +231,12 @@ TEST(FadeSwitch, ChangesNothingOnCgaEgaAndHercules) {
 
 TEST(NoCard, MonochromeAdapterEndsWithTheHelpTextAndTheScreenUntouched) {
   for (int bits : {1, 8}) {
-    PcRun run = runOnPc(MachineKind::Mda, program(greyPicture(434, 510), bits), {}, {kEnter}, false);
+    PcRun run =
+        runOnPc(MachineKind::Mda, program(greyPicture(434, 510), bits), {}, {kEnter}, false);
     EXPECT_EQ(run.returned, 1);
     EXPECT_EQ(run.machine->exitCode(), 1);
-    std::string expected = std::string(picture::kNoAdapterMessage) + std::string(picture::kHelpText);
+    std::string expected =
+        std::string(picture::kNoAdapterMessage) + std::string(picture::kHelpText);
     std::erase(expected, '$');  // the ends of the two DOS strings
     EXPECT_EQ(run.output, expected);
     const pc::Pc untouched({MachineKind::Mda, pc::ClockMode::Fast});
@@ -252,7 +261,8 @@ TEST(ReturnToText, HerculesFillsSixteenKilobytesReloadsTheTextCrtcAndSetsMode7) 
   EXPECT_EQ(spy.writesTo(0x3BF), std::vector<std::uint8_t>{0x00});
   EXPECT_EQ(spy.writesTo(0x3B8), (std::vector<std::uint8_t>{0x20, 0x28}));
   for (std::uint8_t i = 0; i < picture::kHerculesCrtcRegisters; ++i) {
-    EXPECT_EQ(spy.writesTo(0x3B5, 0x3B4, i), std::vector<std::uint8_t>{picture::kHerculesTextCrtc[i]});
+    EXPECT_EQ(spy.writesTo(0x3B5, 0x3B4, i),
+              std::vector<std::uint8_t>{picture::kHerculesTextCrtc[i]});
   }
   for (std::uint16_t offset = 0; offset < 0x4000; offset = static_cast<std::uint16_t>(offset + 2)) {
     ASSERT_EQ(machine.readWord(0xB000, offset), 0x0720) << offset;
@@ -276,7 +286,8 @@ struct KeepCase {
 };
 
 void PrintTo(const KeepCase& c, std::ostream* os) {
-  *os << pc::machineKindName(c.kind) << "_" << c.bits << "bit" << (c.switches.empty() ? "" : "_kept");
+  *os << pc::machineKindName(c.kind) << "_" << c.bits << "bit"
+      << (c.switches.empty() ? "" : "_kept");
 }
 
 class AfterTheRun : public ::testing::TestWithParam<KeepCase> {};
@@ -308,7 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A large 8-bit picture on a Hercules machine: the super-VGA stage answers Vga, and the colour
 // table load polls 3DAh, where nothing answers on this machine.
 TEST(NoColourStatusPort, LargeDeepPictureOnHerculesStillEnds) {
-  PcRun run = runOnPc(MachineKind::Hercules, program(greyPicture(434, 510), 8), {}, {kEnter}, false);
+  PcRun run =
+      runOnPc(MachineKind::Hercules, program(greyPicture(434, 510), 8), {}, {kEnter}, false);
   EXPECT_EQ(run.returned, 13);
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(currentVideoMode(*run.machine), 0x07);

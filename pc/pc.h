@@ -96,7 +96,8 @@ class Pc : public picture::MachineServices {
   // Called once per run, on the program's thread and outside the machine's lock, when the program
   // reaches its wait: at the first key wait (interrupt 16h AH 00h), when it installs native code on
   // the user tick vector (the timed wait), just before it sets a mode to leave a graphics mode
-  // (a program that does not wait), or at its exit if none of these came first.
+  // or writes the port that leaves the Hercules graphics (a program that does not wait), or at
+  // its exit if none of these came first.
   void setWaitHook(std::function<void()> hook);
 
   // Emulated time in microseconds, and timer ticks delivered so far. In real time the timer runs

@@ -37,6 +37,14 @@ class DisplayAdapter : public PortDevice {
   virtual std::unique_ptr<Snapshot> capture() const = 0;
   Frame scanOut() const { return capture()->render(); }
 
+  // Whether this port write would take the screen from graphics to text. Cards whose BIOS knows
+  // all their modes leave graphics only through a BIOS mode set, and answer false.
+  virtual bool leavesGraphics(std::uint16_t port, std::uint8_t value) const {
+    (void)port;
+    (void)value;
+    return false;
+  }
+
   virtual const std::uint8_t* memory() const = 0;
   virtual std::size_t memorySize() const = 0;
 

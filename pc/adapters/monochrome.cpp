@@ -128,6 +128,13 @@ void Monochrome::out(std::uint16_t port, std::uint8_t value) {
   }
 }
 
+// Hercules graphics are set and left through the mode control port alone; the BIOS knows only
+// the text mode.
+bool Monochrome::leavesGraphics(std::uint16_t port, std::uint8_t value) const {
+  return port == kModeControlMono && (modeControl_ & mono_mode::kGraphics) != 0 &&
+         (value & acceptedModeBits() & mono_mode::kGraphics) == 0;
+}
+
 std::uint8_t Monochrome::acceptedModeBits() const {
   return mono_mode::kHighResolution | mono_mode::kVideoOn | mono_mode::kBlink;
 }

@@ -31,6 +31,7 @@ class Monochrome : public DisplayAdapter {
                         std::size_t count) override;
 
   std::unique_ptr<Snapshot> capture() const override;
+  bool leavesGraphics(std::uint16_t port, std::uint8_t value) const override;
   const std::uint8_t* memory() const override { return vram_.data(); }
   std::size_t memorySize() const override { return vram_.size(); }
 

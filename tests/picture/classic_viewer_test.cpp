@@ -316,6 +316,17 @@ INSTANTIATE_TEST_SUITE_P(
                       KeepCase{MachineKind::Vga, 1, {}, 0x03, 720, 400},
                       KeepCase{MachineKind::Vga, 2, {"/DIS"}, 0x12, 640, 480}));
 
+TEST(NoWait, TheMomentOfTheWaitStillSeesThePicture) {
+  for (MachineKind kind : {MachineKind::Cga, MachineKind::Ega, MachineKind::Hercules}) {
+    const std::vector<std::uint8_t> exe = program(greyPicture(300, 150), 1);
+    PcRun waited = runOnPc(kind, exe, {}, {kEnter}, false);
+    PcRun unwaited = runOnPc(kind, exe, {"/W00"}, {}, true);
+    EXPECT_EQ(unwaited.returned, 0);
+    EXPECT_EQ(unwaited.frameAtWait.height, waited.frameAtWait.height) << pc::machineKindName(kind);
+    EXPECT_EQ(unwaited.frameAtWait.pixels, waited.frameAtWait.pixels) << pc::machineKindName(kind);
+  }
+}
+
 // A large 8-bit picture on a Hercules machine: the super-VGA stage answers Vga, and the colour
 // table load polls 3DAh, where nothing answers on this machine.
 TEST(NoColourStatusPort, LargeDeepPictureOnHerculesStillEnds) {

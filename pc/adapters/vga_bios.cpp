@@ -15,6 +15,7 @@ constexpr std::uint16_t kBiosDataSegment = 0x0040;
 constexpr std::uint16_t kVesaOk = 0x004F;
 constexpr std::uint16_t kVesaFailed = 0x014F;
 constexpr std::uint16_t kWindowFunctionCallCost = 5'000;
+constexpr std::uint32_t kChipsetWindowGranularity = 0x10000;  // chipsets move it by their banks
 
 std::uint8_t low(std::uint16_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
 std::uint8_t high(std::uint16_t v) { return static_cast<std::uint8_t>(v >> 8); }
@@ -62,9 +63,13 @@ void VgaBios::buildRom(std::span<std::uint8_t> rom) const {
 
 void VgaBios::powerOn() { setMode(0x03, true); }
 
+bool VgaBios::isChipsetMode(std::uint16_t number) const {
+  return vga_.extendedMode() != 0 && number == vga_.extendedMode();
+}
+
 const BiosMode* VgaBios::findMode(std::uint16_t number) const {
-  const std::uint8_t chipsetMode = vga_.extendedMode();
-  if (chipsetMode != 0 && number == chipsetMode) return findVgaMode(kVesaMode640x480x256);
+  // The chipset's own 640 by 480 256-colour mode loads the same registers as the VESA one.
+  if (isChipsetMode(number)) return findVgaMode(kVesaMode640x480x256);
   if (number < kVesaMode640x400x256 || (vesa_.present && number == vesa_.listedMode)) {
     return findVgaMode(number);
   }
@@ -87,9 +92,10 @@ bool VgaBios::setMode(std::uint16_t number, bool clear) {
     const auto& dac = defaultDac256();
     for (int i = 0; i < 256; ++i) vga_.setDac(static_cast<std::uint8_t>(i), dac[i]);
   }
-  const bool chipsetMode = number == vga_.extendedMode();
+  const bool chipsetMode = isChipsetMode(number);
   if (mode->geometry.format == ScanFormat::Packed256) {
-    vga_.enablePackedWindow(chipsetMode ? 0x10000 : std::uint32_t{vesa_.granularityKb} * 1024);
+    vga_.enablePackedWindow(chipsetMode ? kChipsetWindowGranularity
+                                        : std::uint32_t{vesa_.granularityKb} * 1024);
   }
   vga_.modeSet(chipsetMode);
   currentMode_ = number;

@@ -38,6 +38,7 @@ class VgaBios : public VideoBios {
   std::uint16_t currentMode() const override { return currentMode_; }
 
  private:
+  bool isChipsetMode(std::uint16_t number) const;
   // The mode with this number, or nullptr when this BIOS has none.
   const BiosMode* findMode(std::uint16_t number) const;
   // False when this BIOS has no such mode (nothing changes then).

@@ -10,21 +10,19 @@
 namespace pc {
 namespace {
 
-using namespace ports;
-
+constexpr std::uint8_t kRegisterBits = 0x3F;  // mode control and colour select keep six bits
 constexpr int kScanLines = 200;
 constexpr int kBankOffset = 0x2000;  // odd scan lines
 constexpr int kGraphicsRowBytes = 80;
 constexpr int kCellHeight = 8;
 constexpr int kTextRows = 25;
-constexpr std::uint8_t kBlinkBit = 0x80;
 
 // The four colours of the 320-dot mode besides the background: palette 0 green, red, brown;
 // palette 1 cyan, magenta, white; the bright bit adds intensity.
 std::uint32_t lowResolutionColour(int pixel, std::uint8_t colourSelect) {
-  if (pixel == 0) return kRgbiColours[colourSelect & cga_colour::kColourMask];
-  const int base = (colourSelect & cga_colour::kPalette1) ? 1 : 0;  // 1: 3, 5, 7; 0: 2, 4, 6
-  const int colour = pixel * 2 + base + ((colourSelect & cga_colour::kBright) ? 8 : 0);
+  if (pixel == 0) return kRgbiColours[colourSelect & ports::cga_colour::kColourMask];
+  const int base = (colourSelect & ports::cga_colour::kPalette1) ? 1 : 0;  // 1: 3, 5, 7; 0: 2, 4, 6
+  const int colour = pixel * 2 + base + ((colourSelect & ports::cga_colour::kBright) ? 8 : 0);
   return kRgbiColours[colour];
 }
 
@@ -46,20 +44,20 @@ class CgaSnapshot : public DisplayAdapter::Snapshot {
 };
 
 Frame CgaSnapshot::render() const {
-  Frame frame = (modeControl_ & cga_mode::kGraphics) ? renderGraphics() : renderText();
-  if ((modeControl_ & cga_mode::kVideoOn) == 0)
+  Frame frame = (modeControl_ & ports::cga_mode::kGraphics) ? renderGraphics() : renderText();
+  if ((modeControl_ & ports::cga_mode::kVideoOn) == 0)
     std::fill(frame.pixels.begin(), frame.pixels.end(), 0u);
   return frame;
 }
 
 Frame CgaSnapshot::renderText() const {
   TextScreen screen;
-  screen.columns = (modeControl_ & cga_mode::kEightyColumns) ? 80 : 40;
+  screen.columns = (modeControl_ & ports::cga_mode::kEightyColumns) ? 80 : 40;
   screen.rows = kTextRows;
   screen.cellWidth = 8;
   screen.cellHeight = kCellHeight;
   screen.cells.resize(static_cast<std::size_t>(screen.columns) * screen.rows);
-  const bool blink = (modeControl_ & cga_mode::kBlink) != 0;
+  const bool blink = (modeControl_ & ports::cga_mode::kBlink) != 0;
   for (std::size_t i = 0; i < screen.cells.size(); ++i) {
     const std::size_t at = ((start_ + i) * 2) % Cga::kMemoryBytes;
     const std::uint8_t attribute = vram_[at + 1];
@@ -72,13 +70,13 @@ Frame CgaSnapshot::renderText() const {
 }
 
 Frame CgaSnapshot::renderGraphics() const {
-  const bool high = (modeControl_ & cga_mode::kHighResolution) != 0;
+  const bool high = (modeControl_ & ports::cga_mode::kHighResolution) != 0;
   Frame frame;
   frame.width = high ? 640 : 320;
   frame.height = kScanLines;
   frame.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
   std::uint32_t* out = frame.pixels.data();
-  const std::uint32_t foreground = kRgbiColours[colourSelect_ & cga_colour::kColourMask];
+  const std::uint32_t foreground = kRgbiColours[colourSelect_ & ports::cga_colour::kColourMask];
   for (int y = 0; y < kScanLines; ++y) {
     const std::size_t row = static_cast<std::size_t>(start_) * 2 + (y & 1) * kBankOffset +
                             static_cast<std::size_t>(y >> 1) * kGraphicsRowBytes;
@@ -99,19 +97,20 @@ Frame CgaSnapshot::renderGraphics() const {
 }  // namespace
 
 Cga::Cga(const EmulatedClock& clock)
-    : clock_(clock), crtc_(kCrtcBaseColour), vram_(kMemoryBytes, 0) {}
+    : clock_(clock), crtc_(ports::kCrtcBaseColour), vram_(kMemoryBytes, 0) {}
 
 void Cga::attach(PortBus& bus) {
-  bus.claimRange(kCrtcBaseColour, kCrtcBaseColour + kCrtcPortsDecoded - 1, *this);
-  bus.claimRange(kModeControlColour, kStatusColour, *this);
+  bus.claimRange(ports::kCrtcBaseColour, ports::kCrtcBaseColour + ports::kCrtcPortsDecoded - 1,
+                 *this);
+  bus.claimRange(ports::kModeControlColour, ports::kStatusColour, *this);
 }
 
 std::uint8_t Cga::in(std::uint16_t port) {
   if (crtc_.decodes(port)) return crtc_.in(port);
-  if (port != kStatusColour) return PortBus::kFloatingBus;  // mode control and colour select
+  if (port != ports::kStatusColour) return PortBus::kFloatingBus;  // mode control and colour select
   const RasterTiming::Beam beam = kTiming.at(clock_.nanos());
-  return static_cast<std::uint8_t>((beam.displayEnabled ? 0 : cga_status::kDisplayInactive) |
-                                   (beam.verticalSync ? cga_status::kVerticalRetrace : 0));
+  return static_cast<std::uint8_t>((beam.displayEnabled ? 0 : ports::cga_status::kDisplayInactive) |
+                                   (beam.verticalSync ? ports::cga_status::kVerticalRetrace : 0));
 }
 
 void Cga::out(std::uint16_t port, std::uint8_t value) {
@@ -119,8 +118,8 @@ void Cga::out(std::uint16_t port, std::uint8_t value) {
     if (crtc_.out(port, value)) touched();
     return;
   }
-  if (port == kModeControlColour) modeControl_ = value & 0x3F;
-  if (port == kColourSelect) colourSelect_ = value & 0x3F;
+  if (port == ports::kModeControlColour) modeControl_ = value & kRegisterBits;
+  if (port == ports::kColourSelect) colourSelect_ = value & kRegisterBits;
   touched();
 }
 

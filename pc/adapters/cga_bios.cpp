@@ -9,8 +9,6 @@
 namespace pc {
 namespace {
 
-using namespace ports;
-
 struct CgaMode {
   std::uint8_t number;
   std::uint8_t modeControl;
@@ -62,22 +60,23 @@ bool CgaBios::setMode(std::uint8_t number) {
                                  [number](const CgaMode& m) { return m.number == number; });
   if (mode == kModes.end()) return false;
   // The display is off while the registers change and the memory is cleared.
-  cga_.out(kModeControlColour, static_cast<std::uint8_t>(mode->modeControl & ~cga_mode::kVideoOn));
+  cga_.out(ports::kModeControlColour,
+           static_cast<std::uint8_t>(mode->modeControl & ~ports::cga_mode::kVideoOn));
   for (std::uint8_t i = 0; i < mode->crtc.size(); ++i) {
-    cga_.out(kCrtcIndexColour, i);
-    cga_.out(kCrtcDataColour, mode->crtc[i]);
+    cga_.out(ports::kCrtcIndexColour, i);
+    cga_.out(ports::kCrtcDataColour, mode->crtc[i]);
   }
   for (std::uint16_t w = 0; w < kClearedWords; ++w) {
     memory_.writeWord(kSegment, static_cast<std::uint16_t>(2 * w), mode->fillWord);
   }
-  cga_.out(kModeControlColour, mode->modeControl);
-  cga_.out(kColourSelect, mode->colourSelect);
+  cga_.out(ports::kModeControlColour, mode->modeControl);
+  cga_.out(ports::kColourSelect, mode->colourSelect);
   currentMode_ = number;
   bios_data::writeVideoModeData(memory_, {.mode = number,
                                           .columns = kColumns,
                                           .regenBytes = mode->regenBytes,
                                           .cursorType = kCursorType,
-                                          .crtcBase = kCrtcIndexColour,
+                                          .crtcBase = ports::kCrtcIndexColour,
                                           .modeControl = mode->modeControl,
                                           .colourSelect = mode->colourSelect});
   return true;

@@ -6,8 +6,6 @@
 namespace pc {
 namespace {
 
-using namespace ports;
-
 constexpr std::uint8_t kVerticalRetrace = 0x08;
 constexpr std::uint8_t kDisplayInactive = 0x01;
 constexpr std::uint8_t kAttributeModeBits = 0x0F;  // graphics, mono, line graphics, blink
@@ -25,32 +23,34 @@ Ega::Ega(const EmulatedClock& clock) : Vga(clock), clock_(clock) {
 }
 
 void Ega::attach(PortBus& bus) {
-  for (const std::uint16_t port : {kAttribute, kMiscWrite, kSequencerIndex, kSequencerData,
-                                   kGraphicsIndex, kGraphicsData, kCrtcIndexMono, kCrtcDataMono,
-                                   kStatusMono, kCrtcIndexColour, kCrtcDataColour, kStatusColour}) {
+  for (const std::uint16_t port :
+       {ports::kAttribute, ports::kMiscWrite, ports::kSequencerIndex, ports::kSequencerData,
+        ports::kGraphicsIndex, ports::kGraphicsData, ports::kCrtcIndexMono, ports::kCrtcDataMono,
+        ports::kStatusMono, ports::kCrtcIndexColour, ports::kCrtcDataColour,
+        ports::kStatusColour}) {
     bus.claim(port, *this);
   }
 }
 
 std::uint8_t Ega::in(std::uint16_t port) {
   switch (port) {
-    case kMiscWrite:
+    case ports::kMiscWrite:
       return Vga::in(port);  // input status 0
-    case kStatusMono:
-    case kStatusColour: {
+    case ports::kStatusMono:
+    case ports::kStatusColour: {
       const std::uint8_t core = Vga::in(port);  // resets the attribute flip-flop when decoded
-      if (colourAddressing() != (port == kStatusColour)) return core;
+      if (colourAddressing() != (port == ports::kStatusColour)) return core;
       const RasterTiming::Beam beam = kTiming.at(clock_.nanos());
       return static_cast<std::uint8_t>((beam.verticalSync ? kVerticalRetrace : 0) |
                                        (beam.displayEnabled ? 0 : kDisplayInactive));
     }
-    case kCrtcDataMono:
-    case kCrtcDataColour: {
+    case ports::kCrtcDataMono:
+    case ports::kCrtcDataColour: {
       const std::uint8_t index = registers().crtcIndex;
       if (index == reg::kCrtcCursorHigh || index == reg::kCrtcCursorLow) return Vga::in(port);
       if (index == reg::kCrtcLightPenHigh || index == reg::kCrtcLightPenLow) {
-        return colourAddressing() == (port == kCrtcDataColour) ? kNoLightPen
-                                                               : PortBus::kFloatingBus;
+        return colourAddressing() == (port == ports::kCrtcDataColour) ? kNoLightPen
+                                                                      : PortBus::kFloatingBus;
       }
       return PortBus::kFloatingBus;
     }
@@ -60,7 +60,7 @@ std::uint8_t Ega::in(std::uint16_t port) {
 }
 
 void Ega::out(std::uint16_t port, std::uint8_t value) {
-  const bool attributeData = port == kAttribute && registers().attrExpectsData;
+  const bool attributeData = port == ports::kAttribute && registers().attrExpectsData;
   const std::uint8_t index = registers().attrIndex & kIndexBits;
   Vga::out(port, value);
   if (!attributeData) return;

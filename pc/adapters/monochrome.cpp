@@ -10,8 +10,6 @@
 namespace pc {
 namespace {
 
-using namespace ports;
-
 constexpr std::uint32_t kDecodedEnd = 0xB8000;
 constexpr std::uint32_t kNormal = 0xAAAAAA;
 constexpr std::uint32_t kIntense = 0xFFFFFF;
@@ -58,8 +56,8 @@ class MonochromeSnapshot : public DisplayAdapter::Snapshot {
 };
 
 Frame MonochromeSnapshot::render() const {
-  Frame frame = (modeControl_ & mono_mode::kGraphics) ? renderGraphics() : renderText();
-  if ((modeControl_ & mono_mode::kVideoOn) == 0)
+  Frame frame = (modeControl_ & ports::mono_mode::kGraphics) ? renderGraphics() : renderText();
+  if ((modeControl_ & ports::mono_mode::kVideoOn) == 0)
     std::fill(frame.pixels.begin(), frame.pixels.end(), 0u);
   return frame;
 }
@@ -85,7 +83,7 @@ Frame MonochromeSnapshot::renderGraphics() const {
   frame.width = kGraphicsWidth;
   frame.height = kGraphicsHeight;
   frame.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
-  const std::size_t page = (modeControl_ & mono_mode::kPage1) ? kPageBytes : 0;
+  const std::size_t page = (modeControl_ & ports::mono_mode::kPage1) ? kPageBytes : 0;
   std::uint32_t* out = frame.pixels.data();
   for (int y = 0; y < kGraphicsHeight; ++y) {
     const std::size_t row = page + static_cast<std::size_t>(y % kGraphicsBanks) * kBankBytes +
@@ -103,17 +101,17 @@ Frame MonochromeSnapshot::renderGraphics() const {
 Monochrome::Monochrome(const EmulatedClock& clock) : Monochrome(clock, kTextMemoryBytes) {}
 
 Monochrome::Monochrome(const EmulatedClock& clock, std::size_t memoryBytes)
-    : clock_(clock), vram_(memoryBytes, 0), crtc_(kCrtcBaseMono) {}
+    : clock_(clock), vram_(memoryBytes, 0), crtc_(ports::kCrtcBaseMono) {}
 
 void Monochrome::attach(PortBus& bus) {
-  bus.claimRange(kCrtcBaseMono, kCrtcBaseMono + kCrtcPortsDecoded - 1, *this);
-  bus.claim(kModeControlMono, *this);
-  bus.claim(kStatusMono, *this);
+  bus.claimRange(ports::kCrtcBaseMono, ports::kCrtcBaseMono + ports::kCrtcPortsDecoded - 1, *this);
+  bus.claim(ports::kModeControlMono, *this);
+  bus.claim(ports::kStatusMono, *this);
 }
 
 std::uint8_t Monochrome::in(std::uint16_t port) {
   if (crtc_.decodes(port)) return crtc_.in(port);
-  if (port == kStatusMono) return status(kTiming.at(clock_.nanos()));
+  if (port == ports::kStatusMono) return status(kTiming.at(clock_.nanos()));
   return PortBus::kFloatingBus;  // the mode control port cannot be read
 }
 
@@ -122,7 +120,7 @@ void Monochrome::out(std::uint16_t port, std::uint8_t value) {
     if (crtc_.out(port, value)) touched();
     return;
   }
-  if (port == kModeControlMono) {
+  if (port == ports::kModeControlMono) {
     modeControl_ = value & acceptedModeBits();
     touched();
   }
@@ -131,16 +129,16 @@ void Monochrome::out(std::uint16_t port, std::uint8_t value) {
 // Hercules graphics are set and left through the mode control port alone; the BIOS knows only
 // the text mode.
 bool Monochrome::leavesGraphics(std::uint16_t port, std::uint8_t value) const {
-  return port == kModeControlMono && (modeControl_ & mono_mode::kGraphics) != 0 &&
-         (value & acceptedModeBits() & mono_mode::kGraphics) == 0;
+  return port == ports::kModeControlMono && (modeControl_ & ports::mono_mode::kGraphics) != 0 &&
+         (value & acceptedModeBits() & ports::mono_mode::kGraphics) == 0;
 }
 
 std::uint8_t Monochrome::acceptedModeBits() const {
-  return mono_mode::kHighResolution | mono_mode::kVideoOn | mono_mode::kBlink;
+  return ports::mono_mode::kHighResolution | ports::mono_mode::kVideoOn | ports::mono_mode::kBlink;
 }
 
 std::uint8_t Monochrome::status(const RasterTiming::Beam& beam) const {
-  return beam.displayEnabled ? 0 : mono_status::kHorizontalRetrace;
+  return beam.displayEnabled ? 0 : ports::mono_status::kHorizontalRetrace;
 }
 
 bool Monochrome::memoryOffset(std::uint32_t linear, std::size_t& offset) const {

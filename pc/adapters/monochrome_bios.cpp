@@ -10,10 +10,8 @@
 namespace pc {
 namespace {
 
-using namespace ports;
-
 constexpr std::uint8_t kModeControl =
-    mono_mode::kHighResolution | mono_mode::kVideoOn | mono_mode::kBlink;
+    ports::mono_mode::kHighResolution | ports::mono_mode::kVideoOn | ports::mono_mode::kBlink;
 constexpr std::array<std::uint8_t, 16> kTextCrtc{0x61, 0x50, 0x52, 0x0F, 0x19, 0x06, 0x19, 0x19,
                                                  0x02, 0x0D, 0x0B, 0x0C, 0x00, 0x00, 0x00, 0x00};
 constexpr std::uint8_t kColumns = 80;
@@ -37,20 +35,21 @@ void MonochromeBios::powerOn() {
 }
 
 void MonochromeBios::setTextMode() {
-  card_.out(kModeControlMono, static_cast<std::uint8_t>(kModeControl & ~mono_mode::kVideoOn));
+  card_.out(ports::kModeControlMono,
+            static_cast<std::uint8_t>(kModeControl & ~ports::mono_mode::kVideoOn));
   for (std::uint8_t i = 0; i < kTextCrtc.size(); ++i) {
-    card_.out(kCrtcIndexMono, i);
-    card_.out(kCrtcDataMono, kTextCrtc[i]);
+    card_.out(ports::kCrtcIndexMono, i);
+    card_.out(ports::kCrtcDataMono, kTextCrtc[i]);
   }
   for (std::uint16_t w = 0; w < kClearedWords; ++w) {
     memory_.writeWord(kSegment, static_cast<std::uint16_t>(2 * w), kBlank);
   }
-  card_.out(kModeControlMono, kModeControl);
+  card_.out(ports::kModeControlMono, kModeControl);
   bios_data::writeVideoModeData(memory_, {.mode = kTextMode,
                                           .columns = kColumns,
                                           .regenBytes = Monochrome::kTextMemoryBytes,
                                           .cursorType = kCursorType,
-                                          .crtcBase = kCrtcIndexMono,
+                                          .crtcBase = ports::kCrtcIndexMono,
                                           .modeControl = kModeControl,
                                           .colourSelect = 0x00});
 }

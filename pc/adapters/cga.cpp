@@ -45,8 +45,9 @@ class CgaSnapshot : public DisplayAdapter::Snapshot {
 
 Frame CgaSnapshot::render() const {
   Frame frame = (modeControl_ & ports::cga_mode::kGraphics) ? renderGraphics() : renderText();
-  if ((modeControl_ & ports::cga_mode::kVideoOn) == 0)
-    std::fill(frame.pixels.begin(), frame.pixels.end(), 0u);
+  if ((modeControl_ & ports::cga_mode::kVideoOn) == 0) {
+    std::fill(frame.pixels.begin(), frame.pixels.end(), 0u);  // video off
+  }
   return frame;
 }
 

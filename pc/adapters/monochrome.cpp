@@ -57,8 +57,9 @@ class MonochromeSnapshot : public DisplayAdapter::Snapshot {
 
 Frame MonochromeSnapshot::render() const {
   Frame frame = (modeControl_ & ports::mono_mode::kGraphics) ? renderGraphics() : renderText();
-  if ((modeControl_ & ports::mono_mode::kVideoOn) == 0)
-    std::fill(frame.pixels.begin(), frame.pixels.end(), 0u);
+  if ((modeControl_ & ports::mono_mode::kVideoOn) == 0) {
+    std::fill(frame.pixels.begin(), frame.pixels.end(), 0u);  // video off
+  }
   return frame;
 }
 

@@ -2,10 +2,11 @@
 #include "pc/adapters/cga.h"
 
 #include <cstring>
+#include <optional>
 
 #include "pc/adapters/ports.h"
 #include "pc/adapters/rgbi.h"
-#include "pc/adapters/text_cells.h"
+#include "pc/text_renderer.h"
 
 namespace pc {
 namespace {
@@ -28,46 +29,55 @@ std::uint32_t lowResolutionColour(int pixel, std::uint8_t colourSelect) {
 
 class CgaSnapshot : public DisplayAdapter::Snapshot {
  public:
-  CgaSnapshot(std::uint8_t modeControl, std::uint8_t colourSelect, std::uint16_t start,
-              const std::vector<std::uint8_t>& vram)
-      : modeControl_(modeControl), colourSelect_(colourSelect), start_(start), vram_(vram) {}
+  CgaSnapshot(std::uint8_t modeControl, std::uint8_t colourSelect, const Crtc6845& crtc,
+              const std::vector<std::uint8_t>& vram, std::uint64_t frameNumber)
+      : modeControl_(modeControl),
+        colourSelect_(colourSelect),
+        crtc_(crtc),
+        vram_(vram),
+        frameNumber_(frameNumber) {}
   Frame render() const override;
+  std::optional<TextScreen> textScreen() const override;
 
  private:
-  Frame renderText() const;
   Frame renderGraphics() const;
 
   std::uint8_t modeControl_;
   std::uint8_t colourSelect_;
-  std::uint16_t start_;
+  Crtc6845 crtc_;
   std::vector<std::uint8_t> vram_;
+  std::uint64_t frameNumber_;  // frames displayed since power-on: the blink phases
 };
 
 Frame CgaSnapshot::render() const {
-  Frame frame = (modeControl_ & ports::cga_mode::kGraphics) ? renderGraphics() : renderText();
+  const std::optional<TextScreen> text = textScreen();
+  Frame frame = text ? renderTextScreen(*text) : renderGraphics();
   if ((modeControl_ & ports::cga_mode::kVideoOn) == 0) {
     std::fill(frame.pixels.begin(), frame.pixels.end(), 0u);  // video off
   }
   return frame;
 }
 
-Frame CgaSnapshot::renderText() const {
+std::optional<TextScreen> CgaSnapshot::textScreen() const {
+  if (modeControl_ & ports::cga_mode::kGraphics) return std::nullopt;
   TextScreen screen;
   screen.columns = (modeControl_ & ports::cga_mode::kEightyColumns) ? 80 : 40;
   screen.rows = kTextRows;
   screen.cellWidth = 8;
   screen.cellHeight = kCellHeight;
+  screen.colours = kRgbiColours;
+  screen.blinkAttribute = (modeControl_ & ports::cga_mode::kBlink) != 0;
+  screen.lineGraphics = false;
+  screen.charactersShown = characterPhase(frameNumber_);
+  screen.cursorShown = cursorPhase(frameNumber_);
+  screen.cursor = crtc_.textCursor(screen.columns, screen.rows);
   screen.cells.resize(static_cast<std::size_t>(screen.columns) * screen.rows);
-  const bool blink = (modeControl_ & ports::cga_mode::kBlink) != 0;
+  const std::size_t start = crtc_.startAddress();
   for (std::size_t i = 0; i < screen.cells.size(); ++i) {
-    const std::size_t at = ((start_ + i) * 2) % Cga::kMemoryBytes;
-    const std::uint8_t attribute = vram_[at + 1];
-    TextCell& cell = screen.cells[i];
-    cell.character = vram_[at];
-    cell.foreground = kRgbiColours[attribute & 0x0F];
-    cell.background = kRgbiColours[(attribute >> 4) & (blink ? 0x07 : 0x0F)];
+    const std::size_t at = ((start + i) * 2) % Cga::kMemoryBytes;
+    screen.cells[i] = {vram_[at], vram_[at + 1]};
   }
-  return pc::renderText(screen);
+  return screen;
 }
 
 Frame CgaSnapshot::renderGraphics() const {
@@ -79,7 +89,8 @@ Frame CgaSnapshot::renderGraphics() const {
   std::uint32_t* out = frame.pixels.data();
   const std::uint32_t foreground = kRgbiColours[colourSelect_ & ports::cga_colour::kColourMask];
   for (int y = 0; y < kScanLines; ++y) {
-    const std::size_t row = static_cast<std::size_t>(start_) * 2 + (y & 1) * kBankOffset +
+    const std::size_t row = static_cast<std::size_t>(crtc_.startAddress()) * 2 +
+                            (y & 1) * kBankOffset +
                             static_cast<std::size_t>(y >> 1) * kGraphicsRowBytes;
     for (int x = 0; x < frame.width; ++x) {
       const int perByte = high ? 8 : 4;
@@ -146,7 +157,8 @@ void Cga::writeMemoryBlock(std::uint32_t linear, const std::uint8_t* source, std
 }
 
 std::unique_ptr<DisplayAdapter::Snapshot> Cga::capture() const {
-  return std::make_unique<CgaSnapshot>(modeControl_, colourSelect_, crtc_.startAddress(), vram_);
+  return std::make_unique<CgaSnapshot>(modeControl_, colourSelect_, crtc_, vram_,
+                                       clock_.nanos() / kTiming.framePeriod());
 }
 
 }  // namespace pc

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "pc/adapters/ports.h"
+#include "pc/text_renderer.h"
 
 namespace pc {
 
@@ -23,6 +24,9 @@ class Crtc6845 {
   std::uint8_t reg(std::uint8_t index) const { return regs_[index]; }
   // The 14-bit start address of the display, in characters (text) or words (graphics).
   std::uint16_t startAddress() const;
+  // The cursor of a text screen of this many cells: where the cursor address falls from the
+  // start address on, the scan lines of registers 10 and 11, off when register 10 says so.
+  TextCursor textCursor(int columns, int rows) const;
 
  private:
   static constexpr std::size_t kRegisterCount = 0x12;

@@ -2,17 +2,19 @@
 // Hercules card.
 #include "pc/adapters/monochrome.h"
 
+#include <array>
 #include <cstring>
+#include <optional>
 
 #include "pc/adapters/ports.h"
-#include "pc/adapters/text_cells.h"
+#include "pc/text_renderer.h"
 
 namespace pc {
 namespace {
 
 constexpr std::uint32_t kDecodedEnd = 0xB8000;
-constexpr std::uint32_t kNormal = 0xAAAAAA;
-constexpr std::uint32_t kIntense = 0xFFFFFF;
+constexpr std::uint32_t kNormalGrey = 0xAAAAAA;
+constexpr std::uint32_t kIntenseWhite = 0xFFFFFF;
 constexpr std::uint32_t kLit = 0xFFFFFF;
 constexpr int kGraphicsWidth = 720;
 constexpr int kGraphicsHeight = 348;
@@ -21,61 +23,78 @@ constexpr int kGraphicsBanks = 4;
 constexpr std::size_t kBankBytes = 0x2000;
 constexpr std::size_t kPageBytes = 0x8000;
 
-// The monochrome attribute rules: 00h, 08h, 80h and 88h show nothing, 70h is reverse video,
-// a foreground of 1 underlines, bit 3 is intensity.
-TextCell monochromeCell(std::uint8_t character, std::uint8_t attribute) {
-  TextCell cell;
-  cell.character = character;
-  const std::uint8_t colours = attribute & 0x77;
-  if (colours == 0x00) {
-    cell.character = 0x20;
-  } else if (colours == 0x70) {
-    cell.foreground = 0x000000;
-    cell.background = kNormal;
-  } else {
-    cell.foreground = (attribute & 0x08) ? kIntense : kNormal;
-    cell.underline = (attribute & 0x07) == 0x01;
-  }
-  return cell;
+// The monochrome attribute rules in the terms of a colour text screen: 00h, 08h, 80h and 88h
+// show nothing, 70h is reverse video, any other is normal or, with bit 3, intense on black; bit 7
+// blinks when blinking is on. (Underlining, a foreground of 1, shows as normal text here.)
+constexpr std::uint8_t kNothing = 0x00;
+constexpr std::uint8_t kReverse = 0x70;
+constexpr std::uint8_t kNormal = 0x07;
+constexpr std::uint8_t kIntense = 0x0F;
+constexpr std::uint8_t kIntensityBit = 0x08;
+constexpr std::uint8_t kBlinkBit = 0x80;
+constexpr std::uint8_t kColourBits = 0x77;
+
+std::uint8_t asColourAttribute(std::uint8_t attribute, bool blink) {
+  const std::uint8_t colours = attribute & kColourBits;
+  const std::uint8_t blinking = blink ? (attribute & kBlinkBit) : 0;
+  if (colours == kNothing) return kNothing;
+  if (colours == kReverse) return static_cast<std::uint8_t>(kReverse | blinking);
+  return static_cast<std::uint8_t>(((attribute & kIntensityBit) ? kIntense : kNormal) | blinking);
+}
+
+std::array<std::uint32_t, 16> monochromeColours() {
+  std::array<std::uint32_t, 16> colours{};
+  colours[kNormal] = kNormalGrey;
+  colours[kIntense] = kIntenseWhite;
+  return colours;
 }
 
 class MonochromeSnapshot : public DisplayAdapter::Snapshot {
  public:
-  MonochromeSnapshot(std::uint8_t modeControl, std::uint16_t start,
-                     const std::vector<std::uint8_t>& vram)
-      : modeControl_(modeControl), start_(start), vram_(vram) {}
+  MonochromeSnapshot(std::uint8_t modeControl, const Crtc6845& crtc,
+                     const std::vector<std::uint8_t>& vram, std::uint64_t frameNumber)
+      : modeControl_(modeControl), crtc_(crtc), vram_(vram), frameNumber_(frameNumber) {}
   Frame render() const override;
+  std::optional<TextScreen> textScreen() const override;
 
  private:
-  Frame renderText() const;
   Frame renderGraphics() const;
 
   std::uint8_t modeControl_;
-  std::uint16_t start_;
+  Crtc6845 crtc_;
   std::vector<std::uint8_t> vram_;
+  std::uint64_t frameNumber_;  // frames displayed since power-on: the blink phases
 };
 
 Frame MonochromeSnapshot::render() const {
-  Frame frame = (modeControl_ & ports::mono_mode::kGraphics) ? renderGraphics() : renderText();
+  const std::optional<TextScreen> text = textScreen();
+  Frame frame = text ? renderTextScreen(*text) : renderGraphics();
   if ((modeControl_ & ports::mono_mode::kVideoOn) == 0) {
     std::fill(frame.pixels.begin(), frame.pixels.end(), 0u);  // video off
   }
   return frame;
 }
 
-Frame MonochromeSnapshot::renderText() const {
+std::optional<TextScreen> MonochromeSnapshot::textScreen() const {
+  if (modeControl_ & ports::mono_mode::kGraphics) return std::nullopt;
   TextScreen screen;
   screen.columns = 80;
   screen.rows = 25;
   screen.cellWidth = 9;
   screen.cellHeight = 14;
+  screen.colours = monochromeColours();
+  screen.blinkAttribute = (modeControl_ & ports::mono_mode::kBlink) != 0;
   screen.lineGraphics = true;
+  screen.charactersShown = characterPhase(frameNumber_);
+  screen.cursorShown = cursorPhase(frameNumber_);
+  screen.cursor = crtc_.textCursor(screen.columns, screen.rows);
   screen.cells.resize(static_cast<std::size_t>(screen.columns) * screen.rows);
+  const std::size_t start = crtc_.startAddress();
   for (std::size_t i = 0; i < screen.cells.size(); ++i) {
-    const std::size_t at = ((start_ + i) * 2) % Monochrome::kTextMemoryBytes;
-    screen.cells[i] = monochromeCell(vram_[at], vram_[at + 1]);
+    const std::size_t at = ((start + i) * 2) % Monochrome::kTextMemoryBytes;
+    screen.cells[i] = {vram_[at], asColourAttribute(vram_[at + 1], screen.blinkAttribute)};
   }
-  return pc::renderText(screen);
+  return screen;
 }
 
 // Hercules graphics: 720 by 348 dots, row y at (y AND 3) * 2000h + (y >> 2) * 90 of the page.
@@ -177,7 +196,8 @@ void Monochrome::writeMemoryBlock(std::uint32_t linear, const std::uint8_t* sour
 }
 
 std::unique_ptr<DisplayAdapter::Snapshot> Monochrome::capture() const {
-  return std::make_unique<MonochromeSnapshot>(modeControl_, crtc_.startAddress(), vram_);
+  return std::make_unique<MonochromeSnapshot>(modeControl_, crtc_, vram_,
+                                              clock_.nanos() / kTiming.framePeriod());
 }
 
 }  // namespace pc

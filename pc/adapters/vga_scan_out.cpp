@@ -1,11 +1,12 @@
 // What the VGA sends to the monitor: video memory through the attribute controller and the DAC.
-// Text cells are resolved to colours here and drawn by the text renderer (text_cells.h).
+// Text is drawn without a character generator: each cell shows its background colour and, for a
+// character that is not blank, a simple shape in its foreground colour (blocks, halves and shades
+// as themselves, every other character as a plain block).
 #include <array>
 #include <memory>
 #include <vector>
 
 #include "pc/adapters/ports.h"
-#include "pc/adapters/text_cells.h"
 #include "pc/adapters/vga.h"
 
 namespace pc {
@@ -14,6 +15,27 @@ namespace {
 std::uint32_t toRgb(const DacEntry& c) {
   const auto widen = [](std::uint8_t v) { return static_cast<std::uint32_t>((v << 2) | (v >> 4)); };
   return (widen(c[0]) << 16) | (widen(c[1]) << 8) | widen(c[2]);
+}
+
+bool glyphPixel(std::uint8_t ch, int x, int y, int cellHeight) {
+  const int half = cellHeight / 2;
+  switch (ch) {
+    case 0x00:
+    case 0x20:
+    case 0xFF: return false;
+    case 0xDB: return x < 8;
+    case 0xDC: return x < 8 && y >= half;
+    case 0xDF: return x < 8 && y < half;
+    case 0xDD: return x < 4;
+    case 0xDE: return x >= 4 && x < 8;
+    case 0xB0: return x < 8 && (x + y) % 4 == 0;
+    case 0xB1: return x < 8 && (x + y) % 2 == 0;
+    case 0xB2: return x < 8 && (x + y) % 4 != 0;
+    case '_': return x < 8 && y == cellHeight - 3;
+    case '-':
+    case 0xC4: return x < 8 && y == half;
+    default: return x >= 1 && x < 7 && y >= cellHeight / 4 && y < cellHeight - cellHeight / 5;
+  }
 }
 
 class VgaSnapshot : public DisplayAdapter::Snapshot {
@@ -68,21 +90,26 @@ Frame VgaSnapshot::render() const {
   switch (g.format) {
     case ScanFormat::Text: {
       const bool blink = (regs_.attr[reg::kAttrModeControl] & 0x08) != 0;
-      TextScreen screen;
-      screen.columns = g.columns;
-      screen.rows = g.rows;
-      screen.cellWidth = cellWidth;
-      screen.cellHeight = g.cellHeight;
-      screen.lineGraphics = (regs_.attr[reg::kAttrModeControl] & 0x04) != 0;
-      screen.cells.resize(static_cast<std::size_t>(g.columns) * g.rows);
-      for (std::size_t i = 0; i < screen.cells.size(); ++i) {
-        const std::size_t cell = (start + i) % kPlaneBytes;
-        const std::uint8_t attribute = vram_[cell * 4 + 1];
-        screen.cells[i] = {.character = vram_[cell * 4],
-                           .foreground = attrRgb[attribute & 0x0F],
-                           .background = attrRgb[(attribute >> 4) & (blink ? 0x07 : 0x0F)]};
+      const bool lineGraphics = (regs_.attr[reg::kAttrModeControl] & 0x04) != 0;
+      for (int row = 0; row < g.rows; ++row) {
+        for (int col = 0; col < g.columns; ++col) {
+          const std::size_t cell = (start + static_cast<std::uint32_t>(row * g.columns + col)) %
+                                   kPlaneBytes;
+          const std::uint8_t ch = vram_[cell * 4];
+          const std::uint8_t attribute = vram_[cell * 4 + 1];
+          const std::uint32_t fg = attrRgb[attribute & 0x0F];
+          const std::uint32_t bg = attrRgb[(attribute >> 4) & (blink ? 0x07 : 0x0F)];
+          for (int y = 0; y < g.cellHeight; ++y) {
+            std::uint32_t* line = out + static_cast<std::size_t>(row * g.cellHeight + y) * frame.width +
+                                  col * cellWidth;
+            for (int x = 0; x < cellWidth; ++x) {
+              // The ninth column repeats the eighth for the line-drawing characters.
+              const int gx = (x == 8 && lineGraphics && ch >= 0xC0 && ch <= 0xDF) ? 7 : x;
+              line[x] = glyphPixel(ch, gx, y, g.cellHeight) ? fg : bg;
+            }
+          }
+        }
       }
-      frame = renderText(screen);
       break;
     }
     case ScanFormat::Planar16:

@@ -294,4 +294,50 @@ INSTANTIATE_TEST_SUITE_P(Palette, EgaColour,
                                            ColourCase{0x09, 0x0000FF}, ColourCase{0x20, 0x550000},
                                            ColourCase{0x02, 0x00AA00}, ColourCase{0x0B, 0x00AAFF}));
 
+struct CellCase {
+  MachineKind kind;
+  std::uint8_t attribute;
+  std::uint32_t foreground;  // inside the character's shape
+  std::uint32_t background;  // the cell's corner
+};
+
+void PrintTo(const CellCase& c, std::ostream* os) {
+  *os << pc::machineKindName(c.kind) << "_" << static_cast<int>(c.attribute);
+}
+
+class TextCellColours : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(TextCellColours, FollowTheCardsAttributeRules) {
+  const CellCase& c = GetParam();
+  pc::Pc machine(fast(c.kind));
+  const bool mono = c.kind != MachineKind::Cga;
+  const int cellWidth = mono ? 9 : 8;
+  const int cellHeight = mono ? 14 : 8;
+  // Row 1, column 2: away from the cursor, which the mode set leaves on the first cell.
+  machine.writeByte(mono ? 0xB000 : 0xB800, 2 * (80 + 2), 'A');
+  machine.writeByte(mono ? 0xB000 : 0xB800, 2 * (80 + 2) + 1, c.attribute);
+  const pc::Frame frame = machine.scanOut();
+  EXPECT_EQ(pixel(frame, 2 * cellWidth + 4, cellHeight + cellHeight / 2), c.foreground);
+  EXPECT_EQ(pixel(frame, 2 * cellWidth, cellHeight), c.background);
+  const auto text = machine.impl().adapter->capture()->textScreen();
+  ASSERT_TRUE(text.has_value());
+  EXPECT_TRUE(text->cursor.enabled);
+  EXPECT_EQ(text->cursor.row, 0);
+  EXPECT_EQ(text->cursor.column, 0);
+  EXPECT_EQ(text->cursor.firstLine, mono ? 11 : 6);
+  EXPECT_EQ(text->cursor.lastLine, mono ? 12 : 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, TextCellColours,
+    ::testing::Values(CellCase{MachineKind::Cga, 0x1E, 0xFFFF55, 0x0000AA},
+                      CellCase{MachineKind::Cga, 0x4F, 0xFFFFFF, 0xAA0000},
+                      CellCase{MachineKind::Mda, 0x07, 0xAAAAAA, 0x000000},
+                      CellCase{MachineKind::Mda, 0x0F, 0xFFFFFF, 0x000000},
+                      CellCase{MachineKind::Mda, 0x70, 0x000000, 0xAAAAAA},
+                      CellCase{MachineKind::Mda, 0x00, 0x000000, 0x000000},
+                      CellCase{MachineKind::Mda, 0x88, 0x000000, 0x000000},
+                      CellCase{MachineKind::Hercules, 0x01, 0xAAAAAA, 0x000000},
+                      CellCase{MachineKind::Hercules, 0x1A, 0xFFFFFF, 0x000000}));
+
 }  // namespace

@@ -49,6 +49,15 @@ std::vector<std::uint8_t> program(const tools::GreyPicture& picture, int bits,
   return built.file;
 }
 
+// The 80 by 25 cells of the text page as the program sees them.
+std::vector<std::uint8_t> textPage(pc::Pc& machine, MachineKind kind) {
+  const bool mono = kind == MachineKind::Hercules || kind == MachineKind::Mda;
+  std::vector<std::uint8_t> page(80 * 25 * 2);
+  for (std::uint16_t i = 0; i < page.size(); ++i)
+    page[i] = machine.readByte(mono ? 0xB000 : 0xB800, i);
+  return page;
+}
+
 TEST(FirstStage, FindsEachClassOfCard) {
   const struct {
     MachineKind kind;
@@ -167,8 +176,8 @@ TEST_P(RefusedDepth, EndsWithInappropriateVideoCardAndTheTextUntouched) {
   EXPECT_EQ(run.machine->exitCode(), 2);
   EXPECT_EQ(run.output, kInappropriate);
   // The EGA's RAM test leaves its 32 bytes at A0000h, off the text page.
-  const pc::Pc untouched({c.kind, pc::ClockMode::Fast});
-  EXPECT_EQ(run.machine->scanOut().pixels, untouched.scanOut().pixels);
+  pc::Pc untouched({c.kind, pc::ClockMode::Fast});
+  EXPECT_EQ(textPage(*run.machine, c.kind), textPage(untouched, c.kind));
   EXPECT_EQ(currentVideoMode(*run.machine), c.kind == MachineKind::Hercules ? 0x07 : 0x03);
   EXPECT_EQ(run.machine->keysBuffered(), 1u);
 }
@@ -239,11 +248,10 @@ TEST(NoCard, MonochromeAdapterEndsWithTheHelpTextAndTheScreenUntouched) {
         std::string(picture::kNoAdapterMessage) + std::string(picture::kHelpText);
     std::erase(expected, '$');  // the ends of the two DOS strings
     EXPECT_EQ(run.output, expected);
-    const pc::Pc untouched({MachineKind::Mda, pc::ClockMode::Fast});
+    pc::Pc untouched({MachineKind::Mda, pc::ClockMode::Fast});
     const std::size_t bytes = run.machine->videoMemorySize();
     EXPECT_TRUE(std::equal(run.machine->videoMemory(), run.machine->videoMemory() + bytes,
                            untouched.videoMemory()));
-    EXPECT_EQ(run.machine->scanOut().pixels, untouched.scanOut().pixels);
     EXPECT_EQ(run.machine->keysBuffered(), 1u);
   }
 }

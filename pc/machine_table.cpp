@@ -4,6 +4,13 @@
 #include <array>
 
 #include "pc/adapters/ati.h"
+#include "pc/adapters/cga.h"
+#include "pc/adapters/cga_bios.h"
+#include "pc/adapters/ega.h"
+#include "pc/adapters/ega_bios.h"
+#include "pc/adapters/hercules.h"
+#include "pc/adapters/monochrome.h"
+#include "pc/adapters/monochrome_bios.h"
 #include "pc/adapters/oak.h"
 #include "pc/adapters/paradise.h"
 #include "pc/adapters/trident.h"
@@ -69,6 +76,22 @@ const std::array kMachines{
                .name = "oak",
                .adapter = adapterOf<OakOti067>,
                .bios = biosOf<VgaBios, Vga, kNoVesa>},
+    MachineRow{.kind = MachineKind::Cga,
+               .name = "cga",
+               .adapter = adapterOf<Cga>,
+               .bios = biosOf<CgaBios, Cga>},
+    MachineRow{.kind = MachineKind::Ega,
+               .name = "ega",
+               .adapter = adapterOf<Ega>,
+               .bios = biosOf<EgaBios, Ega>},
+    MachineRow{.kind = MachineKind::Hercules,
+               .name = "hercules",
+               .adapter = adapterOf<Hercules>,
+               .bios = biosOf<MonochromeBios, Monochrome>},
+    MachineRow{.kind = MachineKind::Mda,
+               .name = "mda",
+               .adapter = adapterOf<Monochrome>,
+               .bios = biosOf<MonochromeBios, Monochrome>},
 };
 
 }  // namespace

@@ -272,6 +272,9 @@ std::uint16_t Pc::portIn16(std::uint16_t port) {
 }
 
 void Pc::portOut8(std::uint16_t port, std::uint8_t value) {
+  // Only the program's thread writes ports, so the question needs no lock. A card whose graphics
+  // the BIOS does not know (Hercules) leaves them here, not at the mode set.
+  if (impl_->adapter->leavesGraphics(port, value)) impl_->reachedWait();
   Processor::Call call(impl_->cpu, cost::kPortAccess);
   impl_->ports.out(port, value);
 }

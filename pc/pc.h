@@ -27,6 +27,10 @@ enum class MachineKind {
   Trident8800,     // the 8800CS: its version stops the super-VGA probes at plain VGA
   Tseng,           // the ET4000
   Oak,             // the OTI-067
+  Cga,             // a colour graphics adapter
+  Ega,             // an enhanced graphics adapter with 256 KB
+  Hercules,        // a Hercules graphics card
+  Mda,             // a monochrome display adapter, text only
 };
 std::optional<MachineKind> parseMachineKind(std::string_view name);  // "vga", "vesa", ...
 std::string_view machineKindName(MachineKind kind);
@@ -92,7 +96,8 @@ class Pc : public picture::MachineServices {
   // Called once per run, on the program's thread and outside the machine's lock, when the program
   // reaches its wait: at the first key wait (interrupt 16h AH 00h), when it installs native code on
   // the user tick vector (the timed wait), just before it sets a mode to leave a graphics mode
-  // (a program that does not wait), or at its exit if none of these came first.
+  // or writes the port that leaves the Hercules graphics (a program that does not wait), or at
+  // its exit if none of these came first.
   void setWaitHook(std::function<void()> hook);
 
   // Emulated time in microseconds, and timer ticks delivered so far. In real time the timer runs

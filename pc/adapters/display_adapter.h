@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "pc/pc.h"
 #include "pc/port_bus.h"
+#include "pc/text_renderer.h"
 
 namespace pc {
 
@@ -33,9 +35,19 @@ class DisplayAdapter : public PortDevice {
    public:
     virtual ~Snapshot() = default;
     virtual Frame render() const = 0;
+    // The character cells behind the picture when the adapter is in a text mode.
+    virtual std::optional<TextScreen> textScreen() const { return std::nullopt; }
   };
   virtual std::unique_ptr<Snapshot> capture() const = 0;
   Frame scanOut() const { return capture()->render(); }
+
+  // Whether this port write would take the screen from graphics to text. Cards whose BIOS knows
+  // all their modes leave graphics only through a BIOS mode set, and answer false.
+  virtual bool leavesGraphics(std::uint16_t port, std::uint8_t value) const {
+    (void)port;
+    (void)value;
+    return false;
+  }
 
   virtual const std::uint8_t* memory() const = 0;
   virtual std::size_t memorySize() const = 0;

@@ -30,6 +30,47 @@ inline constexpr std::uint16_t kStatusColour = 0x3DA;
 inline constexpr std::uint16_t kModeControlMono = 0x3B8;
 inline constexpr std::uint16_t kConfigurationSwitch = 0x3BF;
 inline constexpr std::uint16_t kModeControlColour = 0x3D8;
+inline constexpr std::uint16_t kColourSelect = 0x3D9;
+// The 6845 of the colour and monochrome adapters repeats its index and data registers over the
+// eight ports from its base (index on the even ports, data on the odd ones).
+inline constexpr std::uint16_t kCrtcBaseMono = 0x3B0;
+inline constexpr std::uint16_t kCrtcBaseColour = 0x3D0;
+inline constexpr std::uint16_t kCrtcPortsDecoded = 8;
+
+// Bits of the monochrome and Hercules mode control port
+namespace mono_mode {
+inline constexpr std::uint8_t kHighResolution = 0x01;
+inline constexpr std::uint8_t kGraphics = 0x02;  // Hercules, when the configuration allows it
+inline constexpr std::uint8_t kVideoOn = 0x08;
+inline constexpr std::uint8_t kBlink = 0x20;
+inline constexpr std::uint8_t kPage1 = 0x80;  // Hercules, when the configuration allows it
+}  // namespace mono_mode
+namespace mono_status {
+inline constexpr std::uint8_t kHorizontalRetrace = 0x01;
+inline constexpr std::uint8_t kVerticalSync = 0x80;  // Hercules only
+}  // namespace mono_status
+namespace hercules_config {
+inline constexpr std::uint8_t kAllowGraphics = 0x01;
+inline constexpr std::uint8_t kAllowPage1 = 0x02;  // and maps it at B8000h
+}  // namespace hercules_config
+
+// Bits of the colour graphics adapter's mode control, colour select and status ports
+namespace cga_mode {
+inline constexpr std::uint8_t kEightyColumns = 0x01;
+inline constexpr std::uint8_t kGraphics = 0x02;
+inline constexpr std::uint8_t kVideoOn = 0x08;
+inline constexpr std::uint8_t kHighResolution = 0x10;  // 640 by 200 graphics
+inline constexpr std::uint8_t kBlink = 0x20;
+}  // namespace cga_mode
+namespace cga_colour {
+inline constexpr std::uint8_t kColourMask = 0x0F;  // background, or the 640-dot foreground
+inline constexpr std::uint8_t kBright = 0x10;
+inline constexpr std::uint8_t kPalette1 = 0x20;  // cyan, magenta, white
+}  // namespace cga_colour
+namespace cga_status {
+inline constexpr std::uint8_t kDisplayInactive = 0x01;
+inline constexpr std::uint8_t kVerticalRetrace = 0x08;
+}  // namespace cga_status
 
 // --- Super-VGA chipsets ---
 inline constexpr std::uint16_t kTsengSegmentSelect = 0x3CD;
@@ -73,8 +114,14 @@ inline constexpr std::uint8_t kTsengAttrMiscellaneous = 0x16;
 
 // CRTC
 inline constexpr std::uint8_t kCrtcOverflow = 0x07;
+inline constexpr std::uint8_t kCrtcCursorStart = 0x0A;  // bits 0-4 first line; on the 6845 bits 5-6
+inline constexpr std::uint8_t kCrtcCursorEnd = 0x0B;
 inline constexpr std::uint8_t kCrtcStartHigh = 0x0C;
 inline constexpr std::uint8_t kCrtcStartLow = 0x0D;
+inline constexpr std::uint8_t kCrtcCursorHigh = 0x0E;
+inline constexpr std::uint8_t kCrtcCursorLow = 0x0F;
+inline constexpr std::uint8_t kCrtcLightPenHigh = 0x10;  // read only, on the 6845 and the EGA
+inline constexpr std::uint8_t kCrtcLightPenLow = 0x11;
 inline constexpr std::uint8_t kCrtcVerticalRetraceEnd = 0x11;  // bit 7 protects 0-7
 inline constexpr std::uint8_t kTsengCrtcExtendedStart = 0x33;
 

@@ -16,6 +16,11 @@ constexpr std::uint16_t kPelMask = 0x3C6;
 constexpr std::uint16_t kDacWriteIndex = 0x3C8;
 constexpr std::uint16_t kDacData = 0x3C9;
 constexpr std::uint16_t kFadeSteps = 256;
+// A vertical retrace lasts a few scan lines, well under a hundred reads of the status port. A
+// port that reads as in retrace for this many reads is not a retrace indicator (on a machine
+// whose only card is monochrome nothing answers at 3DAh, and the bus reads FFh), and the wait
+// gives up rather than poll it for ever with interrupts off.
+constexpr std::uint16_t kLongestRetracePolls = 4096;
 
 std::uint8_t dacValue(std::uint8_t component) { return static_cast<std::uint8_t>(component >> 2); }
 
@@ -57,7 +62,8 @@ void waitRetraceEnd(MachineServices& machine) {
   machine.disableInterrupts();
   const std::uint16_t status =
       (machine.portIn8(kMiscOutputRead) & 0x01) != 0 ? kColourStatus : kMonoStatus;
-  while ((machine.portIn8(status) & kVerticalRetrace) != 0) {
+  for (std::uint16_t polls = 0;
+       polls < kLongestRetracePolls && (machine.portIn8(status) & kVerticalRetrace) != 0; ++polls) {
   }
   machine.enableInterrupts();
 }

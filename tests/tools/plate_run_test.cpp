@@ -41,7 +41,7 @@ TEST(PlateRun, RefusesFilesThatAreNotProgramsWithoutCrashing) {
 
 TEST(PlateRun, RefusesUnknownSettings) {
   const std::pair<const char*, const char*> cases[] = {
-      {"PLATE_MACHINE", "cga"}, {"PLATE_DISPLAY", "tv"}, {"PLATE_CLOCK", "slow"}};
+      {"PLATE_MACHINE", "pcjr"}, {"PLATE_DISPLAY", "tv"}, {"PLATE_CLOCK", "slow"}};
   for (const auto& [name, value] : cases) {
     auto call = quietCall({tools_test::binPath("PLATE1")});
     call.setEnv.emplace_back(name, value);

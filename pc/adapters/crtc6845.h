@@ -1,0 +1,39 @@
+#pragma once
+// The 6845 CRT controller of the colour and monochrome cards: an index register and eighteen
+// registers, repeated over the eight ports from its base. Registers 0-15 take writes; only the
+// cursor address (14, 15) and the light pen latch (16, 17) can be read back, the rest read 0.
+#include <array>
+#include <cstdint>
+
+#include "pc/adapters/ports.h"
+#include "pc/text_renderer.h"
+
+namespace pc {
+
+class Crtc6845 {
+ public:
+  explicit Crtc6845(std::uint16_t base) : base_(base) {}
+
+  bool decodes(std::uint16_t port) const {
+    return port >= base_ && port < base_ + ports::kCrtcPortsDecoded;
+  }
+  std::uint8_t in(std::uint16_t port) const;
+  // Returns true when a register changed.
+  bool out(std::uint16_t port, std::uint8_t value);
+
+  std::uint8_t reg(std::uint8_t index) const { return regs_[index]; }
+  // The 14-bit start address of the display, in characters (text) or words (graphics).
+  std::uint16_t startAddress() const;
+  // The cursor of a text screen of this many cells: where the cursor address falls from the
+  // start address on, the scan lines of registers 10 and 11, off when register 10 says so.
+  TextCursor textCursor(int columns, int rows) const;
+
+ private:
+  static constexpr std::size_t kRegisterCount = 0x12;
+
+  std::uint16_t base_;
+  std::uint8_t index_ = 0;
+  std::array<std::uint8_t, kRegisterCount> regs_{};
+};
+
+}  // namespace pc

@@ -1,0 +1,343 @@
+// The colour graphics, enhanced graphics, monochrome and Hercules cards: what the BIOS offers at
+// power-on, the status ports on the emulated clock, the Hercules configuration switch, where a
+// byte of display memory shows on screen, and the EGA's write-only registers and colours.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "machine_helpers.h"
+#include "pc/adapters/hercules.h"
+#include "pc/adapters/vga.h"
+#include "pc/pc_impl.h"
+
+namespace {
+
+using pc::MachineKind;
+using pc_test::fast;
+using pc_test::video;
+
+std::uint8_t low(std::uint16_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
+
+std::uint32_t pixel(const pc::Frame& frame, int x, int y) {
+  return frame.pixels[static_cast<std::size_t>(y) * frame.width + x];
+}
+
+struct PowerOnCase {
+  MachineKind kind;
+  std::uint8_t mode;
+  int width, height;  // of the text screen
+  std::uint16_t textSegment;
+  bool memoryAtA000;
+  bool optionRom;
+};
+
+void PrintTo(const PowerOnCase& c, std::ostream* os) { *os << pc::machineKindName(c.kind); }
+
+class ClassicPowerOn : public ::testing::TestWithParam<PowerOnCase> {};
+
+TEST_P(ClassicPowerOn, TextModeAndOnlyTheServicesOfTheCard) {
+  const PowerOnCase& c = GetParam();
+  pc::Pc machine(fast(c.kind));
+  EXPECT_EQ(low(video(machine, 0x0F00).ax), c.mode);
+  const pc::Frame frame = machine.scanOut();
+  EXPECT_EQ(frame.width, c.width);
+  EXPECT_EQ(frame.height, c.height);
+  EXPECT_EQ(machine.readWord(c.textSegment, 0), 0x0720);
+  // No VGA functionality, display combination or VESA service: the registers come back as given.
+  EXPECT_EQ(video(machine, 0x1B00, 0, 0, 0, pc_test::kBufferSegment, 0).ax, 0x1B00);
+  EXPECT_EQ(video(machine, 0x1A00).ax, 0x1A00);
+  EXPECT_EQ(video(machine, 0x4F00, 0, 0, 0, pc_test::kBufferSegment, 0).ax, 0x4F00);
+  machine.writeWord(0xA000, 0, 0xFF00);
+  EXPECT_EQ(machine.readWord(0xA000, 0) == 0xFF00, c.memoryAtA000);
+  EXPECT_EQ(machine.readWord(0xC000, 0) == 0xAA55, c.optionRom);
+  // The RAM test at A0000h leaves the text on screen alone.
+  EXPECT_EQ(machine.readWord(c.textSegment, 0), 0x0720);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, ClassicPowerOn,
+    ::testing::Values(PowerOnCase{MachineKind::Cga, 0x03, 640, 200, 0xB800, false, false},
+                      PowerOnCase{MachineKind::Ega, 0x03, 640, 350, 0xB800, true, true},
+                      PowerOnCase{MachineKind::Hercules, 0x07, 720, 350, 0xB000, false, false},
+                      PowerOnCase{MachineKind::Mda, 0x07, 720, 350, 0xB000, false, false}));
+
+TEST(ClassicPowerOn, MonochromeMachinesSetMode7WhateverIsAsked) {
+  for (MachineKind kind : {MachineKind::Hercules, MachineKind::Mda}) {
+    pc::Pc machine(fast(kind));
+    pc_test::setMode(machine, 0x03);
+    EXPECT_EQ(low(video(machine, 0x0F00).ax), 0x07);
+    EXPECT_EQ(machine.readByte(0x0040, 0x10) & 0x30, 0x30);  // equipment: monochrome display
+  }
+}
+
+struct SyncCase {
+  MachineKind kind;
+  std::uint16_t port;
+  std::uint8_t bit;
+  bool activeHigh;
+  double frameMicros;
+};
+
+void PrintTo(const SyncCase& c, std::ostream* os) { *os << pc::machineKindName(c.kind); }
+
+class VerticalSync : public ::testing::TestWithParam<SyncCase> {};
+
+TEST_P(VerticalSync, FollowsTheEmulatedClockAndChangesSeveralTimesATick) {
+  const SyncCase& c = GetParam();
+  pc::Pc machine(fast(c.kind));
+  const auto active = [&] { return ((machine.portIn8(c.port) & c.bit) != 0) == c.activeHigh; };
+  std::vector<std::uint64_t> starts;
+  bool was = active();
+  while (starts.size() < 6) {
+    const bool now = active();
+    if (now && !was) starts.push_back(machine.emulatedMicros());
+    was = now;
+  }
+  EXPECT_NEAR(static_cast<double>(starts.back() - starts.front()) / 5.0, c.frameMicros, 5.0);
+
+  // Between two timer ticks.
+  const std::uint64_t tick = machine.ticksDelivered();
+  while (machine.ticksDelivered() == tick) machine.portIn8(c.port);
+  int changes = 0;
+  was = active();
+  while (machine.ticksDelivered() == tick + 1) {
+    const bool now = active();
+    changes += now != was;
+    was = now;
+  }
+  EXPECT_GE(changes, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, VerticalSync,
+    ::testing::Values(SyncCase{MachineKind::Cga, 0x3DA, 0x08, true, 262 * 63.695},
+                      SyncCase{MachineKind::Ega, 0x3DA, 0x08, true, 364 * 45.767},
+                      SyncCase{MachineKind::Hercules, 0x3BA, 0x80, false, 370 * 54.253}));
+
+TEST(VerticalSync, MonochromeAdapterStatusBit7NeverChanges) {
+  pc::Pc machine(fast(MachineKind::Mda));
+  const std::uint64_t tick = machine.ticksDelivered();
+  bool sawRetrace = false;
+  while (machine.ticksDelivered() < tick + 2) {
+    const std::uint8_t status = machine.portIn8(0x3BA);
+    ASSERT_EQ(status & 0x80, 0);
+    sawRetrace = sawRetrace || (status & 0x01) != 0;
+  }
+  EXPECT_TRUE(sawRetrace);  // the port is there; only the sync indicator is not
+}
+
+struct SwitchCase {
+  std::uint8_t configuration;
+  std::uint8_t modeControl;
+  int height;  // 350 for text, 348 for graphics
+  bool page1;  // mapped at B8000h, and shown
+};
+
+class HerculesSwitch : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(HerculesSwitch, GatesGraphicsAndThePage) {
+  const SwitchCase& c = GetParam();
+  pc::Pc machine(fast(MachineKind::Hercules));
+  machine.portOut8(0x3BF, c.configuration);
+  machine.portOut8(0x3B8, c.modeControl);
+  machine.writeByte(0xB000, 0, 0x80);
+  machine.writeByte(0xB800, 0, 0x5A);
+  EXPECT_EQ(machine.readByte(0xB800, 0), c.page1 ? 0x5A : 0xFF);
+  const pc::Frame frame = machine.scanOut();
+  EXPECT_EQ(frame.width, 720);
+  ASSERT_EQ(frame.height, c.height);
+  if (c.height == 348) {
+    EXPECT_EQ(pixel(frame, 0, 0), c.page1 ? 0x000000u : 0xFFFFFFu);
+  }
+  EXPECT_EQ(machine.portIn8(0x3BF), 0xFF);  // write-only
+}
+
+INSTANTIATE_TEST_SUITE_P(Hercules, HerculesSwitch,
+                         ::testing::Values(SwitchCase{0x00, 0x0A, 350, false},
+                                           SwitchCase{0x01, 0x0A, 348, false},
+                                           SwitchCase{0x01, 0x8A, 348, false},
+                                           SwitchCase{0x03, 0x8A, 348, true}));
+
+struct PlacementCase {
+  MachineKind kind;
+  std::uint16_t segment;
+  std::uint16_t offset;
+  int x, y;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+  *os << pc::machineKindName(c.kind) << "_" << c.offset;
+}
+
+class GraphicsByte : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(GraphicsByte, LightsItsEightPixelsWhite) {
+  const PlacementCase& c = GetParam();
+  pc::Pc machine(fast(c.kind));
+  if (c.kind == MachineKind::Cga) {
+    pc_test::setMode(machine, 0x06);
+  } else {
+    machine.portOut8(0x3BF, 0x01);
+    machine.portOut8(0x3B8, 0x0A);
+    machine.fillWords(0xB000, 0, 0x0000, 0x4000);  // the text the BIOS left
+  }
+  machine.writeByte(c.segment, c.offset, 0xA5);
+  const pc::Frame frame = machine.scanOut();
+  int lit = 0;
+  for (std::uint32_t p : frame.pixels) {
+    ASSERT_TRUE(p == 0 || p == 0xFFFFFF);
+    lit += p != 0;
+  }
+  EXPECT_EQ(lit, 4);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(pixel(frame, c.x + i, c.y), ((0xA5 >> (7 - i)) & 1) ? 0xFFFFFFu : 0u) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Interleave, GraphicsByte,
+    ::testing::Values(PlacementCase{MachineKind::Cga, 0xB800, 0x0000, 0, 0},
+                      PlacementCase{MachineKind::Cga, 0xB800, 0x2000, 0, 1},
+                      PlacementCase{MachineKind::Cga, 0xB800, 0x0050, 0, 2},
+                      PlacementCase{MachineKind::Cga, 0xB800, 0x3F3F, 632, 199},
+                      PlacementCase{MachineKind::Hercules, 0xB000, 0x2000, 0, 1},
+                      PlacementCase{MachineKind::Hercules, 0xB000, 0x4000, 0, 2},
+                      PlacementCase{MachineKind::Hercules, 0xB000, 0x005A, 0, 4},
+                      PlacementCase{MachineKind::Hercules, 0xB000, 0x7E95, 712, 347}));
+
+struct ReadBackCase {
+  const char* name;
+  std::uint16_t indexPort;
+  std::uint8_t index;
+  std::uint8_t written;
+  std::uint8_t onEga;
+};
+
+void PrintTo(const ReadBackCase& c, std::ostream* os) { *os << c.name; }
+
+class EgaReadBack : public ::testing::TestWithParam<ReadBackCase> {};
+
+TEST_P(EgaReadBack, OnlyWhatARealEgaCanRead) {
+  const ReadBackCase& c = GetParam();
+  for (MachineKind kind : {MachineKind::Ega, MachineKind::Vga}) {
+    pc::Pc machine(fast(kind));
+    machine.portOut8(c.indexPort, c.index);
+    machine.portOut8(static_cast<std::uint16_t>(c.indexPort + 1), c.written);
+    const std::uint8_t read = pc_test::readIndexed(machine, c.indexPort, c.index);
+    EXPECT_EQ(read, kind == MachineKind::Ega ? c.onEga : c.written) << pc::machineKindName(kind);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, EgaReadBack,
+                         ::testing::Values(ReadBackCase{"MapMask", 0x3C4, 0x02, 0x05, 0xFF},
+                                           ReadBackCase{"BitMask", 0x3CE, 0x08, 0x55, 0xFF},
+                                           ReadBackCase{"ReadMap", 0x3CE, 0x04, 0x02, 0xFF},
+                                           ReadBackCase{"CrtcOffset", 0x3D4, 0x13, 0x28, 0xFF},
+                                           ReadBackCase{"CursorLow", 0x3D4, 0x0F, 0x34, 0x34},
+                                           ReadBackCase{"CursorHigh", 0x3D4, 0x0E, 0x12, 0x12}));
+
+TEST(EgaReadBack, AttributesMiscAndTheColourTableCannotBeRead) {
+  pc::Pc machine(fast(MachineKind::Ega));
+  machine.portIn8(0x3DA);
+  machine.portOut8(0x3C0, 0x21);  // palette register 1, screen on
+  EXPECT_EQ(machine.portIn8(0x3C0), 0xFF);
+  EXPECT_EQ(machine.portIn8(0x3C1), 0xFF);
+  EXPECT_EQ(machine.portIn8(0x3CC), 0xFF);
+  machine.portOut8(0x3C8, 1);
+  machine.portOut8(0x3C9, 0x3F);
+  EXPECT_EQ(machine.portIn8(0x3C8), 0xFF);
+  EXPECT_EQ(machine.portIn8(0x3C9), 0xFF);
+  EXPECT_EQ(machine.portIn8(0x3C3), 0xFF);
+}
+
+TEST(EgaReadBack, IndexesBeyondTheEgasKeepNothing) {
+  pc::Pc machine(fast(MachineKind::Ega));
+  auto& ega = dynamic_cast<pc::Vga&>(*machine.impl().adapter);
+  for (std::uint8_t index : {std::uint8_t{0x14}, std::uint8_t{0x16}}) {
+    machine.portIn8(0x3DA);
+    machine.portOut8(0x3C0, static_cast<std::uint8_t>(0x20 | index));
+    machine.portOut8(0x3C0, 0x1F);
+    EXPECT_EQ(ega.attribute(0x14), 0);
+  }
+  machine.portOut8(0x3D4, 0x33);
+  machine.portOut8(0x3D5, 0x0F);
+  EXPECT_EQ(machine.portIn8(0x3D5), 0xFF);
+  EXPECT_EQ(pc_test::readIndexed(machine, 0x3C4, 0x0B), 0xFF);
+}
+
+struct ColourCase {
+  std::uint8_t value;  // rgbRGB
+  std::uint32_t rgb;
+};
+
+class EgaColour : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(EgaColour, PaletteRegisterValueShowsItsColour) {
+  const ColourCase& c = GetParam();
+  pc::Pc machine(fast(MachineKind::Ega));
+  pc_test::setMode(machine, 0x10);
+  video(machine, 0x1000, static_cast<std::uint16_t>((c.value << 8) | 0x05));
+  machine.portOut16(0x3C4, 0x0502);  // planes 0 and 2: colour 5
+  machine.writeByte(0xA000, 80 * 349 + 79, 0x01);
+  machine.portOut16(0x3C4, 0x0F02);
+  const pc::Frame frame = machine.scanOut();
+  ASSERT_EQ(frame.width, 640);
+  ASSERT_EQ(frame.height, 350);
+  EXPECT_EQ(pixel(frame, 639, 349), c.rgb);
+  EXPECT_EQ(pixel(frame, 638, 349), 0x000000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Palette, EgaColour,
+                         ::testing::Values(ColourCase{0x00, 0x000000}, ColourCase{0x38, 0x555555},
+                                           ColourCase{0x07, 0xAAAAAA}, ColourCase{0x3F, 0xFFFFFF},
+                                           ColourCase{0x24, 0xFF0000}, ColourCase{0x12, 0x00FF00},
+                                           ColourCase{0x09, 0x0000FF}, ColourCase{0x20, 0x550000},
+                                           ColourCase{0x02, 0x00AA00}, ColourCase{0x0B, 0x00AAFF}));
+
+struct CellCase {
+  MachineKind kind;
+  std::uint8_t attribute;
+  std::uint32_t foreground;  // inside the character's shape
+  std::uint32_t background;  // the cell's corner
+};
+
+void PrintTo(const CellCase& c, std::ostream* os) {
+  *os << pc::machineKindName(c.kind) << "_" << static_cast<int>(c.attribute);
+}
+
+class TextCellColours : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(TextCellColours, FollowTheCardsAttributeRules) {
+  const CellCase& c = GetParam();
+  pc::Pc machine(fast(c.kind));
+  const bool mono = c.kind != MachineKind::Cga;
+  const int cellWidth = mono ? 9 : 8;
+  const int cellHeight = mono ? 14 : 8;
+  // Row 1, column 2: away from the cursor, which the mode set leaves on the first cell.
+  machine.writeByte(mono ? 0xB000 : 0xB800, 2 * (80 + 2), 'A');
+  machine.writeByte(mono ? 0xB000 : 0xB800, 2 * (80 + 2) + 1, c.attribute);
+  const pc::Frame frame = machine.scanOut();
+  EXPECT_EQ(pixel(frame, 2 * cellWidth + 4, cellHeight + cellHeight / 2), c.foreground);
+  EXPECT_EQ(pixel(frame, 2 * cellWidth, cellHeight), c.background);
+  const auto text = machine.impl().adapter->capture()->textScreen();
+  ASSERT_TRUE(text.has_value());
+  EXPECT_TRUE(text->cursor.enabled);
+  EXPECT_EQ(text->cursor.row, 0);
+  EXPECT_EQ(text->cursor.column, 0);
+  EXPECT_EQ(text->cursor.firstLine, mono ? 11 : 6);
+  EXPECT_EQ(text->cursor.lastLine, mono ? 12 : 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, TextCellColours,
+    ::testing::Values(CellCase{MachineKind::Cga, 0x1E, 0xFFFF55, 0x0000AA},
+                      CellCase{MachineKind::Cga, 0x4F, 0xFFFFFF, 0xAA0000},
+                      CellCase{MachineKind::Mda, 0x07, 0xAAAAAA, 0x000000},
+                      CellCase{MachineKind::Mda, 0x0F, 0xFFFFFF, 0x000000},
+                      CellCase{MachineKind::Mda, 0x70, 0x000000, 0xAAAAAA},
+                      CellCase{MachineKind::Mda, 0x00, 0x000000, 0x000000},
+                      CellCase{MachineKind::Mda, 0x88, 0x000000, 0x000000},
+                      CellCase{MachineKind::Hercules, 0x01, 0xAAAAAA, 0x000000},
+                      CellCase{MachineKind::Hercules, 0x1A, 0xFFFFFF, 0x000000}));
+
+}  // namespace

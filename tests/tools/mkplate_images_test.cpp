@@ -163,8 +163,21 @@ TEST(MkplateImages, FitMakesEachModesSizeAndDepthAndFillsTheScreen) {
     const char* machine;  // where it is shown, if its machine is here
   };
   const Case cases[] = {
-      {"vga", 320, 200, 8, "vga"}, {"vesa", 640, 480, 8, "vesa"}, {"ega", 640, 350, 4, nullptr},
-      {"cga", 640, 200, 1, nullptr}, {"hercules", 720, 348, 1, nullptr},
+      {"vga", 320, 200, 8, "vga"}, {"vesa", 640, 480, 8, "vesa"}, {"ega", 640, 350, 4, "ega"},
+      {"cga", 640, 200, 1, "cga"}, {"hercules", 720, 348, 1, "hercules"},
+  };
+  // What a screen of that depth can show of a source component, or of the source's grey level
+  // for the two-colour modes (as the mean of a patch of dithered pixels).
+  const auto shownLevel = [](int bits, int component) {
+    if (bits != 4) return component;
+    return component < 52 ? 0x00 : component < 120 ? 0x55 : component < 188 ? 0xAA : 0xFF;
+  };
+  const auto patchMean = [](const tools_test::RgbImage& image, int x0, int y0) {
+    constexpr int kPatch = 16;
+    int sum = 0;
+    for (int y = y0; y < y0 + kPatch; ++y)
+      for (int x = x0; x < x0 + kPatch; ++x) sum += pixel(image, x, y)[0];
+    return sum / (kPatch * kPatch);
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -180,10 +193,19 @@ TEST(MkplateImages, FitMakesEachModesSizeAndDepthAndFillsTheScreen) {
     ASSERT_EQ(shown.width, c.width);
     ASSERT_EQ(shown.height, c.height);
     for (int q = 0; q < 4; ++q) {
+      const std::uint32_t colour = quadrants[static_cast<std::size_t>(q)];
+      if (c.bits == 1) {
+        // Patches near each corner of the screen are as bright as that corner's quadrant.
+        const int x = q % 2 ? c.width - 20 : 4, y = q / 2 ? c.height - 20 : 4;
+        const int grey = (299 * int(colour >> 16) + 587 * int((colour >> 8) & 0xFF) +
+                          114 * int(colour & 0xFF) + 500) / 1000;
+        EXPECT_NEAR(patchMean(shown, x, y), grey, 40) << "quadrant " << q;
+        continue;
+      }
       // Points near each corner of the screen show that corner's quadrant.
       const int x = q % 2 ? c.width - 3 : 2, y = q / 2 ? c.height - 3 : 2;
       for (int k = 0; k < 3; ++k) {
-        const int source = (quadrants[static_cast<std::size_t>(q)] >> (16 - 8 * k)) & 0xFF;
+        const int source = shownLevel(c.bits, int(colour >> (16 - 8 * k)) & 0xFF);
         EXPECT_NEAR(pixel(shown, x, y)[k], source, 12) << "quadrant " << q << " component " << k;
       }
     }

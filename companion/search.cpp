@@ -1,0 +1,110 @@
+#include "companion/search.h"
+
+#include <algorithm>
+#include <thread>
+#include <tuple>
+
+namespace companion {
+
+namespace {
+
+// Hands the skips of the range out one at a time to `threads` workers; `work(skip, worker)`.
+template <typename Work>
+void shareSkips(const SearchSettings& settings, Work&& work) {
+  const std::size_t count = settings.skips.last - settings.skips.first + 1;
+  const std::size_t workers = std::clamp<std::size_t>(settings.threads, 1, count);
+  std::atomic<std::size_t> next{0};
+  auto worker = [&](std::size_t id) {
+    for (std::size_t k = next++; k < count; k = next++) {
+      work(settings.skips.first + k, id);
+      if (settings.skipsDone) ++*settings.skipsDone;
+    }
+  };
+  std::vector<std::thread> pool;
+  for (std::size_t id = 1; id < workers; ++id) pool.emplace_back(worker, id);
+  worker(0);
+  for (std::thread& t : pool) t.join();
+}
+
+// The text in order, each letter moving the state of its own series: the series of a skip are
+// followed side by side, which reads the text straight through and keeps `skip` independent
+// chains of table look-ups in flight.
+template <typename OnMatch>
+void walkSkip(const Automaton& automaton, const std::vector<std::uint8_t>& symbols,
+              std::size_t skip, std::vector<Automaton::State>& states, OnMatch&& onMatch) {
+  states.assign(skip, automaton.start());
+  std::size_t series = 0;
+  const std::size_t n = symbols.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Automaton::State s = automaton.step(states[series], symbols[i]);
+    if (s & Automaton::kMatchFlag) {
+      s = Automaton::withoutFlag(s);
+      for (const Match* m = automaton.matchesBegin(s); m != automaton.matchesEnd(s); ++m)
+        onMatch(*m, i);
+    }
+    states[series] = s;
+    if (++series == skip) series = 0;
+  }
+}
+
+}  // namespace
+
+std::vector<std::size_t> hitIndexes(const Hit& hit, std::size_t wordLength, std::size_t skip) {
+  std::vector<std::size_t> indexes(wordLength);
+  const std::size_t first = hit.last - (wordLength - 1) * skip;
+  for (std::size_t k = 0; k < wordLength; ++k) indexes[k] = first + k * skip;
+  if (hit.direction == Direction::Backward) std::reverse(indexes.begin(), indexes.end());
+  return indexes;
+}
+
+std::vector<std::vector<Hit>> findHits(const Automaton& automaton,
+                                       const std::vector<std::uint8_t>& symbols,
+                                       const SearchSettings& settings) {
+  std::vector<std::vector<Hit>> hits(settings.skips.last - settings.skips.first + 1);
+  std::vector<std::vector<Automaton::State>> states(settings.threads + 1);
+  shareSkips(settings, [&](std::size_t skip, std::size_t worker) {
+    std::vector<Hit>& found = hits[skip - settings.skips.first];
+    walkSkip(automaton, symbols, skip, states[worker], [&](const Match& m, std::size_t i) {
+      found.push_back({i, m.word, m.direction});
+    });
+    auto key = [&](const Hit& h) {
+      const std::size_t first = h.last - (automaton.wordLength(h.word) - 1) * skip;
+      return std::make_tuple(first % skip, first, h.word, h.direction);
+    };
+    std::sort(found.begin(), found.end(),
+              [&](const Hit& a, const Hit& b) { return key(a) < key(b); });
+  });
+  return hits;
+}
+
+std::vector<std::uint64_t> countHits(const Automaton& automaton,
+                                     const std::vector<std::uint8_t>& symbols, std::size_t words,
+                                     const SearchSettings& settings) {
+  std::vector<std::vector<std::uint64_t>> counts(settings.threads + 1,
+                                                 std::vector<std::uint64_t>(words));
+  std::vector<std::vector<Automaton::State>> states(settings.threads + 1);
+  shareSkips(settings, [&](std::size_t skip, std::size_t worker) {
+    std::vector<std::uint64_t>& mine = counts[worker];
+    walkSkip(automaton, symbols, skip, states[worker],
+             [&](const Match& m, std::size_t) { ++mine[m.word]; });
+  });
+  std::vector<std::uint64_t> total(words);
+  for (const auto& mine : counts)
+    for (std::size_t w = 0; w < words; ++w) total[w] += mine[w];
+  return total;
+}
+
+std::uint64_t readSeries(const std::vector<std::uint8_t>& symbols, const SearchSettings& settings) {
+  std::vector<std::uint64_t> sums(settings.threads + 1);
+  shareSkips(settings, [&](std::size_t skip, std::size_t worker) {
+    std::uint64_t sum = 0;
+    for (std::size_t series = 0; series < skip; ++series)
+      for (std::size_t i = series; i < symbols.size(); i += skip) sum += symbols[i];
+    sums[worker] += sum;
+  });
+  std::uint64_t total = 0;
+  for (const std::uint64_t s : sums) total += s;
+  return total;
+}
+
+}  // namespace companion

@@ -55,18 +55,24 @@ class TextReport final : public Report {
   }
 
  private:
+  // Each row is built whole and written at once: a book's readout runs to gigabytes.
   void writeLetters(std::string_view letters, bool lower) {
+    std::string row;
     for (std::size_t i = 0; i < letters.size(); ++i) {
       const char c = letters[i];
       const char shown =
           displayable(lower ? static_cast<char>(readout::lowerForm(static_cast<unsigned char>(c)))
                             : c);
       const bool marked = s_.colour && readout::standsOut(c);
-      if (marked) out_ << kStandOutColour;
-      out_ << shown;
-      if (marked) out_ << kNormalColour;
+      if (marked) row += kStandOutColour;
+      row += shown;
+      if (marked) row += kNormalColour;
       const bool rowEnds = (i + 1) % kLettersPerRow == 0 || i + 1 == letters.size();
-      out_ << (rowEnds ? '\n' : ' ');
+      row += rowEnds ? '\n' : ' ';
+      if (rowEnds) {
+        out_ << row;
+        row.clear();
+      }
     }
     if (letters.empty()) out_ << '\n';
   }

@@ -37,8 +37,7 @@ std::vector<std::uint8_t> toSymbols(std::string_view text) {
   std::array<std::uint8_t, 256> symbolOf{};
   symbolOf.fill(kOtherSymbol);
   for (std::size_t k = 0; k < readout::CipherAlphabet.size(); ++k)
-    symbolOf[static_cast<unsigned char>(readout::CipherAlphabet[k])] =
-        static_cast<std::uint8_t>(k);
+    symbolOf[static_cast<unsigned char>(readout::CipherAlphabet[k])] = static_cast<std::uint8_t>(k);
   std::vector<std::uint8_t> symbols(text.size());
   std::transform(text.begin(), text.end(), symbols.begin(),
                  [&](char c) { return symbolOf[static_cast<unsigned char>(c)]; });
@@ -51,9 +50,11 @@ Automaton::Automaton(const std::vector<std::string>& words) {
     std::vector<std::uint8_t> symbols = toSymbols(words[w]);
     lengths_.push_back(symbols.size());
     const auto word = static_cast<std::uint32_t>(w);
-    trie[static_cast<std::size_t>(insert(trie, symbols))].ends.push_back({word, Direction::Forward});
+    trie[static_cast<std::size_t>(insert(trie, symbols))].ends.push_back(
+        {word, Direction::Forward});
     std::reverse(symbols.begin(), symbols.end());
-    trie[static_cast<std::size_t>(insert(trie, symbols))].ends.push_back({word, Direction::Backward});
+    trie[static_cast<std::size_t>(insert(trie, symbols))].ends.push_back(
+        {word, Direction::Backward});
   }
 
   // Breadth first: failure links, missing moves filled in from the failure state, and each
@@ -76,7 +77,8 @@ Automaton::Automaton(const std::vector<std::string>& words) {
     n.ends.insert(n.ends.end(), failNode.ends.begin(), failNode.ends.end());
     for (int s = 0; s < kSymbols; ++s) {
       std::int32_t& child = n.next[static_cast<std::size_t>(s)];
-      const std::int32_t viaFail = trie[static_cast<std::size_t>(n.fail)].next[static_cast<std::size_t>(s)];
+      const std::int32_t viaFail =
+          trie[static_cast<std::size_t>(n.fail)].next[static_cast<std::size_t>(s)];
       if (child == kNoState) {
         child = viaFail;
       } else {

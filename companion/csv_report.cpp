@@ -58,13 +58,21 @@ class CsvReport final : public Report {
       if (!positions.empty()) positions += ' ';
       positions += std::to_string(p);
     }
-    row({"hit", file, std::to_string(h.skip), std::to_string(h.series),
-         directionName(h.direction), h.word, positions});
+    row({"hit", file, std::to_string(h.skip), std::to_string(h.series), directionName(h.direction),
+         h.word, positions});
   }
 
   void word(std::string_view file, const WordRecord& w) override {
-    std::vector<std::string> cells = {"word", std::string(file), "", "", "", std::string(w.word),
-                                      "", "", std::to_string(w.hits), fixed3(w.expected)};
+    std::vector<std::string> cells = {"word",
+                                      std::string(file),
+                                      "",
+                                      "",
+                                      "",
+                                      std::string(w.word),
+                                      "",
+                                      "",
+                                      std::to_string(w.hits),
+                                      fixed3(w.expected)};
     if (w.shuffledMean) {
       cells.push_back(std::to_string(s_.shuffles));
       cells.push_back(fixed3(*w.shuffledMean));

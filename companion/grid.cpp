@@ -28,8 +28,10 @@ void writeGrid(std::ostream& out, std::string_view letters, const std::vector<bo
     for (std::size_t i = start; i < end; ++i) {
       const char c = displayable(letters[i]);
       if (colour) {
-        if (marked[i]) out << kMarkColour << c << kNormalColour;
-        else out << c;
+        if (marked[i])
+          out << kMarkColour << c << kNormalColour;
+        else
+          out << c;
       } else {
         out << (marked[i] ? c : smallLetter(c));
       }

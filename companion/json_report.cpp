@@ -40,8 +40,8 @@ class JsonReport final : public Report {
   JsonReport(std::ostream& out, const ReportSettings& settings) : out_(out), s_(settings) {}
 
   void plaintext(std::string_view file, std::string_view letters) override {
-    out_ << R"({"record":"plaintext","file":)" << jsonString(file)
-         << R"(,"letters":)" << shownLetters(letters) << "}\n";
+    out_ << R"({"record":"plaintext","file":)" << jsonString(file) << R"(,"letters":)"
+         << shownLetters(letters) << "}\n";
   }
 
   void series(std::string_view file, std::size_t skip, std::size_t series,

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <string_view>
 
 namespace companion {
 
@@ -11,6 +12,31 @@ namespace {
 // Skips, shuffles, widths and threads above this are refused as typing mistakes rather than
 // left to exhaust the machine.
 constexpr std::uint64_t kLargestCount = 1'000'000'000'000ULL;
+
+template <typename T>
+struct Named {
+  std::string_view name;
+  T value;
+};
+
+constexpr Named<InputKind> kInputKinds[] = {
+    {.name = "auto", .value = InputKind::Detect},
+    {.name = "diskfile", .value = InputKind::Diskfile},
+    {.name = "text", .value = InputKind::Text},
+};
+constexpr Named<Format> kFormats[] = {
+    {.name = "text", .value = Format::Text},
+    {.name = "csv", .value = Format::Csv},
+    {.name = "json", .value = Format::Json},
+};
+
+template <typename T, std::size_t N>
+std::optional<T> named(const Named<T> (&table)[N], const std::string& name) {
+  for (const Named<T>& row : table) {
+    if (row.name == name) return row.value;
+  }
+  return std::nullopt;
+}
 
 std::optional<std::uint64_t> parseWhole(const std::string& text) {
   std::uint64_t value = 0;
@@ -47,10 +73,9 @@ const std::map<std::string, ValueRule>& valueOptions() {
   static const std::map<std::string, ValueRule> kRules = {
       {"--input",
        [](Options& o, const std::string& n, const std::string& v) -> std::string {
-         if (v == "auto") o.input = InputKind::Detect;
-         else if (v == "diskfile") o.input = InputKind::Diskfile;
-         else if (v == "text") o.input = InputKind::Text;
-         else return badValue(n, v, "auto, diskfile or text");
+         const auto kind = named(kInputKinds, v);
+         if (!kind) return badValue(n, v, "auto, diskfile or text");
+         o.input = *kind;
          return {};
        }},
       {"--skips",
@@ -84,10 +109,9 @@ const std::map<std::string, ValueRule>& valueOptions() {
        }},
       {"--format",
        [](Options& o, const std::string& n, const std::string& v) -> std::string {
-         if (v == "text") o.format = Format::Text;
-         else if (v == "csv") o.format = Format::Csv;
-         else if (v == "json") o.format = Format::Json;
-         else return badValue(n, v, "text, csv or json");
+         const auto format = named(kFormats, v);
+         if (!format) return badValue(n, v, "text, csv or json");
+         o.format = *format;
          return {};
        }},
       {"--grid",
@@ -113,7 +137,8 @@ std::string checkTogether(const Options& o) {
   if (o.help) return {};
   if (o.files.empty()) return "no input file (use - for standard input)";
   if (o.shuffles > 0 && !o.searching()) return "--shuffle needs words to find (--find or --words)";
-  if (o.gridWidth > 0 && o.format != Format::Text) return "--grid is a text view; use --format text";
+  if (o.gridWidth > 0 && o.format != Format::Text)
+    return "--grid is a text view; use --format text";
   return {};
 }
 

@@ -34,8 +34,8 @@ Progress::~Progress() {
 void Progress::draw() {
   const std::size_t done = done_.load();
   const std::size_t percent = total_ == 0 ? 100 : done * 100 / total_;
-  err_ << kEraseLine << "readout: " << label_ << ": " << done << " of " << total_ << " skips ("
-       << percent << "%)" << std::flush;
+  err_ << kEraseLine << "readout: " << label_ << ": " << done << " of " << total_
+       << " skip passes (" << percent << "%)" << std::flush;
 }
 
 }  // namespace companion

@@ -13,7 +13,8 @@ namespace companion {
 
 class Progress {
  public:
-  // Counts `done` against `total` under `label`; nothing is drawn when `shown` is false.
+  // Counts `done` skip passes (one per skip, and one more per skip for each shuffled copy) against
+  // `total` under `label`; nothing is drawn when `shown` is false.
   Progress(std::ostream& err, bool shown, std::string label, std::size_t total);
   ~Progress();
   Progress(const Progress&) = delete;

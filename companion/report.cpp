@@ -16,7 +16,8 @@ std::string_view directionName(Direction d) {
   return d == Direction::Forward ? "forward" : "backward";
 }
 
-std::unique_ptr<Report> makeReport(Format format, std::ostream& out, const ReportSettings& settings) {
+std::unique_ptr<Report> makeReport(Format format, std::ostream& out,
+                                   const ReportSettings& settings) {
   switch (format) {
     case Format::Csv:
       return makeCsvReport(out, settings);

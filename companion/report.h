@@ -49,7 +49,8 @@ class Report {
   virtual void word(std::string_view file, const WordRecord& word) = 0;
 };
 
-std::unique_ptr<Report> makeReport(Format format, std::ostream& out, const ReportSettings& settings);
+std::unique_ptr<Report> makeReport(Format format, std::ostream& out,
+                                   const ReportSettings& settings);
 
 // The character an output shows for a text character: printable ASCII as it is, anything else
 // (control bytes that a Diskfile may bring) as '?', so no byte of a file reaches the terminal

@@ -35,8 +35,8 @@ std::vector<std::vector<Hit>> findHits(const Automaton& automaton,
                                        const SearchSettings& settings);
 // The number of hits of every word, both directions together.
 std::vector<std::uint64_t> countHits(const Automaton& automaton,
-                                     const std::vector<std::uint8_t>& symbols,
-                                     std::size_t words, const SearchSettings& settings);
+                                     const std::vector<std::uint8_t>& symbols, std::size_t words,
+                                     const SearchSettings& settings);
 // A pass that only reads the same letters the search reads (what the search is measured against).
 std::uint64_t readSeries(const std::vector<std::uint8_t>& symbols, const SearchSettings& settings);
 

@@ -12,7 +12,8 @@ LetterFrequencies frequenciesOf(const std::vector<std::uint8_t>& symbols) {
   return f;
 }
 
-double expectedHits(const std::string& word, const LetterFrequencies& text, const SkipRange& skips) {
+double expectedHits(const std::string& word, const LetterFrequencies& text,
+                    const SkipRange& skips) {
   const std::size_t n = text.length;
   if (n == 0 || word.empty()) return 0;
   double chance = 1;

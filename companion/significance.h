@@ -23,8 +23,8 @@ LetterFrequencies frequenciesOf(const std::vector<std::uint8_t>& symbols);
 double expectedHits(const std::string& word, const LetterFrequencies& text, const SkipRange& skips);
 
 struct ShuffleCounts {
-  std::vector<double> mean;                 // hits per shuffled copy, per word
-  std::vector<std::uint64_t> atLeast;       // copies with at least the text's own count
+  std::vector<double> mean;            // hits per shuffled copy, per word
+  std::vector<std::uint64_t> atLeast;  // copies with at least the text's own count
 };
 
 // Counts every word in `copies` shuffled copies of `symbols` (one generator seeded with `seed`,

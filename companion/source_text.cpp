@@ -39,8 +39,10 @@ bool isAlphabetLetter(char c) {
 
 std::string withoutLineEnd(const std::string& bytes) {
   std::string_view body = bytes;
-  if (body.ends_with("\r\n")) body.remove_suffix(2);
-  else if (body.ends_with('\n')) body.remove_suffix(1);
+  if (body.ends_with("\r\n"))
+    body.remove_suffix(2);
+  else if (body.ends_with('\n'))
+    body.remove_suffix(1);
   return std::string(body);
 }
 

@@ -8,7 +8,7 @@
 namespace companion {
 
 struct SourceText {
-  std::string name;    // as given; "-" for standard input
+  std::string name;  // as given; "-" for standard input
   bool diskfile = false;
   std::string cipher;  // the ciphertext letters as read, in file order
 };

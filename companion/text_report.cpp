@@ -11,7 +11,7 @@ namespace companion {
 
 namespace {
 
-constexpr std::size_t kLettersPerRow = 40;  // two columns a letter on an 80-column row
+constexpr std::size_t kLettersPerRow = 40;      // two columns a letter on an 80-column row
 constexpr char kStandOutColour[] = "\x1b[96m";  // light cyan
 constexpr char kNormalColour[] = "\x1b[0m";
 
@@ -31,8 +31,10 @@ class TextReport final : public Report {
   void series(std::string_view, std::size_t skip, std::size_t series,
               std::string_view letters) override {
     const std::string_view name = readout::ordinalNameOf(static_cast<int>(skip));
-    if (name.empty()) out_ << "Skip " << skip;
-    else out_ << name;
+    if (name.empty())
+      out_ << "Skip " << skip;
+    else
+      out_ << name;
     out_ << readout::seriesLabel(static_cast<int>(series)) << '\n';
     writeLetters(letters, true);
   }
@@ -60,9 +62,8 @@ class TextReport final : public Report {
     std::string row;
     for (std::size_t i = 0; i < letters.size(); ++i) {
       const char c = letters[i];
-      const char shown =
-          displayable(lower ? static_cast<char>(readout::lowerForm(static_cast<unsigned char>(c)))
-                            : c);
+      const char shown = displayable(
+          lower ? static_cast<char>(readout::lowerForm(static_cast<unsigned char>(c))) : c);
       const bool marked = s_.colour && readout::standsOut(c);
       if (marked) row += kStandOutColour;
       row += shown;

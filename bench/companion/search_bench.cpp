@@ -22,8 +22,8 @@ constexpr double kLettersScanned =
     static_cast<double>(kLetters) * static_cast<double>(kSkips.last - kSkips.first + 1);
 
 // Rough letter weights of English text folded into the alphabet (J in I, U and W in V).
-constexpr int kWeights[] = {82, 15, 28, 43, 127, 22, 20, 61, 70, 8,  40,
-                            24, 67, 75, 19, 1,  60, 63, 91, 55, 20};
+constexpr int kWeights[] = {82, 15, 28, 43, 127, 22, 20, 61, 70, 8, 40,
+                            24, 67, 75, 19, 1,   60, 63, 91, 55, 20};
 
 std::string randomLetters(std::mt19937& random, std::size_t n) {
   std::discrete_distribution<int> pick(std::begin(kWeights), std::end(kWeights));

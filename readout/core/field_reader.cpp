@@ -129,8 +129,7 @@ void skipToNextField(FieldBytes& in) {
 
 }  // namespace
 
-FieldResult readTextField(std::FILE* file, bool& ended, std::string& field,
-                          std::size_t maxLength) {
+FieldResult readTextField(std::FILE* file, bool& ended, std::string& field, std::size_t maxLength) {
   FieldBytes in(file, ended);
   while (in.peek() == kBlank) in.get();
   const int first = in.peek();

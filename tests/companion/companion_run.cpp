@@ -33,12 +33,10 @@ Outcome runInProcess(const std::vector<std::string>& args) {
 }
 
 Outcome runProgram(const std::string& arguments) {
-  std::string errPattern =
-      (std::filesystem::temp_directory_path() / "readout-err-XXXXXX").string();
+  std::string errPattern = (std::filesystem::temp_directory_path() / "readout-err-XXXXXX").string();
   const int errFd = ::mkstemp(errPattern.data());
   EXPECT_GE(errFd, 0);
-  const std::string command =
-      std::string(BIN_DIR) + "/readout " + arguments + " 2>" + errPattern;
+  const std::string command = std::string(BIN_DIR) + "/readout " + arguments + " 2>" + errPattern;
   Outcome outcome;
   std::FILE* pipe = ::popen(command.c_str(), "r");
   EXPECT_NE(pipe, nullptr);
@@ -54,8 +52,7 @@ Outcome runProgram(const std::string& arguments) {
 }
 
 void ScratchFolder::SetUp() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "readout-cli-XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "readout-cli-XXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   dir_ = pattern;
 }

@@ -14,8 +14,9 @@ namespace companion::testing {
 namespace {
 
 const std::vector<std::string> kColumns = {
-    "record", "file",   "skip",     "series",   "direction",     "word",
-    "positions", "letters", "hits", "expected", "shuffles", "shuffled_mean", "shuffled_at_least"};
+    "record",           "file",    "skip", "series",   "direction", "word",
+    "positions",        "letters", "hits", "expected", "shuffles",  "shuffled_mean",
+    "shuffled_at_least"};
 
 // One CSV record (quoted fields with doubled quotes; no line ends inside fields here).
 std::vector<std::string> csvFields(const std::string& line) {
@@ -148,9 +149,11 @@ TEST_F(Formats, CsvHasTheDocumentedColumnsAndTheTextsHits) {
   }
   std::vector<std::string> fromText = lines(text.out);
   ASSERT_EQ(fromText.size(), hitsAsText.size() + summaries.size());
-  EXPECT_EQ(std::vector<std::string>(fromText.begin(), fromText.begin() + static_cast<long>(hitsAsText.size())),
+  EXPECT_EQ(std::vector<std::string>(fromText.begin(),
+                                     fromText.begin() + static_cast<long>(hitsAsText.size())),
             hitsAsText);
-  EXPECT_EQ(std::vector<std::string>(fromText.begin() + static_cast<long>(hitsAsText.size()), fromText.end()),
+  EXPECT_EQ(std::vector<std::string>(fromText.begin() + static_cast<long>(hitsAsText.size()),
+                                     fromText.end()),
             summaries);
   // god forwards twice and backwards once at skip 1, among others.
   EXPECT_NE(std::find(hitsAsText.begin(), hitsAsText.end(), "GOD skip 1 series 1 forward: 4 5 6"),
@@ -176,8 +179,9 @@ TEST_F(Formats, JsonLinesHoldTheSameRecords) {
         EXPECT_EQ(value->second, f[c]) << kColumns[c];
       }
     }
-    EXPECT_EQ(object.size(), static_cast<std::size_t>(std::count_if(
-                                 f.begin(), f.end(), [](const std::string& s) { return !s.empty(); })));
+    EXPECT_EQ(object.size(),
+              static_cast<std::size_t>(std::count_if(
+                  f.begin(), f.end(), [](const std::string& s) { return !s.empty(); })));
   }
 }
 
@@ -188,12 +192,13 @@ TEST_F(Formats, ReadoutRecordsCarryTheLettersOfEverySeries) {
   std::vector<std::string> seen;
   for (const std::string& row : lines(json.out)) {
     const auto object = jsonObject(row);
-    seen.push_back(object.at("record") + " " + (object.count("skip") ? object.at("skip") + "/" +
-                                                   object.at("series") + " " : "") +
-                   object.at("letters"));
+    seen.push_back(
+        object.at("record") + " " +
+        (object.count("skip") ? object.at("skip") + "/" + object.at("series") + " " : "") +
+        object.at("letters"));
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"plaintext ABCDEFG", "series 3/1 ADG",
-                                            "series 3/2 BE", "series 3/3 CF"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"plaintext ABCDEFG", "series 3/1 ADG", "series 3/2 BE",
+                                            "series 3/3 CF"}));
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ TEST_P(SameReadout, LetterForLetter) {
   const Case c = GetParam();
   writeFile("CIPHER", kDiskfile);
   // Name, reverse answer, a key for the skip question, the skip, then a key after each series.
-  type(std::string("CIPHER\r") + (c.reversed ? "D" : "") + "\rk" + std::to_string(c.skip) +
-       "\r" + std::string(static_cast<std::size_t>(c.skip), ' '));
+  type(std::string("CIPHER\r") + (c.reversed ? "D" : "") + "\rk" + std::to_string(c.skip) + "\r" +
+       std::string(static_cast<std::size_t>(c.skip), ' '));
   con.setColour(14, 1);
   con.clearScreen();
   run(Point::ReadDialog);
@@ -69,8 +69,9 @@ TEST_P(SameReadout, LetterForLetter) {
   if (!plain.empty()) {
     const std::vector<std::string> listing(cli.begin(), cli.begin() + static_cast<long>(seriesAt));
     ASSERT_GE(plain.size(), listing.size());
-    EXPECT_EQ(std::vector<std::string>(plain.begin(), plain.begin() + static_cast<long>(listing.size())),
-              listing);
+    EXPECT_EQ(
+        std::vector<std::string>(plain.begin(), plain.begin() + static_cast<long>(listing.size())),
+        listing);
   } else {
     EXPECT_GT(c.skip, 5) << "the plaintext scrolled away on a short readout";
   }

@@ -1,4 +1,6 @@
 // The automaton search against a plain search of every series, on random texts and words.
+#include "companion/search.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "companion/automaton.h"
-#include "companion/search.h"
 #include "readout/core/alphabet.h"
 #include "readout/core/series.h"
 
@@ -17,7 +18,8 @@ namespace companion {
 namespace {
 
 // word, skip, series, direction, 0-based indexes in reading order
-using Found = std::tuple<std::uint32_t, std::size_t, std::size_t, Direction, std::vector<std::size_t>>;
+using Found =
+    std::tuple<std::uint32_t, std::size_t, std::size_t, Direction, std::vector<std::size_t>>;
 
 std::vector<Found> bruteForce(const std::string& text, const std::vector<std::string>& words,
                               SkipRange skips) {
@@ -26,7 +28,8 @@ std::vector<Found> bruteForce(const std::string& text, const std::vector<std::st
     for (std::size_t series = 1; series <= skip; ++series) {
       const std::string letters = readout::seriesLetters(text, skip, series);
       std::vector<std::size_t> at;
-      for (const std::size_t p : readout::SeriesWalk(text.size(), skip, series)) at.push_back(p - 1);
+      for (const std::size_t p : readout::SeriesWalk(text.size(), skip, series))
+        at.push_back(p - 1);
       for (std::uint32_t w = 0; w < words.size(); ++w) {
         const std::string& word = words[w];
         const std::string backward(word.rbegin(), word.rend());
@@ -107,9 +110,9 @@ TEST_P(AgainstBruteForce, SameHitsInBothDirections) {
   std::vector<std::string> words;
   std::uniform_int_distribution<std::size_t> wordLength(1, 6);
   for (int w = 0; w < 12; ++w) words.push_back(randomWord(random, wordLength(random), c.letters));
-  words.push_back("ABA");                                 // a palindrome: both directions
-  words.push_back("AB");                                  // inside another word
-  words.push_back(std::string(c.length / 2 + 2, 'C'));    // longer than any series of skip 2
+  words.push_back("ABA");                               // a palindrome: both directions
+  words.push_back("AB");                                // inside another word
+  words.push_back(std::string(c.length / 2 + 2, 'C'));  // longer than any series of skip 2
   // Hits at the text's ends: forwards from the first letter, backwards into the last one.
   const std::string ends = "KLMNOP";
   words.push_back(ends);

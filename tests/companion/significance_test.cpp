@@ -1,10 +1,10 @@
 // The expected counts and the shuffled copies, on texts where the answer is known.
+#include "companion/significance.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "companion/significance.h"
 
 namespace companion {
 namespace {
@@ -18,7 +18,8 @@ TEST(Significance, ExpectedIsExactWhenEveryPlaceMatches) {
   const std::vector<std::string> words = {"A", "AAA", "AAAAAAAAAA"};
   const Automaton automaton(words);
   for (const SkipRange skips : {SkipRange{1, 1}, SkipRange{2, 10}, SkipRange{5, 49}}) {
-    const std::vector<std::uint64_t> found = countHits(automaton, symbols, words.size(), settings(skips));
+    const std::vector<std::uint64_t> found =
+        countHits(automaton, symbols, words.size(), settings(skips));
     const ShuffleCounts shuffled = shuffledCounts(automaton, symbols, found, 3, 7, settings(skips));
     for (std::size_t w = 0; w < words.size(); ++w) {
       EXPECT_DOUBLE_EQ(expectedHits(words[w], frequenciesOf(symbols), skips),
@@ -44,7 +45,8 @@ TEST(Significance, ShufflesRepeatForOneSeedAndAverageNearTheExpectation) {
   const std::vector<std::string> words = {"ABC", "EDA"};
   const Automaton automaton(words);
   const SkipRange skips{1, 20};
-  const std::vector<std::uint64_t> found = countHits(automaton, symbols, words.size(), settings(skips));
+  const std::vector<std::uint64_t> found =
+      countHits(automaton, symbols, words.size(), settings(skips));
   const ShuffleCounts first = shuffledCounts(automaton, symbols, found, 20, 42, settings(skips));
   const ShuffleCounts again = shuffledCounts(automaton, symbols, found, 20, 42, settings(skips));
   EXPECT_EQ(first.mean, again.mean);

@@ -94,23 +94,19 @@ class Run {
     Progress progress(io_.err, io_.errIsTerminal, name, skipCount * (1 + o_.shuffles));
     SearchSettings settings{skips, threads_, &progress.done()};
 
-    const std::vector<std::vector<Hit>> hits = findHits(*automaton_, symbols, settings);
     std::vector<std::uint64_t> found(words_.words.size());
-    for (std::size_t k = 0; k < hits.size(); ++k) {
-      const std::size_t skip = skips.first + k;
-      for (const Hit& h : hits[k]) {
+    findHits(*automaton_, symbols, settings, [&](std::size_t skip, const std::vector<Hit>& hits) {
+      for (const Hit& h : hits) {
         ++found[h.word];
-        HitRecord record{words_.words[h.word], skip, 0, h.direction, {}};
-        const std::vector<std::size_t> indexes =
-            hitIndexes(h, automaton_->wordLength(h.word), skip);
-        record.series = readout::seriesOf(std::min(indexes.front(), indexes.back()) + 1, skip);
-        for (const std::size_t i : indexes) {
+        HitRecord record{
+            words_.words[h.word], skip, readout::seriesOf(h.first + 1, skip), h.direction, {}};
+        for (const std::size_t i : hitIndexes(h, automaton_->wordLength(h.word), skip)) {
           record.positions.push_back(letters.positionOf(i));
           marked[i] = true;
         }
         report_->hit(name, record);
       }
-    }
+    });
 
     std::optional<ShuffleCounts> shuffled;
     if (o_.shuffles > 0)

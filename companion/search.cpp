@@ -1,6 +1,9 @@
 #include "companion/search.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <tuple>
 
@@ -47,34 +50,60 @@ void walkSkip(const Automaton& automaton, const std::vector<std::uint8_t>& symbo
   }
 }
 
+// Series by series, each by place, word and direction. The walk finds hits in the order of their
+// last letters across all series; the series-major place of each is worked out once.
+void orderBySeries(std::vector<Hit>& found, std::size_t skip, std::size_t length) {
+  const std::size_t rows = length / skip + 1;
+  std::vector<std::pair<std::uint64_t, Hit>> keyed;
+  keyed.reserve(found.size());
+  for (const Hit& h : found) keyed.emplace_back((h.first % skip) * rows + h.first / skip, h);
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.first, a.second.word, a.second.direction) <
+           std::tie(b.first, b.second.word, b.second.direction);
+  });
+  for (std::size_t k = 0; k < found.size(); ++k) found[k] = keyed[k].second;
+}
+
 }  // namespace
 
 std::vector<std::size_t> hitIndexes(const Hit& hit, std::size_t wordLength, std::size_t skip) {
   std::vector<std::size_t> indexes(wordLength);
-  const std::size_t first = hit.last - (wordLength - 1) * skip;
-  for (std::size_t k = 0; k < wordLength; ++k) indexes[k] = first + k * skip;
+  for (std::size_t k = 0; k < wordLength; ++k) indexes[k] = hit.first + k * skip;
   if (hit.direction == Direction::Backward) std::reverse(indexes.begin(), indexes.end());
   return indexes;
 }
 
-std::vector<std::vector<Hit>> findHits(const Automaton& automaton,
-                                       const std::vector<std::uint8_t>& symbols,
-                                       const SearchSettings& settings) {
-  std::vector<std::vector<Hit>> hits(settings.skips.last - settings.skips.first + 1);
+void findHits(const Automaton& automaton, const std::vector<std::uint8_t>& symbols,
+              const SearchSettings& settings, const SkipHits& deliver) {
+  const std::size_t count = settings.skips.last - settings.skips.first + 1;
+  std::vector<std::optional<std::vector<Hit>>> waiting(count);
+  std::size_t next = 0;  // the first skip not yet handed over
+  std::mutex handOver;
+  std::condition_variable handedOver;
+  // Workers run at most this many skips ahead of the hand-over, so a slow receiver (writing
+  // millions of hits) does not leave every later skip's hits waiting in memory.
+  const std::size_t window = 2 * std::max<std::size_t>(settings.threads, 1);
   std::vector<std::vector<Automaton::State>> states(settings.threads + 1);
   shareSkips(settings, [&](std::size_t skip, std::size_t worker) {
-    std::vector<Hit>& found = hits[skip - settings.skips.first];
+    const std::size_t index = skip - settings.skips.first;
+    {
+      std::unique_lock lock(handOver);
+      handedOver.wait(lock, [&] { return index < next + window; });
+    }
+    std::vector<Hit> found;
     walkSkip(automaton, symbols, skip, states[worker], [&](const Match& m, std::size_t i) {
-      found.push_back({i, m.word, m.direction});
+      found.push_back({i - (automaton.wordLength(m.word) - 1) * skip, m.word, m.direction});
     });
-    auto key = [&](const Hit& h) {
-      const std::size_t first = h.last - (automaton.wordLength(h.word) - 1) * skip;
-      return std::make_tuple(first % skip, first, h.word, h.direction);
-    };
-    std::sort(found.begin(), found.end(),
-              [&](const Hit& a, const Hit& b) { return key(a) < key(b); });
+    orderBySeries(found, skip, symbols.size());
+    const std::lock_guard lock(handOver);
+    waiting[index] = std::move(found);
+    const std::size_t before = next;
+    for (; next < count && waiting[next]; ++next) {
+      deliver(settings.skips.first + next, *waiting[next]);
+      waiting[next].reset();
+    }
+    if (next != before) handedOver.notify_all();
   });
-  return hits;
 }
 
 std::vector<std::uint64_t> countHits(const Automaton& automaton,

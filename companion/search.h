@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "companion/automaton.h"
@@ -11,10 +12,10 @@
 
 namespace companion {
 
-// One word found: `last` is the 0-based index, in the searched text, of the match's last letter
-// in series order (the first letter of a backward word).
+// One word found: `first` is the 0-based index, in the searched text, of the match's first
+// letter in series order (the last letter of a backward word).
 struct Hit {
-  std::size_t last;
+  std::size_t first;
   std::uint32_t word;
   Direction direction;
 };
@@ -28,11 +29,15 @@ struct SearchSettings {
   std::atomic<std::size_t>* skipsDone = nullptr;  // counted up as skips finish, when given
 };
 
-// Every hit, per skip (index 0 for `skips.first`), each skip's hits ordered by series, then by
-// their first index in series order, then word and direction.
-std::vector<std::vector<Hit>> findHits(const Automaton& automaton,
-                                       const std::vector<std::uint8_t>& symbols,
-                                       const SearchSettings& settings);
+// Receives one skip's hits, ordered by series, then by their first index in series order, then
+// word and direction.
+using SkipHits = std::function<void(std::size_t skip, const std::vector<Hit>& hits)>;
+
+// Every hit of every skip, handed to `deliver` skip by skip in increasing order, one call at a
+// time, as soon as a skip and all before it are searched; a skip's hits are let go once handed
+// over, so memory holds only the skips in flight.
+void findHits(const Automaton& automaton, const std::vector<std::uint8_t>& symbols,
+              const SearchSettings& settings, const SkipHits& deliver);
 // The number of hits of every word, both directions together.
 std::vector<std::uint64_t> countHits(const Automaton& automaton,
                                      const std::vector<std::uint8_t>& symbols, std::size_t words,

@@ -63,9 +63,10 @@ void FindHits(benchmark::State& state) {
   const companion::Automaton automaton(f.words);
   std::size_t hits = 0;
   for (auto _ : state) {
-    const auto found = companion::findHits(automaton, f.symbols, {kSkips, threads, nullptr});
     hits = 0;
-    for (const auto& skip : found) hits += skip.size();
+    companion::findHits(
+        automaton, f.symbols, {kSkips, threads, nullptr},
+        [&](std::size_t, const std::vector<companion::Hit>& found) { hits += found.size(); });
     benchmark::DoNotOptimize(hits);
   }
   state.counters["hits"] = static_cast<double>(hits);

@@ -52,17 +52,18 @@ std::vector<Found> bruteForce(const std::string& text, const std::vector<std::st
 std::vector<Found> automatonSearch(const std::string& text, const std::vector<std::string>& words,
                                    SkipRange skips, std::size_t threads) {
   const Automaton automaton(words);
-  const std::vector<std::vector<Hit>> hits =
-      findHits(automaton, toSymbols(text), SearchSettings{skips, threads, nullptr});
   std::vector<Found> found;
-  for (std::size_t k = 0; k < hits.size(); ++k) {
-    const std::size_t skip = skips.first + k;
-    for (const Hit& h : hits[k]) {
-      const std::vector<std::size_t> at = hitIndexes(h, automaton.wordLength(h.word), skip);
-      const std::size_t first = std::min(at.front(), at.back());
-      found.emplace_back(h.word, skip, readout::seriesOf(first + 1, skip), h.direction, at);
-    }
-  }
+  std::size_t expectedSkip = skips.first;
+  findHits(
+      automaton, toSymbols(text), SearchSettings{skips, threads, nullptr},
+      [&](std::size_t skip, const std::vector<Hit>& hits) {
+        EXPECT_EQ(skip, expectedSkip++);  // in order, each once
+        for (const Hit& h : hits) {
+          const std::vector<std::size_t> at = hitIndexes(h, automaton.wordLength(h.word), skip);
+          found.emplace_back(h.word, skip, readout::seriesOf(h.first + 1, skip), h.direction, at);
+        }
+      });
+  EXPECT_EQ(expectedSkip, skips.last + 1);
   std::sort(found.begin(), found.end());
   return found;
 }
@@ -153,15 +154,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Search, OrdersEachSkipsHitsBySeriesThenPlace) {
   const std::string text = "ABABABABAB";
   const Automaton automaton({"AA", "BB"});
-  const auto hits = findHits(automaton, toSymbols(text), SearchSettings{{2, 2}, 3, nullptr});
-  ASSERT_EQ(hits.size(), 1u);
   std::vector<std::tuple<std::size_t, std::uint32_t, Direction>> order;
-  for (const Hit& h : hits[0]) order.emplace_back(h.last, h.word, h.direction);
+  findHits(automaton, toSymbols(text), SearchSettings{{2, 2}, 3, nullptr},
+           [&](std::size_t, const std::vector<Hit>& hits) {
+             for (const Hit& h : hits) order.emplace_back(h.first, h.word, h.direction);
+           });
   // Series 1 holds AAAAA at 0, 2, .., 8; series 2 BBBBB at 1, 3, .., 9.
   ASSERT_EQ(order.size(), 16u);
-  EXPECT_EQ(order.front(), std::make_tuple(std::size_t{2}, 0u, Direction::Forward));
-  EXPECT_EQ(order[7], std::make_tuple(std::size_t{8}, 0u, Direction::Backward));
-  EXPECT_EQ(order[8], std::make_tuple(std::size_t{3}, 1u, Direction::Forward));
+  EXPECT_EQ(order.front(), std::make_tuple(std::size_t{0}, 0u, Direction::Forward));
+  EXPECT_EQ(order[7], std::make_tuple(std::size_t{6}, 0u, Direction::Backward));
+  EXPECT_EQ(order[8], std::make_tuple(std::size_t{1}, 1u, Direction::Forward));
 }
 
 }  // namespace

@@ -46,6 +46,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Forced as a text.
         InputCase{"ABCDE\r\n", InputKind::Text, false, "ABCDE"}));
 
+// A whole book: no limit below the machine's memory, for a Diskfile as for a text.
+TEST(Input, ReadsTextsFarLongerThanTheReadoutProgramHolds) {
+  std::string book;
+  for (int i = 0; i < 200'000; ++i) book += "ABCDEFGHIKLMNOPQRSTVY"[i % 21];
+  for (const std::string& bytes : {book, "\"" + book + "\r\n, and more"}) {
+    const SourceResult read = sourceFromBytes("BOOK", bytes, InputKind::Detect);
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.text.cipher.size(), book.size() + (bytes == book ? 0 : 7));
+  }
+  const SourceResult forced = sourceFromBytes("BOOK", "\"" + book, InputKind::Diskfile);
+  EXPECT_EQ(forced.text.cipher, book);
+}
+
 TEST(Words, AreReducedLikeTextsAndKeptOnce) {
   Options options;
   options.findWords = {"God", "GOD", "Jesus", "wax", "it's"};

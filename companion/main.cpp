@@ -7,6 +7,9 @@
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // The progress line is written from a thread of its own while results are being written:
+  // standard error must not flush standard output on the way.
+  std::cerr.tie(nullptr);
   const std::vector<std::string> args(argv + 1, argv + argc);
   companion::Streams io{std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1,
                         ::isatty(STDERR_FILENO) == 1};

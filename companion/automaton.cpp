@@ -45,7 +45,10 @@ std::vector<std::uint8_t> toSymbols(std::string_view text) {
 }
 
 Automaton::Automaton(const std::vector<std::string>& words) {
+  std::size_t letters = 0;
+  for (const std::string& word : words) letters += word.size();
   std::vector<TrieNode> trie(1);
+  trie.reserve(2 * letters + 1);
   for (std::size_t w = 0; w < words.size(); ++w) {
     std::vector<std::uint8_t> symbols = toSymbols(words[w]);
     lengths_.push_back(symbols.size());
@@ -90,16 +93,26 @@ Automaton::Automaton(const std::vector<std::string>& words) {
   // Words hold letters only, so the other symbol always leads back to the start.
   for (TrieNode& n : trie) n.next[kOtherSymbol] = 0;
 
-  table_.resize(trie.size() * kSymbols);
+  const bool narrow = trie.size() <= kMatchFlag<std::uint16_t>;
+  if (narrow)
+    narrow_.resize(trie.size() * kSymbols);
+  else
+    wide_.resize(trie.size() * kSymbols);
   matchStart_.reserve(trie.size() + 1);
   for (std::size_t node = 0; node < trie.size(); ++node) {
     matchStart_.push_back(static_cast<std::uint32_t>(matches_.size()));
     matches_.insert(matches_.end(), trie[node].ends.begin(), trie[node].ends.end());
     for (int s = 0; s < kSymbols; ++s) {
       const auto target = static_cast<std::size_t>(trie[node].next[static_cast<std::size_t>(s)]);
-      State cell = static_cast<State>(target * kSymbols);
-      if (!trie[target].ends.empty()) cell |= kMatchFlag;
-      table_[node * kSymbols + static_cast<std::size_t>(s)] = cell;
+      const bool matchesEnd = !trie[target].ends.empty();
+      const std::size_t cell = node * kSymbols + static_cast<std::size_t>(s);
+      if (narrow) {
+        narrow_[cell] =
+            static_cast<std::uint16_t>(target | (matchesEnd ? kMatchFlag<std::uint16_t> : 0u));
+      } else {
+        wide_[cell] =
+            static_cast<std::uint32_t>(target) | (matchesEnd ? kMatchFlag<std::uint32_t> : 0u);
+      }
     }
   }
   matchStart_.push_back(static_cast<std::uint32_t>(matches_.size()));

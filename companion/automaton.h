@@ -27,23 +27,29 @@ class Automaton {
  public:
   explicit Automaton(const std::vector<std::string>& words);
 
-  // A state is its row's offset in the table; the flag bit marks states where matches end.
-  using State = std::uint32_t;
-  static constexpr State kMatchFlag = 0x8000'0000u;
+  // The moves: a row of kSymbols cells a state (state 0 the start), each cell the next state's
+  // number with the top bit set when matches end there. Held in 16-bit cells when every state's
+  // number fits, which keeps twice as much of the table in the cache; `visit` gets the table's
+  // first cell, of whichever width.
+  template <typename Visit>
+  decltype(auto) withTable(Visit&& visit) const {
+    if (!narrow_.empty()) return visit(narrow_.data());
+    return visit(wide_.data());
+  }
+  template <typename Cell>
+  static constexpr Cell kMatchFlag = static_cast<Cell>(Cell{1} << (8 * sizeof(Cell) - 1));
+  bool narrow() const { return !narrow_.empty(); }
 
-  State start() const { return 0; }
-  // The next state, with the flag when matches end there.
-  State step(State from, std::uint8_t symbol) const { return table_[from + symbol]; }
-  static State withoutFlag(State s) { return s & ~kMatchFlag; }
-  // The matches ending in flagged state `s` (flag removed).
-  const Match* matchesBegin(State s) const { return &matches_[matchStart_[s / kSymbols]]; }
-  const Match* matchesEnd(State s) const { return &matches_[matchStart_[s / kSymbols + 1]]; }
+  // The matches ending in state `state`.
+  const Match* matchesBegin(std::uint32_t state) const { return &matches_[matchStart_[state]]; }
+  const Match* matchesEnd(std::uint32_t state) const { return &matches_[matchStart_[state + 1]]; }
 
   std::size_t wordLength(std::uint32_t word) const { return lengths_[word]; }
   std::size_t states() const { return matchStart_.size() - 1; }
 
  private:
-  std::vector<State> table_;               // kSymbols cells a state
+  std::vector<std::uint16_t> narrow_;  // one of the two holds the moves
+  std::vector<std::uint32_t> wide_;
   std::vector<std::uint32_t> matchStart_;  // a state's first match; one more cell at the end
   std::vector<Match> matches_;
   std::vector<std::size_t> lengths_;

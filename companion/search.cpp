@@ -32,22 +32,31 @@ void shareSkips(const SearchSettings& settings, Work&& work) {
 // The text in order, each letter moving the state of its own series: the series of a skip are
 // followed side by side, which reads the text straight through and keeps `skip` independent
 // chains of table look-ups in flight.
-template <typename OnMatch>
-void walkSkip(const Automaton& automaton, const std::vector<std::uint8_t>& symbols,
-              std::size_t skip, std::vector<Automaton::State>& states, OnMatch&& onMatch) {
-  states.assign(skip, automaton.start());
+template <typename Cell, typename OnMatch>
+void walkTable(const Automaton& automaton, const Cell* table,
+               const std::vector<std::uint8_t>& symbols, std::size_t skip,
+               std::vector<std::uint32_t>& states, OnMatch&& onMatch) {
+  constexpr Cell kFlag = Automaton::kMatchFlag<Cell>;
+  states.assign(skip, 0);
   std::size_t series = 0;
   const std::size_t n = symbols.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Automaton::State s = automaton.step(states[series], symbols[i]);
-    if (s & Automaton::kMatchFlag) {
-      s = Automaton::withoutFlag(s);
+    std::uint32_t s = table[std::size_t{states[series]} * kSymbols + symbols[i]];
+    if (s & kFlag) {
+      s &= ~std::uint32_t{kFlag};
       for (const Match* m = automaton.matchesBegin(s); m != automaton.matchesEnd(s); ++m)
         onMatch(*m, i);
     }
     states[series] = s;
     if (++series == skip) series = 0;
   }
+}
+
+template <typename OnMatch>
+void walkSkip(const Automaton& automaton, const std::vector<std::uint8_t>& symbols,
+              std::size_t skip, std::vector<std::uint32_t>& states, OnMatch&& onMatch) {
+  automaton.withTable(
+      [&](const auto* table) { walkTable(automaton, table, symbols, skip, states, onMatch); });
 }
 
 // Series by series, each by place, word and direction. The walk finds hits in the order of their
@@ -83,7 +92,7 @@ void findHits(const Automaton& automaton, const std::vector<std::uint8_t>& symbo
   // Workers run at most this many skips ahead of the hand-over, so a slow receiver (writing
   // millions of hits) does not leave every later skip's hits waiting in memory.
   const std::size_t window = 2 * std::max<std::size_t>(settings.threads, 1);
-  std::vector<std::vector<Automaton::State>> states(settings.threads + 1);
+  std::vector<std::vector<std::uint32_t>> states(settings.threads + 1);
   shareSkips(settings, [&](std::size_t skip, std::size_t worker) {
     const std::size_t index = skip - settings.skips.first;
     {
@@ -111,7 +120,7 @@ std::vector<std::uint64_t> countHits(const Automaton& automaton,
                                      const SearchSettings& settings) {
   std::vector<std::vector<std::uint64_t>> counts(settings.threads + 1,
                                                  std::vector<std::uint64_t>(words));
-  std::vector<std::vector<Automaton::State>> states(settings.threads + 1);
+  std::vector<std::vector<std::uint32_t>> states(settings.threads + 1);
   shareSkips(settings, [&](std::size_t skip, std::size_t worker) {
     std::vector<std::uint64_t>& mine = counts[worker];
     walkSkip(automaton, symbols, skip, states[worker],

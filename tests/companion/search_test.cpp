@@ -124,6 +124,7 @@ TEST_P(AgainstBruteForce, SameHitsInBothDirections) {
   }
 
   const std::vector<Found> expected = bruteForce(text, words, c.skips);
+  ASSERT_TRUE(Automaton(words).narrow());
   const std::vector<Found> oneThread = automatonSearch(text, words, c.skips, 1);
   EXPECT_EQ(oneThread, expected);
   EXPECT_EQ(automatonSearch(text, words, c.skips, 4), expected);
@@ -150,6 +151,20 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{3, 97, 2, {1, 97}}, SearchCase{4, 1000, 5, {5, 5}},
                       SearchCase{5, 64, 3, {30, 64}}, SearchCase{6, 777, 21, {1, 3}},
                       SearchCase{7, 300, 2, {1, 150}}));
+
+// Enough words that the state numbers need the wide table.
+TEST(Search, ManyWordsAgainstBruteForce) {
+  std::mt19937 random(99);
+  const std::string text = randomText(random, 400, 3);
+  std::vector<std::string> words;
+  for (int w = 0; w < 2000; ++w) words.push_back(randomWord(random, 12, 21));
+  for (int w = 0; w < 30; ++w) words.push_back(randomWord(random, 1 + w % 4, 3));
+  ASSERT_FALSE(Automaton(words).narrow());
+  const SkipRange skips{1, 12};
+  const std::vector<Found> expected = bruteForce(text, words, skips);
+  EXPECT_FALSE(expected.empty());
+  EXPECT_EQ(automatonSearch(text, words, skips, 3), expected);
+}
 
 TEST(Search, OrdersEachSkipsHitsBySeriesThenPlace) {
   const std::string text = "ABABABABAB";

@@ -1,9 +1,11 @@
 // LETTRIFY, the text-file converter: an ASCII text file read as one field, its letters kept,
 // capitalised and folded into the 21-letter alphabet, and written as a new Diskfile.
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "readout/console/errors.h"
+#include "readout/core/alphabet.h"
 #include "readout/program.h"
 
 namespace readout {
@@ -44,26 +46,23 @@ void startOver(Program& p, std::string_view notice) {
 void convertLetters(ConverterState& cv) {
   int numbered = 0;
   for (const char c : cv.rawText) {
-    const int folded = static_cast<unsigned char>(c) & 223;
     ++numbered;
-    cv.codeTable[static_cast<std::size_t>(numbered)] = static_cast<std::int16_t>(folded - 64);
+    cv.codeTable[static_cast<std::size_t>(numbered)] =
+        static_cast<std::int16_t>(converterNumberOf(c));
   }
   cv.charactersNumbered = static_cast<std::int16_t>(numbered);
 
   int kept = 0;
   for (int position = 1; position <= numbered; ++position) {
     auto& cell = cv.codeTable[static_cast<std::size_t>(position)];
-    int v = cell;
-    if (v < 1 || v > 25) {
+    const std::optional<int> v = convertedLetterNumber(cell);
+    if (!v) {
       cell = 0;
       continue;
     }
-    if (v == 23 || v == 21) v = 22;
-    if (v == 10) v = 9;
-    if (v == 24) continue;
     ++kept;  // never beyond `position`: no cell still to be read is overwritten
-    cv.codeTable[static_cast<std::size_t>(kept)] = static_cast<std::int16_t>(v);
-    cv.squeezedText += static_cast<char>(v + 64);
+    cv.codeTable[static_cast<std::size_t>(kept)] = static_cast<std::int16_t>(*v);
+    cv.squeezedText += letterOfNumber(*v);
   }
   cv.lettersKept = static_cast<std::int16_t>(kept);
 }

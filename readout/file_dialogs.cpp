@@ -6,14 +6,13 @@
 #include <utility>
 
 #include "readout/answers.h"
+#include "readout/core/alphabet.h"
+#include "readout/core/diskfile_text.h"
 #include "readout/program.h"
 
 namespace readout {
 
 namespace {
-
-// A field shorter than this is not a Diskfile.
-constexpr std::size_t kShortestField = 3;
 
 bool shownReversed(const ReadoutState& st) {
   return isLetterAnswer(st.diskReverseAnswer, 'D') || isLetterAnswer(st.reverseAnswer, 'D');
@@ -78,15 +77,14 @@ Point readAndShow(Program& p) {
     return raiseError(p, error);
   }
 
-  // Folds small letters into capitals by clearing bit 5 of every character, letters or not.
-  for (char& c : st.cipherString) c = static_cast<char>(static_cast<unsigned char>(c) & 223);
+  foldDiskfileText(st.cipherString);
 
   if (isLetterAnswer(st.diskReverseAnswer, 'D')) {
     std::reverse(st.cipherString.begin(), st.cipherString.end());
   }
   for (const char c : st.cipherString) showCharacter(p, c);
 
-  if (st.cipherString.size() < kShortestField) {
+  if (st.cipherString.size() < kShortestDiskfileText) {
     p.errorNumber = 0;  // the handler's general message
     return Point::HandleError;
   }

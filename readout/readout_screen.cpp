@@ -2,12 +2,12 @@
 // skip-th letter, with a pause after each series.
 #include "readout/readout_screen.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "readout/alphabet.h"
 #include "readout/answers.h"
+#include "readout/core/series.h"
 
 namespace readout {
 
@@ -15,12 +15,8 @@ namespace {
 
 // Longer texts get the offer of a slower printout.
 constexpr std::size_t kSpeedQuestionAbove = 320;
-constexpr int kFirstSkip = 2;
-constexpr int kLastSkip = 10;
 
-bool isMarked(char c) { return c == 'B' || c == 'N'; }
-
-void letterColour(Console& con, char c) { con.setColour(isMarked(c) ? 11 : 14, 1); }
+void letterColour(Console& con, char c) { con.setColour(standsOut(c) ? 11 : 14, 1); }
 
 bool shownReversed(const ReadoutState& st) {
   return isLetterAnswer(st.reverseAnswer, 'D') || isLetterAnswer(st.diskReverseAnswer, 'D');
@@ -44,7 +40,7 @@ bool askSkip(Program& p) {
     st.skip = con.inputField(" Enter a number from 2 to 10 to select skip or 1 to exit", kWhole);
     con.setColour(14, 1);
     if (st.skip == 1) return true;
-    if (st.skip >= kFirstSkip && st.skip <= kLastSkip) return false;
+    if (st.skip >= kFirstReadoutSkip && st.skip <= kLastReadoutSkip) return false;
     con.beep();
     con.printText("Error...");
   }
@@ -62,17 +58,18 @@ std::optional<Point> readSkip(Program& p) {
   con.moveCursor(std::nullopt, 1);
 
   const int skip = st.skip;
-  const auto length = static_cast<int>(st.cipherString.size());
+  const std::size_t length = st.cipherString.size();
   for (int k = 1; k <= skip; ++k) {
     con.setColour(7, 1);
     con.printText(st.ordinalName);
     con.printLine(seriesLabel(k));
     con.setColour(14, 1);
-    for (int i = k; i <= length; i += skip) {
+    for (const std::size_t i :
+         SeriesWalk(length, static_cast<std::size_t>(skip), static_cast<std::size_t>(k))) {
       delayStep(p);
-      printSeriesLetter(p, st.cipherString[static_cast<std::size_t>(i - 1)]);
+      printSeriesLetter(p, st.cipherString[i - 1]);
     }
-    if (k < kLastSkip) {
+    if (k < kLastReadoutSkip) {
       con.printLine("");
       if (const std::optional<Point> leave = seriesPause(p)) return leave;
       if (k == skip) con.printLine("");
@@ -89,15 +86,6 @@ std::optional<Point> readSkip(Program& p) {
 }
 
 }  // namespace
-
-std::string_view ordinalNameOf(int skip) {
-  static constexpr std::array<std::string_view, 9> kNames = {
-      "Second", "Third", "Fourth", "Fifth", "Sixth", "Seventh", "Eighth", "Ninth", "Tenth"};
-  if (skip < kFirstSkip || skip > kLastSkip) return {};
-  return kNames[static_cast<std::size_t>(skip - kFirstSkip)];
-}
-
-std::string seriesLabel(int series) { return " (" + std::to_string(series) + "):"; }
 
 void delayStep(Program& p) {
   // The product is a 16-bit value, so a large speed wraps round.
@@ -155,7 +143,7 @@ Point readoutScreen(Program& p) {
 
   const bool allSkips = st.seriesMode.size() == 1 && st.seriesMode[0] == kEnterKey;
   if (allSkips) {
-    st.skip = kFirstSkip;
+    st.skip = kFirstReadoutSkip;
   } else if (isLetterAnswer(st.seriesMode, 'X')) {
     return Point::AfterReadoutMenu;
   } else if (askSkip(p)) {
@@ -164,7 +152,7 @@ Point readoutScreen(Program& p) {
 
   for (;;) {
     if (const std::optional<Point> leave = readSkip(p)) return *leave;
-    if (st.skip == kLastSkip || !allSkips) return Point::AfterReadoutMenu;
+    if (st.skip == kLastReadoutSkip || !allSkips) return Point::AfterReadoutMenu;
     ++st.skip;
   }
 }

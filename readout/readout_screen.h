@@ -3,14 +3,10 @@
 #include <optional>
 #include <string_view>
 
+#include "readout/core/series.h"
 #include "readout/program.h"
 
 namespace readout {
-
-// "Second" .. "Tenth" for skips 2 to 10; empty for any other number.
-std::string_view ordinalNameOf(int skip);
-// " (1):" .. " (10):".
-std::string seriesLabel(int series);
 
 // A letter of the +4 listing (B and N stand out), and a series letter in its lower form; each is
 // followed by a blank in the same colours.

@@ -1,7 +1,6 @@
 #pragma once
-// The reading rule for one text field of an input file: blanks skipped, a quoted field running
-// to the next quote, an unquoted one to a comma or carriage return, NUL bytes dropped, 1Ah the end
-// of the file.
+// The file services' reading of one text field, by the shared reading rule, with its failures as
+// the error numbers of the services.
 #include <cstdio>
 #include <string>
 

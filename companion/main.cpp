@@ -1,0 +1,17 @@
+// readout: the readout and word search of whole texts, from the command line.
+#include <unistd.h>
+
+#include <iostream>
+
+#include "companion/run.h"
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  // The progress line is written from a thread of its own while results are being written:
+  // standard error must not flush standard output on the way.
+  std::cerr.tie(nullptr);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  companion::Streams io{std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1,
+                        ::isatty(STDERR_FILENO) == 1};
+  return companion::runCompanion(args, io);
+}

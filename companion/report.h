@@ -1,0 +1,65 @@
+#pragma once
+// The three output formats of `readout`: the records each run writes, in the order it writes
+// them.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "companion/automaton.h"
+#include "companion/options.h"
+
+namespace companion {
+
+struct HitRecord {
+  std::string_view word;
+  std::size_t skip;
+  std::size_t series;
+  Direction direction;
+  std::vector<std::size_t> positions;  // 1-based ciphertext positions, in reading order
+};
+
+struct WordRecord {
+  std::string_view word;
+  std::uint64_t hits;
+  double expected;
+  std::optional<double> shuffledMean;  // with shuffles only
+  std::uint64_t shuffledAtLeast = 0;
+};
+
+struct ReportSettings {
+  bool colour = false;        // B and N stand out (text format on a terminal)
+  bool severalFiles = false;  // each file gets a heading in the text format
+  std::size_t shuffles = 0;
+};
+
+class Report {
+ public:
+  virtual ~Report() = default;
+  virtual void fileStart(std::string_view /*file*/, std::size_t /*letters*/) {}
+  // The +4 plaintext, and one series of its skip readout.
+  virtual void plaintext(std::string_view file, std::string_view letters) = 0;
+  virtual void series(std::string_view file, std::size_t skip, std::size_t series,
+                      std::string_view letters) = 0;
+  virtual void hit(std::string_view file, const HitRecord& hit) = 0;
+  virtual void word(std::string_view file, const WordRecord& word) = 0;
+};
+
+std::unique_ptr<Report> makeReport(Format format, std::ostream& out,
+                                   const ReportSettings& settings);
+
+// The character an output shows for a text character: printable ASCII as it is, anything else
+// (control bytes that a Diskfile may bring) as '?', so no byte of a file reaches the terminal
+// raw.
+char displayable(char c);
+std::string_view directionName(Direction d);
+
+std::unique_ptr<Report> makeTextReport(std::ostream& out, const ReportSettings& settings);
+std::unique_ptr<Report> makeCsvReport(std::ostream& out, const ReportSettings& settings);
+std::unique_ptr<Report> makeJsonReport(std::ostream& out, const ReportSettings& settings);
+
+}  // namespace companion

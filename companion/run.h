@@ -1,0 +1,22 @@
+#pragma once
+// One run of `readout`: the command line in, the records out, the exit code back.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace companion {
+
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitBadInput = 1;    // a file could not be read or holds no usable text
+inline constexpr int kExitBadCommand = 2;  // a bad option, range or word
+
+struct Streams {
+  std::ostream& out;
+  std::ostream& err;
+  bool outIsTerminal = false;  // B and N and the grid's marks in colour
+  bool errIsTerminal = false;  // a progress line for searches
+};
+
+int runCompanion(const std::vector<std::string>& args, Streams io);
+
+}  // namespace companion

@@ -1,0 +1,148 @@
+#include "companion/search.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <tuple>
+
+namespace companion {
+
+namespace {
+
+// Hands the skips of the range out one at a time to `threads` workers; `work(skip, worker)`.
+template <typename Work>
+void shareSkips(const SearchSettings& settings, Work&& work) {
+  const std::size_t count = settings.skips.last - settings.skips.first + 1;
+  const std::size_t workers = std::clamp<std::size_t>(settings.threads, 1, count);
+  std::atomic<std::size_t> next{0};
+  auto worker = [&](std::size_t id) {
+    for (std::size_t k = next++; k < count; k = next++) {
+      work(settings.skips.first + k, id);
+      if (settings.skipsDone) ++*settings.skipsDone;
+    }
+  };
+  std::vector<std::thread> pool;
+  for (std::size_t id = 1; id < workers; ++id) pool.emplace_back(worker, id);
+  worker(0);
+  for (std::thread& t : pool) t.join();
+}
+
+// The text in order, each letter moving the state of its own series: the series of a skip are
+// followed side by side, which reads the text straight through and keeps `skip` independent
+// chains of table look-ups in flight.
+template <typename Cell, typename OnMatch>
+void walkTable(const Automaton& automaton, const Cell* table,
+               const std::vector<std::uint8_t>& symbols, std::size_t skip,
+               std::vector<std::uint32_t>& states, OnMatch&& onMatch) {
+  constexpr Cell kFlag = Automaton::kMatchFlag<Cell>;
+  states.assign(skip, 0);
+  std::size_t series = 0;
+  const std::size_t n = symbols.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint32_t s = table[std::size_t{states[series]} * kSymbols + symbols[i]];
+    if (s & kFlag) {
+      s &= ~std::uint32_t{kFlag};
+      for (const Match* m = automaton.matchesBegin(s); m != automaton.matchesEnd(s); ++m)
+        onMatch(*m, i);
+    }
+    states[series] = s;
+    if (++series == skip) series = 0;
+  }
+}
+
+template <typename OnMatch>
+void walkSkip(const Automaton& automaton, const std::vector<std::uint8_t>& symbols,
+              std::size_t skip, std::vector<std::uint32_t>& states, OnMatch&& onMatch) {
+  automaton.withTable(
+      [&](const auto* table) { walkTable(automaton, table, symbols, skip, states, onMatch); });
+}
+
+// Series by series, each by place, word and direction. The walk finds hits in the order of their
+// last letters across all series; the series-major place of each is worked out once.
+void orderBySeries(std::vector<Hit>& found, std::size_t skip, std::size_t length) {
+  const std::size_t rows = length / skip + 1;
+  std::vector<std::pair<std::uint64_t, Hit>> keyed;
+  keyed.reserve(found.size());
+  for (const Hit& h : found) keyed.emplace_back((h.first % skip) * rows + h.first / skip, h);
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.first, a.second.word, a.second.direction) <
+           std::tie(b.first, b.second.word, b.second.direction);
+  });
+  for (std::size_t k = 0; k < found.size(); ++k) found[k] = keyed[k].second;
+}
+
+}  // namespace
+
+std::vector<std::size_t> hitIndexes(const Hit& hit, std::size_t wordLength, std::size_t skip) {
+  std::vector<std::size_t> indexes(wordLength);
+  for (std::size_t k = 0; k < wordLength; ++k) indexes[k] = hit.first + k * skip;
+  if (hit.direction == Direction::Backward) std::reverse(indexes.begin(), indexes.end());
+  return indexes;
+}
+
+void findHits(const Automaton& automaton, const std::vector<std::uint8_t>& symbols,
+              const SearchSettings& settings, const SkipHits& deliver) {
+  const std::size_t count = settings.skips.last - settings.skips.first + 1;
+  std::vector<std::optional<std::vector<Hit>>> waiting(count);
+  std::size_t next = 0;  // the first skip not yet handed over
+  std::mutex handOver;
+  std::condition_variable handedOver;
+  // Workers run at most this many skips ahead of the hand-over, so a slow receiver (writing
+  // millions of hits) does not leave every later skip's hits waiting in memory.
+  const std::size_t window = 2 * std::max<std::size_t>(settings.threads, 1);
+  std::vector<std::vector<std::uint32_t>> states(settings.threads + 1);
+  shareSkips(settings, [&](std::size_t skip, std::size_t worker) {
+    const std::size_t index = skip - settings.skips.first;
+    {
+      std::unique_lock lock(handOver);
+      handedOver.wait(lock, [&] { return index < next + window; });
+    }
+    std::vector<Hit> found;
+    walkSkip(automaton, symbols, skip, states[worker], [&](const Match& m, std::size_t i) {
+      found.push_back({i - (automaton.wordLength(m.word) - 1) * skip, m.word, m.direction});
+    });
+    orderBySeries(found, skip, symbols.size());
+    const std::lock_guard lock(handOver);
+    waiting[index] = std::move(found);
+    const std::size_t before = next;
+    for (; next < count && waiting[next]; ++next) {
+      deliver(settings.skips.first + next, *waiting[next]);
+      waiting[next].reset();
+    }
+    if (next != before) handedOver.notify_all();
+  });
+}
+
+std::vector<std::uint64_t> countHits(const Automaton& automaton,
+                                     const std::vector<std::uint8_t>& symbols, std::size_t words,
+                                     const SearchSettings& settings) {
+  std::vector<std::vector<std::uint64_t>> counts(settings.threads + 1,
+                                                 std::vector<std::uint64_t>(words));
+  std::vector<std::vector<std::uint32_t>> states(settings.threads + 1);
+  shareSkips(settings, [&](std::size_t skip, std::size_t worker) {
+    std::vector<std::uint64_t>& mine = counts[worker];
+    walkSkip(automaton, symbols, skip, states[worker],
+             [&](const Match& m, std::size_t) { ++mine[m.word]; });
+  });
+  std::vector<std::uint64_t> total(words);
+  for (const auto& mine : counts)
+    for (std::size_t w = 0; w < words; ++w) total[w] += mine[w];
+  return total;
+}
+
+std::uint64_t readSeries(const std::vector<std::uint8_t>& symbols, const SearchSettings& settings) {
+  std::vector<std::uint64_t> sums(settings.threads + 1);
+  shareSkips(settings, [&](std::size_t skip, std::size_t worker) {
+    std::uint64_t sum = 0;
+    for (std::size_t series = 0; series < skip; ++series)
+      for (std::size_t i = series; i < symbols.size(); i += skip) sum += symbols[i];
+    sums[worker] += sum;
+  });
+  std::uint64_t total = 0;
+  for (const std::uint64_t s : sums) total += s;
+  return total;
+}
+
+}  // namespace companion

@@ -1,0 +1,71 @@
+// How a FILE becomes a ciphertext: a Diskfile by the readout program's reading rule, any other
+// text reduced to the alphabet, and either forced; and how words are reduced the same way.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "companion/source_text.h"
+#include "companion/word_list.h"
+
+namespace companion {
+namespace {
+
+struct InputCase {
+  const char* bytes;
+  InputKind kind;
+  bool diskfile;
+  const char* cipher;
+};
+
+class Input : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(Input, ReadsTheLettersItsKindGives) {
+  const InputCase c = GetParam();
+  const SourceResult read = sourceFromBytes("F", c.bytes, c.kind);
+  ASSERT_EQ(read.error, "");
+  EXPECT_EQ(read.text.diskfile, c.diskfile);
+  EXPECT_EQ(read.text.cipher, c.cipher);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Input,
+    ::testing::Values(
+        // The two writers' Diskfiles, and one typed by hand in small letters.
+        InputCase{"ABCDE", InputKind::Detect, true, "ABCDE"},
+        InputCase{"ABCDE\r\n", InputKind::Detect, true, "ABCDE"},
+        InputCase{"abcde\n", InputKind::Detect, true, "ABCDE"},
+        // Texts: every line and every letter kept, folded into the alphabet.
+        InputCase{"\"Jump, quick Wax zebra!", InputKind::Detect, false, "IVMPQVICKVAEBRA"},
+        InputCase{"abc, def\nghi\n", InputKind::Detect, false, "ABCDEFGHI"},
+        InputCase{"ABCDE\r\nFGH", InputKind::Detect, false, "ABCDEFGH"},
+        InputCase{"JUMPS", InputKind::Detect, false, "IVMPS"},
+        // Forced as a Diskfile: the first field, bit 5 cleared, other letters kept as they are.
+        InputCase{"abc, def\nghi\n", InputKind::Diskfile, true, "ABC"},
+        InputCase{"jumps\x1a more", InputKind::Diskfile, true, "JUMPS"},
+        InputCase{"\"two\nlines\"", InputKind::Diskfile, true, "TWO\nLINES"},
+        // Forced as a text.
+        InputCase{"ABCDE\r\n", InputKind::Text, false, "ABCDE"}));
+
+// A whole book: no limit below the machine's memory, for a Diskfile as for a text.
+TEST(Input, ReadsTextsFarLongerThanTheReadoutProgramHolds) {
+  std::string book;
+  for (int i = 0; i < 200'000; ++i) book += "ABCDEFGHIKLMNOPQRSTVY"[i % 21];
+  for (const std::string& bytes : {book, "\"" + book + "\r\n, and more"}) {
+    const SourceResult read = sourceFromBytes("BOOK", bytes, InputKind::Detect);
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.text.cipher.size(), book.size() + (bytes == book ? 0 : 7));
+  }
+  const SourceResult forced = sourceFromBytes("BOOK", "\"" + book, InputKind::Diskfile);
+  EXPECT_EQ(forced.text.cipher, book);
+}
+
+TEST(Words, AreReducedLikeTextsAndKeptOnce) {
+  Options options;
+  options.findWords = {"God", "GOD", "Jesus", "wax", "it's"};
+  const WordList list = collectWords(options);
+  EXPECT_EQ(list.error, "");
+  EXPECT_EQ(list.words, (std::vector<std::string>{"GOD", "IESVS", "VA", "ITS"}));
+}
+
+}  // namespace
+}  // namespace companion

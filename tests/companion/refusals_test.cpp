@@ -1,0 +1,83 @@
+// Bad command lines and unusable input: a message naming the trouble and a non-zero exit code.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/companion/companion_run.h"
+
+namespace companion::testing {
+namespace {
+
+constexpr int kBadInput = 1;
+constexpr int kBadCommand = 2;
+
+struct Refusal {
+  std::vector<std::string> args;  // "@NAME" stands for the scratch file NAME
+  int code;
+  std::string message;
+};
+
+class Refusals : public ScratchFolder, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(Refusals, AreClear) {
+  write("TEXT", "\"Some letters, a few words.");
+  write("EMPTY", "");
+  write("PUNCT", "1234 ... !!\n");
+  write("TWO", "AB");
+  write("WORDS", "god\n");
+  std::filesystem::create_directory(dir() / "FOLDER");
+  std::vector<std::string> args;
+  for (const std::string& a : GetParam().args)
+    args.push_back(a.starts_with('@') ? (dir() / a.substr(1)).string() : a);
+  const Outcome outcome = runInProcess(args);
+  EXPECT_EQ(outcome.code, GetParam().code) << outcome.err;
+  EXPECT_NE(outcome.err.find(GetParam().message), std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.err.rfind("readout: ", 0), 0u) << outcome.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, Refusals,
+    ::testing::Values(
+        Refusal{{"--bogus", "@TEXT"}, kBadCommand, "unknown option '--bogus'"},
+        Refusal{{}, kBadCommand, "no input file"},
+        Refusal{{"--skips", "0", "@TEXT"}, kBadCommand, "bad value '0' for --skips"},
+        Refusal{{"--skips", "9-3", "@TEXT"}, kBadCommand, "bad value '9-3' for --skips"},
+        Refusal{{"--skips=2-x", "@TEXT"}, kBadCommand, "bad value '2-x' for --skips"},
+        Refusal{{"--skips", "2-30", "@TEXT"},
+                kBadCommand,
+                "skip 30 is longer than the text's 20 letters"},
+        Refusal{{"--format", "xml", "@TEXT"}, kBadCommand, "bad value 'xml' for --format"},
+        Refusal{{"--grid", "0", "@TEXT"}, kBadCommand, "bad value '0' for --grid"},
+        Refusal{{"--grid", "5", "--format", "csv", "@TEXT"}, kBadCommand, "--grid is a text view"},
+        Refusal{{"--shuffle", "4", "@TEXT"}, kBadCommand, "--shuffle needs words"},
+        Refusal{{"--find", "god,xz", "@TEXT"}, kBadCommand, "'xz' has no letter"},
+        Refusal{{"--input", "binary", "@TEXT"}, kBadCommand, "bad value 'binary' for --input"},
+        Refusal{{"@TEXT", "--skips"}, kBadCommand, "--skips needs a value"},
+        Refusal{{"@MISSING"}, kBadInput, "MISSING: No such file or directory"},
+        Refusal{{"@FOLDER"}, kBadInput, "FOLDER: Is a directory"},
+        Refusal{{"@EMPTY"}, kBadInput, "EMPTY: no letters to read"},
+        Refusal{{"--input", "diskfile", "@EMPTY"}, kBadInput, "EMPTY: empty file"},
+        Refusal{{"@PUNCT"}, kBadInput, "PUNCT: no letters to read"},
+        Refusal{{"@TWO"}, kBadInput, "TWO: not a Diskfile: fewer than 3 characters"},
+        Refusal{{"--words", "@NOLIST", "@TEXT"}, kBadInput, "NOLIST: No such file"}));
+
+TEST_F(ScratchFolder, AFileThatFailsLeavesTheOthersRead) {
+  const std::string good = write("GOOD", "STVYABC");
+  const Outcome outcome = runInProcess({"--skips", "2", (dir() / "MISSING").string(), good});
+  EXPECT_EQ(outcome.code, kBadInput);
+  EXPECT_NE(outcome.out.find(good + ": 7 letters\nPlaintext, +4 is:\nA B C D E F G\n"),
+            std::string::npos)
+      << outcome.out;
+}
+
+TEST(Help, ListsEveryOption) {
+  const Outcome outcome = runInProcess({"--help"});
+  EXPECT_EQ(outcome.code, 0);
+  for (const char* option : {"--input", "--reverse", "--skips", "--find", "--words", "--raw",
+                             "--shuffle", "--seed", "--threads", "--format", "--grid", "--help"})
+    EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace companion::testing

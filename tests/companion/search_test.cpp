@@ -1,0 +1,185 @@
+// The automaton search against a plain search of every series, on random texts and words.
+#include "companion/search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "companion/automaton.h"
+#include "readout/core/alphabet.h"
+#include "readout/core/series.h"
+
+namespace companion {
+namespace {
+
+// word, skip, series, direction, 0-based indexes in reading order
+using Found =
+    std::tuple<std::uint32_t, std::size_t, std::size_t, Direction, std::vector<std::size_t>>;
+
+std::vector<Found> bruteForce(const std::string& text, const std::vector<std::string>& words,
+                              SkipRange skips) {
+  std::vector<Found> found;
+  for (std::size_t skip = skips.first; skip <= skips.last; ++skip) {
+    for (std::size_t series = 1; series <= skip; ++series) {
+      const std::string letters = readout::seriesLetters(text, skip, series);
+      std::vector<std::size_t> at;
+      for (const std::size_t p : readout::SeriesWalk(text.size(), skip, series))
+        at.push_back(p - 1);
+      for (std::uint32_t w = 0; w < words.size(); ++w) {
+        const std::string& word = words[w];
+        const std::string backward(word.rbegin(), word.rend());
+        for (std::size_t j = 0; j + word.size() <= letters.size(); ++j) {
+          const std::vector<std::size_t> span(at.begin() + static_cast<long>(j),
+                                              at.begin() + static_cast<long>(j + word.size()));
+          if (letters.compare(j, word.size(), word) == 0)
+            found.emplace_back(w, skip, series, Direction::Forward, span);
+          if (letters.compare(j, word.size(), backward) == 0)
+            found.emplace_back(w, skip, series, Direction::Backward,
+                               std::vector<std::size_t>(span.rbegin(), span.rend()));
+        }
+      }
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::vector<Found> automatonSearch(const std::string& text, const std::vector<std::string>& words,
+                                   SkipRange skips, std::size_t threads) {
+  const Automaton automaton(words);
+  std::vector<Found> found;
+  std::size_t expectedSkip = skips.first;
+  findHits(
+      automaton, toSymbols(text), SearchSettings{skips, threads, nullptr},
+      [&](std::size_t skip, const std::vector<Hit>& hits) {
+        EXPECT_EQ(skip, expectedSkip++);  // in order, each once
+        for (const Hit& h : hits) {
+          const std::vector<std::size_t> at = hitIndexes(h, automaton.wordLength(h.word), skip);
+          found.emplace_back(h.word, skip, readout::seriesOf(h.first + 1, skip), h.direction, at);
+        }
+      });
+  EXPECT_EQ(expectedSkip, skips.last + 1);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// A random text over the first `letters` letters of the alphabet (few letters: many hits), with
+// some characters that are not letters of the alphabet, as a forced Diskfile may bring.
+std::string randomText(std::mt19937& random, std::size_t length, int letters) {
+  std::uniform_int_distribution<int> pick(0, letters);
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) {
+    const int k = pick(random);
+    text += k == letters ? 'J' : readout::CipherAlphabet[static_cast<std::size_t>(k)];
+  }
+  return text;
+}
+
+std::string randomWord(std::mt19937& random, std::size_t length, int letters) {
+  std::uniform_int_distribution<int> pick(0, letters - 1);
+  std::string word;
+  for (std::size_t i = 0; i < length; ++i)
+    word += readout::CipherAlphabet[static_cast<std::size_t>(pick(random))];
+  return word;
+}
+
+// Puts `word` into `text` from index `first` on, every `skip`-th letter, read backwards or not.
+void plant(std::string& text, const std::string& word, std::size_t first, std::size_t skip,
+           bool backward) {
+  for (std::size_t k = 0; k < word.size(); ++k)
+    text[first + k * skip] = backward ? word[word.size() - 1 - k] : word[k];
+}
+
+struct SearchCase {
+  unsigned seed;
+  std::size_t length;
+  int letters;
+  SkipRange skips;
+};
+
+class AgainstBruteForce : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(AgainstBruteForce, SameHitsInBothDirections) {
+  const SearchCase c = GetParam();
+  std::mt19937 random(c.seed);
+  std::string text = randomText(random, c.length, c.letters);
+  std::vector<std::string> words;
+  std::uniform_int_distribution<std::size_t> wordLength(1, 6);
+  for (int w = 0; w < 12; ++w) words.push_back(randomWord(random, wordLength(random), c.letters));
+  words.push_back("ABA");                               // a palindrome: both directions
+  words.push_back("AB");                                // inside another word
+  words.push_back(std::string(c.length / 2 + 2, 'C'));  // longer than any series of skip 2
+  // Hits at the text's ends: forwards from the first letter, backwards into the last one.
+  const std::string ends = "KLMNOP";
+  words.push_back(ends);
+  const std::size_t skip = c.skips.last;
+  if ((ends.size() - 1) * skip < c.length) {
+    plant(text, ends, 0, skip, false);
+    plant(text, ends, c.length - 1 - (ends.size() - 1) * skip, skip, true);
+  }
+
+  const std::vector<Found> expected = bruteForce(text, words, c.skips);
+  ASSERT_TRUE(Automaton(words).narrow());
+  const std::vector<Found> oneThread = automatonSearch(text, words, c.skips, 1);
+  EXPECT_EQ(oneThread, expected);
+  EXPECT_EQ(automatonSearch(text, words, c.skips, 4), expected);
+  EXPECT_FALSE(expected.empty());
+
+  const auto endsWord = static_cast<std::uint32_t>(words.size() - 1);
+  const bool planted = (ends.size() - 1) * skip < c.length;
+  auto touches = [&](std::size_t index, Direction d) {
+    return std::any_of(expected.begin(), expected.end(), [&](const Found& f) {
+      const auto& at = std::get<4>(f);
+      return std::get<0>(f) == endsWord && std::get<3>(f) == d &&
+             std::find(at.begin(), at.end(), index) != at.end();
+    });
+  };
+  if (planted) {
+    EXPECT_TRUE(touches(0, Direction::Forward));
+    EXPECT_TRUE(touches(c.length - 1, Direction::Backward));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, AgainstBruteForce,
+    ::testing::Values(SearchCase{1, 200, 3, {1, 10}}, SearchCase{2, 500, 4, {2, 40}},
+                      SearchCase{3, 97, 2, {1, 97}}, SearchCase{4, 1000, 5, {5, 5}},
+                      SearchCase{5, 64, 3, {30, 64}}, SearchCase{6, 777, 21, {1, 3}},
+                      SearchCase{7, 300, 2, {1, 150}}));
+
+// Enough words that the state numbers need the wide table.
+TEST(Search, ManyWordsAgainstBruteForce) {
+  std::mt19937 random(99);
+  const std::string text = randomText(random, 400, 3);
+  std::vector<std::string> words;
+  for (int w = 0; w < 2000; ++w) words.push_back(randomWord(random, 12, 21));
+  for (int w = 0; w < 30; ++w) words.push_back(randomWord(random, 1 + w % 4, 3));
+  ASSERT_FALSE(Automaton(words).narrow());
+  const SkipRange skips{1, 12};
+  const std::vector<Found> expected = bruteForce(text, words, skips);
+  EXPECT_FALSE(expected.empty());
+  EXPECT_EQ(automatonSearch(text, words, skips, 3), expected);
+}
+
+TEST(Search, OrdersEachSkipsHitsBySeriesThenPlace) {
+  const std::string text = "ABABABABAB";
+  const Automaton automaton({"AA", "BB"});
+  std::vector<std::tuple<std::size_t, std::uint32_t, Direction>> order;
+  findHits(automaton, toSymbols(text), SearchSettings{{2, 2}, 3, nullptr},
+           [&](std::size_t, const std::vector<Hit>& hits) {
+             for (const Hit& h : hits) order.emplace_back(h.first, h.word, h.direction);
+           });
+  // Series 1 holds AAAAA at 0, 2, .., 8; series 2 BBBBB at 1, 3, .., 9.
+  ASSERT_EQ(order.size(), 16u);
+  EXPECT_EQ(order.front(), std::make_tuple(std::size_t{0}, 0u, Direction::Forward));
+  EXPECT_EQ(order[7], std::make_tuple(std::size_t{6}, 0u, Direction::Backward));
+  EXPECT_EQ(order[8], std::make_tuple(std::size_t{1}, 1u, Direction::Forward));
+}
+
+}  // namespace
+}  // namespace companion

@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "pc/pc.h"
 #include "pc/port_bus.h"
+#include "pc/text_renderer.h"
 
 namespace pc {
 
@@ -33,9 +35,13 @@ class DisplayAdapter : public PortDevice {
    public:
     virtual ~Snapshot() = default;
     virtual Frame render() const = 0;
+    // The character cells behind the picture when the adapter is in a text mode.
+    virtual std::optional<TextScreen> textScreen() const { return std::nullopt; }
   };
   virtual std::unique_ptr<Snapshot> capture() const = 0;
   Frame scanOut() const { return capture()->render(); }
+  // Whether a text mode is shown (an adapter can say so more cheaply than by a capture).
+  virtual bool showsText() const { return capture()->textScreen().has_value(); }
 
   virtual const std::uint8_t* memory() const = 0;
   virtual std::size_t memorySize() const = 0;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "pc/bios_teletype.h"
 #include "pc/costs.h"
 #include "pc/pc_impl.h"
 #include "pc/program_loader.h"
@@ -11,6 +12,7 @@ namespace pc {
 namespace {
 
 constexpr std::uint16_t kBiosDataSegment = 0x0040;
+constexpr std::uint16_t kDacDataPort = 0x3C9;
 
 void writeToStandardOutput(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -93,6 +95,11 @@ bool Pc::Impl::tickHandlerInstalled() const {
   return natives.count(key(vector(kUserTickVector))) != 0;
 }
 
+void Pc::Impl::noteMemoryWrite(std::uint32_t linear, std::uint32_t count) {
+  if (drewGraphics.load(std::memory_order_relaxed) || !AddressSpace::inVideoWindow(linear, count)) return;
+  if (!vga.showsText()) drewGraphics.store(true, std::memory_order_relaxed);
+}
+
 void Pc::Impl::reachedWait() {
   if (Processor::inInterrupt() || waitHookCalled.exchange(true)) return;
   std::function<void()> hook;
@@ -135,6 +142,16 @@ void Pc::pushKey(std::uint8_t code, std::uint8_t scan) { impl_->keys.push(code, 
 
 void Pc::closeKeys() { impl_->keys.close(); }
 
+void Pc::powerOff() {
+  impl_->cpu.powerOff();
+  impl_->keys.close();
+}
+
+bool Pc::showsText() const {
+  auto lock = impl_->cpu.hold();
+  return impl_->vga.showsText();
+}
+
 std::size_t Pc::keysBuffered() const { return impl_->keys.size(); }
 
 void Pc::setOutput(std::function<void(std::string_view)> sink) {
@@ -155,6 +172,15 @@ Frame Pc::scanOut() const {
     snapshot = impl_->vga.capture();
   }
   return snapshot->render();
+}
+
+std::optional<TextScreen> Pc::scanOutText() const {
+  std::unique_ptr<DisplayAdapter::Snapshot> snapshot;
+  {
+    auto lock = impl_->cpu.hold();
+    snapshot = impl_->vga.capture();
+  }
+  return snapshot->textScreen();
 }
 
 std::uint64_t Pc::displayVersion() const { return impl_->vga.version(); }
@@ -185,8 +211,10 @@ void Pc::biosVideo(picture::Regs& r) {
   const bool leavesGraphics = (r.ax >> 8) == 0x00 && impl_->bios.currentMode() != 0x03 &&
                               impl_->bios.currentMode() != 0x07;
   if (leavesGraphics) impl_->reachedWait();
+  const bool setsMode = (r.ax >> 8) == 0x00 || r.ax == 0x4F02;
   Processor::Call call(impl_->cpu, 0);
   call.addCost(impl_->bios.call(r));
+  if (setsMode) impl_->drewGraphics.store(false, std::memory_order_relaxed);
 }
 
 void Pc::vesaWindowCall(picture::FarPtr function, picture::Regs& r) {
@@ -201,7 +229,9 @@ picture::KeyStroke Pc::biosKeyboard(std::uint8_t ah) {
       impl_->reachedWait();
       Processor::Call call(impl_->cpu, cost::kBiosCall);
       call.leave();  // the processor idles with interrupts on while the key wait blocks
-      return impl_->keys.take();
+      const picture::KeyStroke key = impl_->keys.take();
+      impl_->cpu.stopIfOff();
+      return key;
     }
     case 0x01:
     case 0x11: {
@@ -226,6 +256,7 @@ void Pc::dosPrint(std::string_view text) {
   const std::size_t end = text.find('$');
   const std::string_view shown = end == std::string_view::npos ? text : text.substr(0, end);
   Processor::Call call(impl_->cpu, cost::kBiosCall + shown.size() * cost::kPortAccess);
+  if (impl_->vga.showsText()) teletypeWrite(impl_->memory, impl_->ports, shown);
   call.leave();
   std::function<void(std::string_view)> sink;
   {
@@ -281,6 +312,11 @@ std::uint16_t Pc::portIn16(std::uint16_t port) {
 }
 
 void Pc::portOut8(std::uint16_t port, std::uint8_t value) {
+  // A program that does not wait reached its fullest picture just before its fade-out begins.
+  if (port == kDacDataPort && impl_->drewGraphics.load(std::memory_order_relaxed) &&
+      !impl_->waitHookCalled.load() && impl_->vga.dacWriteDims(value)) {
+    impl_->reachedWait();
+  }
   Processor::Call call(impl_->cpu, cost::kPortAccess);
   impl_->ports.out(port, value);
 }
@@ -306,11 +342,13 @@ std::uint16_t Pc::readWord(std::uint16_t segment, std::uint16_t offset) {
 void Pc::writeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
   Processor::Call call(impl_->cpu, cost::kMemoryAccess);
   impl_->memory.write(segment, offset, value);
+  impl_->noteMemoryWrite(linearAddress(segment, offset), 1);
 }
 
 void Pc::writeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
   Processor::Call call(impl_->cpu, cost::kMemoryAccess);
   impl_->memory.writeWord(segment, offset, value);
+  impl_->noteMemoryWrite(linearAddress(segment, offset), 2);
 }
 
 void Pc::copyBlock(std::uint16_t dstSegment, std::uint16_t dstOffset, std::uint16_t srcSegment,
@@ -319,6 +357,7 @@ void Pc::copyBlock(std::uint16_t dstSegment, std::uint16_t dstOffset, std::uint1
   Processor::Call call(impl_->cpu,
                        std::uint64_t{count} * (toVideo ? cost::kVideoBytePer : cost::kRamBytePer));
   impl_->memory.copy(dstSegment, dstOffset, srcSegment, srcOffset, count);
+  impl_->noteMemoryWrite(linearAddress(dstSegment, dstOffset), count);
 }
 
 void Pc::fillWords(std::uint16_t segment, std::uint16_t offset, std::uint16_t word,
@@ -327,6 +366,7 @@ void Pc::fillWords(std::uint16_t segment, std::uint16_t offset, std::uint16_t wo
   for (std::uint32_t i = 0; i < count; ++i) {
     impl_->memory.writeWord(segment, static_cast<std::uint16_t>(offset + 2 * i), word);
   }
+  impl_->noteMemoryWrite(linearAddress(segment, offset), std::uint32_t{count} * 2);
 }
 
 void Pc::disableInterrupts() {

@@ -76,6 +76,7 @@ class Vga : public DisplayAdapter {
   void writeMemoryBlock(std::uint32_t linear, const std::uint8_t* source, std::size_t count) override;
 
   std::unique_ptr<Snapshot> capture() const override;
+  bool showsText() const override { return geometry_.format == ScanFormat::Text; }
   const std::uint8_t* memory() const override { return vram_.data(); }
   std::size_t memorySize() const override { return vram_.size(); }
 
@@ -86,6 +87,10 @@ class Vga : public DisplayAdapter {
   void clearMemory(bool text);
   void setDac(std::uint8_t index, DacEntry rgb);
   DacEntry dac(std::uint8_t index) const { return dac_[index]; }
+  // Whether writing `value` to the DAC data port now would darken the component it goes to.
+  bool dacWriteDims(std::uint8_t value) const {
+    return (value & 0x3F) < dac_[regs_.dacWriteIndex][static_cast<std::size_t>(regs_.dacWriteStep)];
+  }
   void setAttribute(std::uint8_t index, std::uint8_t value);
   std::uint8_t attribute(std::uint8_t index) const { return regs_.attr[index]; }
   // The packed 8-bit window of the VESA mode: window A at A0000h, 64 KB, positioned in units of

@@ -3,8 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <memory>
+#include <csignal>
 
+#include "present/monitor_shape.h"
 #include "present/sdl_keys.h"
 
 namespace present {
@@ -12,6 +13,8 @@ namespace present {
 namespace {
 
 constexpr Uint32 kFramePollMs = 16;  // about 60 looks a second at the display version
+constexpr int kTitleAllowance = 48;  // room for the window's frame and title on the desktop
+constexpr const char* kLingerNote = " - ended: press a key or close the window";
 
 struct WindowParts {
   SDL_Window* window = nullptr;
@@ -19,6 +22,7 @@ struct WindowParts {
   SDL_Texture* texture = nullptr;
   int textureWidth = 0;
   int textureHeight = 0;
+  bool sized = false;
 
   ~WindowParts() {
     if (texture != nullptr) SDL_DestroyTexture(texture);
@@ -27,17 +31,17 @@ struct WindowParts {
   }
 };
 
-// The largest whole factor at which a frame fits the usable desktop, at least 1.
-int scaleToFit(SDL_Window* window, int width, int height) {
+void sizeForFirstFrame(WindowParts& parts, int frameWidth) {
   SDL_Rect bounds{};
-  int display = SDL_GetWindowDisplayIndex(window);
+  int display = SDL_GetWindowDisplayIndex(parts.window);
   if (display < 0) display = 0;
   if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
-    return 1;
+    bounds.w = frameWidth;
+    bounds.h = frameWidth;
   }
-  // Leave room for the window's frame and title.
-  const int usableHeight = std::max(1, bounds.h - 48);
-  return std::max(1, std::min(bounds.w / width, usableHeight / height));
+  const WindowSize size = firstWindowSize(frameWidth, bounds.w, bounds.h - kTitleAllowance);
+  SDL_SetWindowSize(parts.window, size.width, size.height);
+  SDL_SetWindowPosition(parts.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 bool fitToFrame(WindowParts& parts, int width, int height) {
@@ -50,11 +54,11 @@ bool fitToFrame(WindowParts& parts, int width, int height) {
   if (parts.texture == nullptr) return false;
   parts.textureWidth = width;
   parts.textureHeight = height;
-  const int scale = scaleToFit(parts.window, width, height);
-  SDL_SetWindowSize(parts.window, width * scale, height * scale);
-  SDL_SetWindowPosition(parts.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  SDL_RenderSetLogicalSize(parts.renderer, width, height);
-  SDL_RenderSetIntegerScale(parts.renderer, SDL_TRUE);
+  // Every mode has the same 4:3 shape: the window keeps its size from one mode to the next.
+  if (!parts.sized) {
+    sizeForFirstFrame(parts, width);
+    parts.sized = true;
+  }
   return true;
 }
 
@@ -63,10 +67,34 @@ void present(WindowParts& parts, const pc::Frame& frame) {
   if (!fitToFrame(parts, frame.width, frame.height)) return;
   SDL_UpdateTexture(parts.texture, nullptr, frame.pixels.data(),
                     frame.width * static_cast<int>(sizeof(std::uint32_t)));
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetRendererOutputSize(parts.renderer, &outputWidth, &outputHeight);
+  const Box box = monitorBox(outputWidth, outputHeight);
+  const SDL_Rect target{box.x, box.y, box.width, box.height};
   SDL_SetRenderDrawColor(parts.renderer, 0, 0, 0, 255);
   SDL_RenderClear(parts.renderer);
-  SDL_RenderCopy(parts.renderer, parts.texture, nullptr, nullptr);
+  SDL_RenderCopy(parts.renderer, parts.texture, nullptr, &target);
   SDL_RenderPresent(parts.renderer);
+}
+
+void toggleFullScreen(SDL_Window* window) {
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool isFullScreenKey(const SDL_Keysym& key) {
+  return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
+}
+
+bool isInterruptKey(const SDL_Keysym& key) {
+  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+  return ctrl && (key.sym == SDLK_c || key.sym == SDLK_PAUSE || key.sym == SDLK_CANCEL);
+}
+
+bool isCloseEvent(const SDL_Event& event) {
+  return event.type == SDL_QUIT ||
+         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
 Uint32 wakeEventType() {
@@ -76,7 +104,16 @@ Uint32 wakeEventType() {
 
 }  // namespace
 
+WindowSize firstWindowSize(int frameWidth, int desktopWidth, int desktopHeight) {
+  const Box fit = monitorBox(desktopWidth, desktopHeight);
+  const int scale = std::max(1, frameWidth > 0 ? fit.width / frameWidth : 1);
+  const int width = std::max(frameWidth, 1) * scale;
+  return {width, width * kMonitorAspectHeight / kMonitorAspectWidth};
+}
+
 SdlVideo::SdlVideo() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
     ok_ = true;
   } else {
@@ -97,42 +134,51 @@ void wakeWindowLoop() {
   SDL_PushEvent(&event);
 }
 
-std::string runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
-                      const WindowOptions& options) {
+WindowResult runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
+                       const WindowOptions& options) {
   wakeEventType();
   WindowParts parts;
   parts.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, 640, 400,
-                                  SDL_WINDOW_RESIZABLE);
-  if (parts.window == nullptr) return std::string("cannot open a window: ") + SDL_GetError();
+                                  SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_RESIZABLE);
+  if (parts.window == nullptr) return {WindowEnd::ProgramEnded, std::string("cannot open a window: ") + SDL_GetError()};
   parts.renderer = SDL_CreateRenderer(parts.window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (parts.renderer == nullptr) parts.renderer = SDL_CreateRenderer(parts.window, -1, 0);
-  if (parts.renderer == nullptr) return std::string("cannot draw in a window: ") + SDL_GetError();
+  if (parts.renderer == nullptr) {
+    return {WindowEnd::ProgramEnded, std::string("cannot draw in a window: ") + SDL_GetError()};
+  }
 
-  bool open = true;
   bool shownPicture = false;
+  bool lingering = false;
   std::uint64_t shownVersion = ~std::uint64_t{0};
   bool redraw = true;
   pc::Frame frame;
-  while (!programEnded.load()) {
+  for (;;) {
+    if (!lingering && programEnded.load()) {
+      const bool printed = options.programPrinted != nullptr && options.programPrinted->load();
+      if (!printed || !machine.showsText()) return {};
+      lingering = true;
+      SDL_SetWindowTitle(parts.window, (options.title + kLingerNote).c_str());
+    }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(kFramePollMs)) != 0) {
       do {
-        if (event.type == SDL_QUIT ||
-            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
-          if (open) {
-            machine.closeKeys();
-            SDL_HideWindow(parts.window);
-            open = false;
-          }
-        } else if (event.type == SDL_WINDOWEVENT) {
+        if (isCloseEvent(event)) return {lingering ? WindowEnd::ProgramEnded : WindowEnd::Closed, {}};
+        if (event.type == SDL_WINDOWEVENT) {
           redraw = true;
-        } else if (event.type == SDL_KEYDOWN && open) {
-          if (const auto key = pcKeyForSdl(event.key.keysym)) machine.pushKey(key->code, key->scan);
+        } else if (event.type == SDL_KEYDOWN) {
+          const SDL_Keysym& key = event.key.keysym;
+          if (isFullScreenKey(key)) {
+            toggleFullScreen(parts.window);
+          } else if (isInterruptKey(key)) {
+            std::raise(SIGINT);
+          } else if (lingering) {
+            if (pcKeyForSdl(key)) return {};
+          } else if (const auto pcKey = pcKeyForSdl(key)) {
+            machine.pushKey(pcKey->code, pcKey->scan);
+          }
         }
       } while (SDL_PollEvent(&event) != 0);
     }
-    if (!open) continue;
     const bool pictureReady = options.pictureReady != nullptr && options.pictureReady->load();
     const std::uint64_t version = machine.displayVersion();
     if (version != shownVersion || (pictureReady && !shownPicture)) {
@@ -143,13 +189,13 @@ std::string runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
     if (redraw) {
       present(parts, frame);
       redraw = false;
+      if (options.onFrameShown) options.onFrameShown(frame);
       if (pictureReady && !shownPicture) {
         shownPicture = true;
         if (options.onPictureShown) options.onPictureShown();
       }
     }
   }
-  return {};
 }
 
 }  // namespace present

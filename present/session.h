@@ -18,6 +18,8 @@ inline constexpr int kBadSetting = 1;
 // The file is not a program the loader takes (or cannot be read), or the snapshot could not be
 // written. 127 lies outside the codes the viewer gives, but for a key typing 127 (Ctrl+Backspace).
 inline constexpr int kCannotRun = 127;
+// The window was closed while the program ran: it ends as a key wait ends on Escape.
+inline constexpr int kWindowClosed = 27;
 
 struct SessionOptions {
   std::string programName = "plate";                // for messages and the window title

@@ -23,6 +23,8 @@ struct WindowParts {
   int textureWidth = 0;
   int textureHeight = 0;
   bool sized = false;
+  bool fullScreen = false;
+  SDL_Rect windowed{};  // where the window was before full screen
 
   ~WindowParts() {
     if (texture != nullptr) SDL_DestroyTexture(texture);
@@ -78,9 +80,27 @@ void present(WindowParts& parts, const pc::Frame& frame) {
   SDL_RenderPresent(parts.renderer);
 }
 
-void toggleFullScreen(SDL_Window* window) {
-  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+// Full screen as a window without borders over the whole display, and back to the place and size
+// it had: this works with any window manager and without one (where the desktop kind of full
+// screen would only tell SDL, not the window, to change size).
+void toggleFullScreen(WindowParts& parts) {
+  if (parts.fullScreen) {
+    SDL_SetWindowBordered(parts.window, SDL_TRUE);
+    SDL_SetWindowSize(parts.window, parts.windowed.w, parts.windowed.h);
+    SDL_SetWindowPosition(parts.window, parts.windowed.x, parts.windowed.y);
+    parts.fullScreen = false;
+    return;
+  }
+  SDL_Rect display{};
+  const int index = std::max(0, SDL_GetWindowDisplayIndex(parts.window));
+  if (SDL_GetDisplayBounds(index, &display) != 0) return;
+  SDL_GetWindowPosition(parts.window, &parts.windowed.x, &parts.windowed.y);
+  SDL_GetWindowSize(parts.window, &parts.windowed.w, &parts.windowed.h);
+  SDL_SetWindowBordered(parts.window, SDL_FALSE);
+  SDL_SetWindowPosition(parts.window, display.x, display.y);
+  SDL_SetWindowSize(parts.window, display.w, display.h);
+  SDL_RaiseWindow(parts.window);
+  parts.fullScreen = true;
 }
 
 bool isFullScreenKey(const SDL_Keysym& key) {
@@ -168,7 +188,7 @@ WindowResult runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
         } else if (event.type == SDL_KEYDOWN) {
           const SDL_Keysym& key = event.key.keysym;
           if (isFullScreenKey(key)) {
-            toggleFullScreen(parts.window);
+            toggleFullScreen(parts);
           } else if (isInterruptKey(key)) {
             std::raise(SIGINT);
           } else if (lingering) {

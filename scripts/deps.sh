@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the build, the tests and the programs need, when any is missing.
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
-      libsdl2-dev libpng-dev tmux xvfb xauth)
+      libsdl2-dev libpng-dev libx11-dev tmux xvfb xauth
+      console-data console-setup-linux)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -107,6 +107,17 @@ void Processor::run() {
   std::unique_lock lock(mutex_);
   while (!stop_) {
     if (poweredOff()) {
+      if (interruptsEnabled_ && hooks_.tickHandlerInstalled && hooks_.tickHandlerInstalled()) {
+        // Switched off while the program waits on its tick handler: the ticks it waits for come
+        // at once, so that it goes on to its next service call, where it stops.
+        clock_.advanceTo(nextTickTime());
+        deliverOne();
+        delivered_.notify_all();
+        lock.unlock();
+        std::this_thread::yield();
+        lock.lock();
+        continue;
+      }
       timerWake_.wait(lock);
       continue;
     }

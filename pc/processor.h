@@ -70,7 +70,8 @@ class Processor {
   void wakeTimer() { timerWake_.notify_one(); }
 
   // Switches the processor off: from now on every service call of the program (not of a tick
-  // handler) throws PoweredOff, and no more ticks are delivered.
+  // handler) throws PoweredOff. Ticks are delivered only to native code waiting on the user tick
+  // vector, as fast as they go, so that a program waiting on its handler reaches a service call.
   void powerOff();
   bool poweredOff() const { return off_.load(std::memory_order_acquire); }
   // Throws PoweredOff on the program's thread when the processor is off.

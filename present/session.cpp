@@ -54,11 +54,12 @@ struct PrintedText {
   std::string text;
 };
 
-// A pipe that turns readable when the program has ended.
+// A pipe that turns readable when the program has ended, for a presenter that waits in poll().
+// Made only for one: a pipe would take the number of a closed standard input.
 struct EndSignal {
   int fds[2] = {-1, -1};
-  EndSignal() {
-    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) fds[0] = fds[1] = -1;
+  explicit EndSignal(bool wanted) {
+    if (wanted && ::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) fds[0] = fds[1] = -1;
   }
   ~EndSignal() {
     for (int fd : fds) {
@@ -161,7 +162,7 @@ int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string
   });
 
   std::atomic<bool> ended{false};
-  EndSignal endSignal;
+  EndSignal endSignal(presenter == Presenter::Terminal);
   int result = 0;
   std::thread worker([&] {
     try {

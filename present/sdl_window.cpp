@@ -13,6 +13,7 @@ namespace present {
 namespace {
 
 constexpr Uint32 kFramePollMs = 16;  // about 60 looks a second at the display version
+constexpr Uint32 kTextRefreshMs = 110;  // text: the cursor and blinking characters change phase
 constexpr int kTitleAllowance = 48;  // room for the window's frame and title on the desktop
 constexpr const char* kLingerNote = " - ended: press a key or close the window";
 
@@ -171,6 +172,7 @@ WindowResult runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
   bool lingering = false;
   std::uint64_t shownVersion = ~std::uint64_t{0};
   bool redraw = true;
+  Uint32 lastScan = 0;
   pc::Frame frame;
   for (;;) {
     if (!lingering && programEnded.load()) {
@@ -201,8 +203,10 @@ WindowResult runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
     }
     const bool pictureReady = options.pictureReady != nullptr && options.pictureReady->load();
     const std::uint64_t version = machine.displayVersion();
-    if (version != shownVersion || (pictureReady && !shownPicture)) {
+    const bool textDue = SDL_GetTicks() - lastScan >= kTextRefreshMs && machine.showsText();
+    if (version != shownVersion || (pictureReady && !shownPicture) || textDue) {
       frame = machine.scanOut();
+      lastScan = SDL_GetTicks();
       shownVersion = version;
       redraw = true;
     }

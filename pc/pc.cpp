@@ -185,6 +185,11 @@ std::optional<TextScreen> Pc::scanOutText() const {
 
 std::uint64_t Pc::displayVersion() const { return impl_->vga.version(); }
 
+std::uint64_t Pc::framePeriodNanos() const {
+  auto lock = impl_->cpu.hold();
+  return impl_->vga.framePeriod();
+}
+
 void Pc::setWaitHook(std::function<void()> hook) {
   std::lock_guard lock(impl_->hooksMutex);
   impl_->waitHook = std::move(hook);

@@ -92,6 +92,8 @@ class Pc : public picture::MachineServices {
   // The text screen's cells when a text mode is shown (nothing in graphics modes).
   std::optional<TextScreen> scanOutText() const;
   std::uint64_t displayVersion() const;
+  // How long the emulated monitor takes for one frame in the current mode.
+  std::uint64_t framePeriodNanos() const;
   // Called once per run, on the program's thread and outside the machine's lock, when the program
   // reaches its wait, the moment its picture is at its fullest: at the first key wait (interrupt
   // 16h AH 00h), when it installs native code on the user tick vector (the timed wait), and for a

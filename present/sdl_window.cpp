@@ -12,7 +12,7 @@ namespace present {
 
 namespace {
 
-constexpr Uint32 kFramePollMs = 16;  // about 60 looks a second at the display version
+constexpr Uint32 kFallbackFrameMs = 16;  // when the machine does not say how long its frames are
 constexpr Uint32 kTextRefreshMs = 110;  // text: the cursor and blinking characters change phase
 constexpr int kTitleAllowance = 48;  // room for the window's frame and title on the desktop
 constexpr const char* kLingerNote = " - ended: press a key or close the window";
@@ -173,6 +173,8 @@ WindowResult runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
   std::uint64_t shownVersion = ~std::uint64_t{0};
   bool redraw = true;
   Uint32 lastScan = 0;
+  Uint32 lastLook = 0;
+  std::uint64_t scannedAt = 0;
   pc::Frame frame;
   for (;;) {
     if (!lingering && programEnded.load()) {
@@ -181,8 +183,14 @@ WindowResult runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
       lingering = true;
       SDL_SetWindowTitle(parts.window, (options.title + kLingerNote).c_str());
     }
+    // One look at the machine per frame of its monitor, so that every change of the DAC in a fade
+    // is on the screen for a frame, as the monitor showed it.
+    const std::uint64_t periodNanos = machine.framePeriodNanos();
+    const Uint32 frameMs = periodNanos > 0 ? static_cast<Uint32>(periodNanos / 1'000'000) : kFallbackFrameMs;
+    const Uint32 sinceScan = SDL_GetTicks() - lastLook;
+    const int waitMs = sinceScan >= frameMs ? 0 : static_cast<int>(frameMs - sinceScan);
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(kFramePollMs)) != 0) {
+    if (SDL_WaitEventTimeout(&event, waitMs) != 0) {
       do {
         if (isCloseEvent(event)) return {lingering ? WindowEnd::ProgramEnded : WindowEnd::Closed, {}};
         if (event.type == SDL_WINDOWEVENT) {
@@ -201,10 +209,13 @@ WindowResult runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
         }
       } while (SDL_PollEvent(&event) != 0);
     }
+    if (SDL_GetTicks() - lastLook < frameMs) continue;
+    lastLook = SDL_GetTicks();
     const bool pictureReady = options.pictureReady != nullptr && options.pictureReady->load();
     const std::uint64_t version = machine.displayVersion();
     const bool textDue = SDL_GetTicks() - lastScan >= kTextRefreshMs && machine.showsText();
     if (version != shownVersion || (pictureReady && !shownPicture) || textDue) {
+      scannedAt = machine.emulatedMicros();
       frame = machine.scanOut();
       lastScan = SDL_GetTicks();
       shownVersion = version;
@@ -213,7 +224,7 @@ WindowResult runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
     if (redraw) {
       present(parts, frame);
       redraw = false;
-      if (options.onFrameShown) options.onFrameShown(frame);
+      if (options.onFrameShown) options.onFrameShown(frame, scannedAt);
       if (pictureReady && !shownPicture) {
         shownPicture = true;
         if (options.onPictureShown) options.onPictureShown();

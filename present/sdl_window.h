@@ -30,8 +30,9 @@ struct WindowOptions {
   // Called on this thread when a frame drawn after `pictureReady` became true is on the screen.
   std::function<void()> onPictureShown;
   const std::atomic<bool>* pictureReady = nullptr;
-  // Called on this thread with each frame of the machine put on the screen (for measurements).
-  std::function<void(const pc::Frame&)> onFrameShown;
+  // Called on this thread with each frame of the machine put on the screen and the emulated time
+  // of its scan-out (for measurements).
+  std::function<void(const pc::Frame&, std::uint64_t emulatedMicros)> onFrameShown;
   // When this is true as the program ends on a text screen, the window stays open with that
   // screen until a key is pressed or the window is closed: the program printed something there.
   const std::atomic<bool>* programPrinted = nullptr;

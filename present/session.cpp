@@ -184,6 +184,7 @@ int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string
       window.title = options.programName;
       window.pictureReady = &watch.pictureReady;
       window.onPictureShown = options.onPictureShown;
+      window.onFrameShown = options.onFrameShown;
       window.programPrinted = &printed.any;
       const WindowResult shown = runWindow(machine, ended, window);
       presenterError = shown.error;

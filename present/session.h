@@ -25,6 +25,8 @@ struct SessionOptions {
   std::string programName = "plate";                // for messages and the window title
   std::optional<Settings> settings;                 // instead of the environment's
   std::function<void()> onPictureShown;             // the picture is up and its wait has begun
+  // Each frame the window puts on the screen, with the emulated time it was scanned out at.
+  std::function<void(const pc::Frame&, std::uint64_t emulatedMicros)> onFrameShown;
   int keyInput = 0;                                 // where keys come from without a window
 };
 

@@ -94,6 +94,9 @@ int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string
     settings = read.settings;
   }
 
+  // The viewer's records outlive the machine: its timer thread may run the tick handler until
+  // the machine is gone.
+  std::unique_ptr<picture::Viewer, ViewerDeleter> viewer(picture::createViewer());
   pc::Pc machine(settings.machine);
   const pc::LoadResult loaded = machine.load(exe, args);
   if (!loaded.ok) {
@@ -139,7 +142,6 @@ int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string
     printed.text.append(text);
   });
 
-  std::unique_ptr<picture::Viewer, ViewerDeleter> viewer(picture::createViewer());
   machine.bindNative(picture::FarPtr{machine.imageSegment(), picture::kTickHandlerOffset},
                      [&machine, &viewer] { picture::tickHandler(machine, *viewer); });
 

@@ -41,6 +41,9 @@ ChildProgram::ChildProgram(const std::vector<std::string>& args,
     if (!replaced) env.push_back(entry);
   }
   for (const auto& [name, value] : setEnv) env.push_back(name + "=" + value);
+  // In a sanitizer build: the display libraries do not free everything at exit, and the programs
+  // here are timed to their end, which a leak search would lengthen.
+  env.push_back("ASAN_OPTIONS=detect_leaks=0");
   std::vector<char*> envp, argv;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

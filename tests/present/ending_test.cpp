@@ -103,7 +103,7 @@ TEST_F(EndingTest, EveryStateEndsPromptlyOnEveryRequest) {
       const auto ending = program.waitEnd(2s);
       ASSERT_TRUE(ending);
       EXPECT_LT(std::chrono::steady_clock::now() - askedAt, 200ms);
-      EXPECT_EQ(ending->exitCode, e.exitCode);
+      EXPECT_EQ(ending->exitCode, e.exitCode) << program.errors();
       EXPECT_EQ(ending->signal, e.signal);
       EXPECT_FALSE(display_->waitForWindow("plate", 0ms));
     }

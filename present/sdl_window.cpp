@@ -23,7 +23,8 @@ struct WindowParts {
   SDL_Texture* texture = nullptr;
   int textureWidth = 0;
   int textureHeight = 0;
-  bool sized = false;
+  SDL_Rect chosen{};      // the size this program gave the window last
+  bool userSized = false;  // the user gave it another since: it keeps that one
   bool fullScreen = false;
   SDL_Rect windowed{};  // where the window was before full screen
 
@@ -34,7 +35,7 @@ struct WindowParts {
   }
 };
 
-void sizeForFirstFrame(WindowParts& parts, int frameWidth) {
+void sizeForMode(WindowParts& parts, int frameWidth) {
   SDL_Rect bounds{};
   int display = SDL_GetWindowDisplayIndex(parts.window);
   if (display < 0) display = 0;
@@ -42,7 +43,12 @@ void sizeForFirstFrame(WindowParts& parts, int frameWidth) {
     bounds.w = frameWidth;
     bounds.h = frameWidth;
   }
-  const WindowSize size = firstWindowSize(frameWidth, bounds.w, bounds.h - kTitleAllowance);
+  const WindowSize size = windowSizeForMode(frameWidth, bounds.w, bounds.h - kTitleAllowance);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(parts.window, &width, &height);
+  if (width == size.width && height == size.height) return;
+  parts.chosen = {0, 0, size.width, size.height};
   SDL_SetWindowSize(parts.window, size.width, size.height);
   SDL_SetWindowPosition(parts.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
@@ -57,11 +63,8 @@ bool fitToFrame(WindowParts& parts, int width, int height) {
   if (parts.texture == nullptr) return false;
   parts.textureWidth = width;
   parts.textureHeight = height;
-  // Every mode has the same 4:3 shape: the window keeps its size from one mode to the next.
-  if (!parts.sized) {
-    sizeForFirstFrame(parts, width);
-    parts.sized = true;
-  }
+  // A whole multiple of each mode's width, for even pixels, until the user chooses a size.
+  if (!parts.userSized && !parts.fullScreen) sizeForMode(parts, width);
   return true;
 }
 
@@ -125,7 +128,7 @@ Uint32 wakeEventType() {
 
 }  // namespace
 
-WindowSize firstWindowSize(int frameWidth, int desktopWidth, int desktopHeight) {
+WindowSize windowSizeForMode(int frameWidth, int desktopWidth, int desktopHeight) {
   const Box fit = monitorBox(desktopWidth, desktopHeight);
   const int scale = std::max(1, frameWidth > 0 ? fit.width / frameWidth : 1);
   const int width = std::max(frameWidth, 1) * scale;
@@ -195,6 +198,11 @@ WindowResult runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
         if (isCloseEvent(event)) return {lingering ? WindowEnd::ProgramEnded : WindowEnd::Closed, {}};
         if (event.type == SDL_WINDOWEVENT) {
           redraw = true;
+          const bool resized = event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+          if (resized && !parts.fullScreen &&
+              (event.window.data1 != parts.chosen.w || event.window.data2 != parts.chosen.h)) {
+            parts.userSized = true;
+          }
         } else if (event.type == SDL_KEYDOWN) {
           const SDL_Keysym& key = event.key.keysym;
           if (isFullScreenKey(key)) {

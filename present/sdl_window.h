@@ -50,7 +50,8 @@ struct WindowResult {
 
 // Shows the machine's screen until `programEnded` becomes true (wake the loop early with
 // wakeWindowLoop) or the window is closed. The picture fills the largest 4:3 box of the window
-// with sharp pixels and black bars; the window can be resized and Alt+Enter toggles full screen.
+// with sharp pixels and black bars. The window takes a size for each mode (see windowSizeForMode)
+// until the user resizes it; Alt+Enter toggles full screen.
 // Keys go to the machine's keyboard buffer, but for Ctrl+C and Ctrl+Break, which interrupt the
 // program as the interrupt signal does.
 WindowResult runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
@@ -59,12 +60,12 @@ WindowResult runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
 // Wakes runWindow from any thread (after setting programEnded).
 void wakeWindowLoop();
 
-// The window's size for the first frame: the largest whole multiple of the frame's width whose
-// 4:3 box fits the usable desktop (`desktopWidth` by `desktopHeight`), at least the frame's width.
+// The window's size for a mode: the largest whole multiple of the frame's width whose 4:3 box
+// fits the usable desktop (`desktopWidth` by `desktopHeight`), at least the frame's width.
 struct WindowSize {
   int width = 0;
   int height = 0;
 };
-WindowSize firstWindowSize(int frameWidth, int desktopWidth, int desktopHeight);
+WindowSize windowSizeForMode(int frameWidth, int desktopWidth, int desktopHeight);
 
 }  // namespace present

@@ -21,7 +21,7 @@ TEST(MonitorShape, LargestFourByThreeBoxCentred) {
   }
 }
 
-TEST(MonitorShape, FirstWindowIsAWholeMultipleOfTheModesWidthAtFourByThree) {
+TEST(MonitorShape, WindowForAModeIsAWholeMultipleOfItsWidthAtFourByThree) {
   struct Case {
     int frameWidth, desktopWidth, desktopHeight;
     int width, height;
@@ -30,7 +30,7 @@ TEST(MonitorShape, FirstWindowIsAWholeMultipleOfTheModesWidthAtFourByThree) {
                         Case{720, 1920, 1032, 720, 540},  // 1440 by 1080 does not fit
                         Case{640, 800, 552, 640, 480},
                         Case{720, 640, 400, 720, 540}}) {
-    const present::WindowSize size = present::firstWindowSize(c.frameWidth, c.desktopWidth, c.desktopHeight);
+    const present::WindowSize size = present::windowSizeForMode(c.frameWidth, c.desktopWidth, c.desktopHeight);
     SCOPED_TRACE(c.frameWidth);
     EXPECT_EQ(size.width, c.width);
     EXPECT_EQ(size.height, c.height);

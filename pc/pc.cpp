@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "pc/bios_teletype.h"
 #include "pc/costs.h"
 #include "pc/machine_table.h"
 #include "pc/pc_impl.h"
@@ -12,6 +13,7 @@ namespace pc {
 namespace {
 
 constexpr std::uint16_t kBiosDataSegment = 0x0040;
+constexpr std::uint16_t kDacDataPort = 0x3C9;
 
 void writeToStandardOutput(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -84,6 +86,11 @@ bool Pc::Impl::tickHandlerInstalled() const {
   return natives.count(key(vector(kUserTickVector))) != 0;
 }
 
+void Pc::Impl::noteMemoryWrite(std::uint32_t linear, std::uint32_t count) {
+  if (drewGraphics.load(std::memory_order_relaxed) || !AddressSpace::inVideoWindow(linear, count)) return;
+  if (!adapter->showsText()) drewGraphics.store(true, std::memory_order_relaxed);
+}
+
 void Pc::Impl::reachedWait() {
   if (Processor::inInterrupt() || waitHookCalled.exchange(true)) return;
   std::function<void()> hook;
@@ -126,6 +133,16 @@ void Pc::pushKey(std::uint8_t code, std::uint8_t scan) { impl_->keys.push(code, 
 
 void Pc::closeKeys() { impl_->keys.close(); }
 
+void Pc::powerOff() {
+  impl_->cpu.powerOff();
+  impl_->keys.close();
+}
+
+bool Pc::showsText() const {
+  auto lock = impl_->cpu.hold();
+  return impl_->adapter->showsText();
+}
+
 std::size_t Pc::keysBuffered() const { return impl_->keys.size(); }
 
 void Pc::setOutput(std::function<void(std::string_view)> sink) {
@@ -148,7 +165,21 @@ Frame Pc::scanOut() const {
   return snapshot->render();
 }
 
+std::optional<TextScreen> Pc::scanOutText() const {
+  std::unique_ptr<DisplayAdapter::Snapshot> snapshot;
+  {
+    auto lock = impl_->cpu.hold();
+    snapshot = impl_->adapter->capture();
+  }
+  return snapshot->textScreen();
+}
+
 std::uint64_t Pc::displayVersion() const { return impl_->adapter->version(); }
+
+std::uint64_t Pc::framePeriodNanos() const {
+  auto lock = impl_->cpu.hold();
+  return impl_->adapter->framePeriod();
+}
 
 void Pc::setWaitHook(std::function<void()> hook) {
   std::lock_guard lock(impl_->hooksMutex);
@@ -176,8 +207,10 @@ void Pc::biosVideo(picture::Regs& r) {
   const bool leavesGraphics = (r.ax >> 8) == 0x00 && impl_->bios->currentMode() != 0x03 &&
                               impl_->bios->currentMode() != 0x07;
   if (leavesGraphics) impl_->reachedWait();
+  const bool setsMode = (r.ax >> 8) == 0x00 || r.ax == 0x4F02;
   Processor::Call call(impl_->cpu, 0);
   call.addCost(impl_->bios->call(r));
+  if (setsMode) impl_->drewGraphics.store(false, std::memory_order_relaxed);
 }
 
 void Pc::vesaWindowCall(picture::FarPtr function, picture::Regs& r) {
@@ -192,7 +225,9 @@ picture::KeyStroke Pc::biosKeyboard(std::uint8_t ah) {
       impl_->reachedWait();
       Processor::Call call(impl_->cpu, cost::kBiosCall);
       call.leave();  // the processor idles with interrupts on while the key wait blocks
-      return impl_->keys.take();
+      const picture::KeyStroke key = impl_->keys.take();
+      impl_->cpu.stopIfOff();
+      return key;
     }
     case 0x01:
     case 0x11: {
@@ -217,6 +252,7 @@ void Pc::dosPrint(std::string_view text) {
   const std::size_t end = text.find('$');
   const std::string_view shown = end == std::string_view::npos ? text : text.substr(0, end);
   Processor::Call call(impl_->cpu, cost::kBiosCall + shown.size() * cost::kPortAccess);
+  if (impl_->adapter->showsText()) teletypeWrite(impl_->memory, impl_->ports, shown);
   call.leave();
   std::function<void(std::string_view)> sink;
   {
@@ -272,9 +308,14 @@ std::uint16_t Pc::portIn16(std::uint16_t port) {
 }
 
 void Pc::portOut8(std::uint16_t port, std::uint8_t value) {
-  // Only the program's thread writes ports, so the question needs no lock. A card whose graphics
-  // the BIOS does not know (Hercules) leaves them here, not at the mode set.
+  // Only the program's thread writes ports, so the questions need no lock. A card whose graphics
+  // the BIOS does not know (Hercules) leaves them here, not at the mode set; a program that does
+  // not wait reached its fullest picture just before its fade-out begins.
   if (impl_->adapter->leavesGraphics(port, value)) impl_->reachedWait();
+  if (port == kDacDataPort && impl_->drewGraphics.load(std::memory_order_relaxed) &&
+      !impl_->waitHookCalled.load() && impl_->adapter->dacWriteDims(value)) {
+    impl_->reachedWait();
+  }
   Processor::Call call(impl_->cpu, cost::kPortAccess);
   impl_->ports.out(port, value);
 }
@@ -300,11 +341,13 @@ std::uint16_t Pc::readWord(std::uint16_t segment, std::uint16_t offset) {
 void Pc::writeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
   Processor::Call call(impl_->cpu, cost::kMemoryAccess);
   impl_->memory.write(segment, offset, value);
+  impl_->noteMemoryWrite(linearAddress(segment, offset), 1);
 }
 
 void Pc::writeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
   Processor::Call call(impl_->cpu, cost::kMemoryAccess);
   impl_->memory.writeWord(segment, offset, value);
+  impl_->noteMemoryWrite(linearAddress(segment, offset), 2);
 }
 
 void Pc::copyBlock(std::uint16_t dstSegment, std::uint16_t dstOffset, std::uint16_t srcSegment,
@@ -313,6 +356,7 @@ void Pc::copyBlock(std::uint16_t dstSegment, std::uint16_t dstOffset, std::uint1
   Processor::Call call(impl_->cpu,
                        std::uint64_t{count} * (toVideo ? cost::kVideoBytePer : cost::kRamBytePer));
   impl_->memory.copy(dstSegment, dstOffset, srcSegment, srcOffset, count);
+  impl_->noteMemoryWrite(linearAddress(dstSegment, dstOffset), count);
 }
 
 void Pc::fillWords(std::uint16_t segment, std::uint16_t offset, std::uint16_t word,
@@ -321,6 +365,7 @@ void Pc::fillWords(std::uint16_t segment, std::uint16_t offset, std::uint16_t wo
   for (std::uint32_t i = 0; i < count; ++i) {
     impl_->memory.writeWord(segment, static_cast<std::uint16_t>(offset + 2 * i), word);
   }
+  impl_->noteMemoryWrite(linearAddress(segment, offset), std::uint32_t{count} * 2);
 }
 
 void Pc::disableInterrupts() {

@@ -15,6 +15,8 @@
 
 namespace pc {
 
+struct TextScreen;
+
 enum class MachineKind {
   Vga,             // a VGA without a VESA BIOS
   Vesa,            // a VGA with a VESA BIOS listing mode 101h, 64 KB granularity (the default)
@@ -82,8 +84,15 @@ class Pc : public picture::MachineServices {
   void closeKeys();
   std::size_t keysBuffered() const;
 
+  // Switches the machine off: the program's thread leaves the service it is in (or its next one)
+  // by the exception pc::PoweredOff (processor.h), whatever it was doing, a key wait included.
+  // Callable from any thread.
+  void powerOff();
+  // Whether the BIOS has a text mode set (00h to 03h or 07h).
+  bool showsText() const;
+
   // What the program wrote with the DOS display-string service goes here (standard output by
-  // default).
+  // default); it is also written on the text screen, as DOS does.
   void setOutput(std::function<void(std::string_view)> sink);
   std::optional<int> exitCode() const;
 
@@ -92,12 +101,17 @@ class Pc : public picture::MachineServices {
   // while the program runs: scan-out copies the display state under the machine's lock and
   // converts it outside.
   Frame scanOut() const;
+  // The text screen's cells when a text mode is shown (nothing in graphics modes).
+  std::optional<TextScreen> scanOutText() const;
   std::uint64_t displayVersion() const;
+  // How long the emulated monitor takes for one frame in the current mode.
+  std::uint64_t framePeriodNanos() const;
   // Called once per run, on the program's thread and outside the machine's lock, when the program
-  // reaches its wait: at the first key wait (interrupt 16h AH 00h), when it installs native code on
-  // the user tick vector (the timed wait), just before it sets a mode to leave a graphics mode
-  // or writes the port that leaves the Hercules graphics (a program that does not wait), or at
-  // its exit if none of these came first.
+  // reaches its wait, the moment its picture is at its fullest: at the first key wait (interrupt
+  // 16h AH 00h), when it installs native code on the user tick vector (the timed wait), and for a
+  // program that does not wait, just before the first DAC write that dims a colour after it drew
+  // into a graphics mode (a fade-out), or just before it sets a mode to leave graphics or writes
+  // the port that leaves the Hercules graphics, or at its exit if none of these came first.
   void setWaitHook(std::function<void()> hook);
 
   // Emulated time in microseconds, and timer ticks delivered so far. In real time the timer runs

@@ -57,6 +57,9 @@ struct Pc::Impl {
   std::function<void(std::string_view)> output;
   std::function<void()> waitHook;
   std::atomic<bool> waitHookCalled{false};
+  // The program wrote into video memory since it last set a graphics mode (program thread only).
+  std::atomic<bool> drewGraphics{false};
+  void noteMemoryWrite(std::uint32_t linear, std::uint32_t count);
 
   Processor cpu;  // last: its timer thread uses everything above
 };

@@ -27,6 +27,19 @@ void Processor::stop() {
 
 bool Processor::inInterrupt() { return tlsInInterrupt; }
 
+void Processor::powerOff() {
+  {
+    std::lock_guard lock(mutex_);
+    off_.store(true, std::memory_order_release);
+  }
+  timerWake_.notify_all();
+  delivered_.notify_all();
+}
+
+void Processor::stopIfOff() const {
+  if (!tlsInInterrupt && poweredOff()) throw PoweredOff{};
+}
+
 std::uint64_t Processor::nextTickTime() const { return nextTick_ * kTickNanos; }
 
 bool Processor::tickDue() const { return clock_.nanos() >= nextTickTime(); }
@@ -40,13 +53,15 @@ std::unique_lock<std::mutex> Processor::hold() {
 Processor::Call::Call(Processor& cpu, std::uint64_t cost)
     : cpu_(cpu), cost_(cost), lock_(cpu.mutex_, std::defer_lock), nested_(tlsInInterrupt) {
   if (nested_) return;
+  cpu_.stopIfOff();
   cpu_.waiting_.fetch_add(1, std::memory_order_acq_rel);
   lock_.lock();
   cpu_.waiting_.fetch_sub(1, std::memory_order_acq_rel);
-  while (!cpu_.stop_ && cpu_.interruptsEnabled_ && cpu_.tickDue()) {
+  while (!cpu_.stop_ && !cpu_.poweredOff() && cpu_.interruptsEnabled_ && cpu_.tickDue()) {
     cpu_.timerWake_.notify_one();
     cpu_.delivered_.wait(lock_);
   }
+  cpu_.stopIfOff();
 }
 
 void Processor::Call::leave() {
@@ -64,7 +79,7 @@ Processor::Call::~Call() {
   cpu_.skipHeldBack_ = false;
   lock_.unlock();
   if (wake) cpu_.timerWake_.notify_one();
-  cpu_.clock_.pace();
+  if (!cpu_.poweredOff()) cpu_.clock_.pace();
 }
 
 void Processor::setInterruptFlag(bool enabled) {
@@ -84,13 +99,28 @@ void Processor::deliverOne() {
 
 void Processor::deliverDueTicks() {
   // Ticks that fell due while interrupts were off come now, one after another: none is lost.
-  while (!stop_ && interruptsEnabled_ && tickDue()) deliverOne();
+  while (!stop_ && !poweredOff() && interruptsEnabled_ && tickDue()) deliverOne();
   delivered_.notify_all();
 }
 
 void Processor::run() {
   std::unique_lock lock(mutex_);
   while (!stop_) {
+    if (poweredOff()) {
+      if (interruptsEnabled_ && hooks_.tickHandlerInstalled && hooks_.tickHandlerInstalled()) {
+        // Switched off while the program waits on its tick handler: the ticks it waits for come
+        // at once, so that it goes on to its next service call, where it stops.
+        clock_.advanceTo(nextTickTime());
+        deliverOne();
+        delivered_.notify_all();
+        lock.unlock();
+        std::this_thread::yield();
+        lock.lock();
+        continue;
+      }
+      timerWake_.wait(lock);
+      continue;
+    }
     if (interruptsEnabled_ && tickDue()) {
       deliverDueTicks();
       continue;

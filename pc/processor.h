@@ -14,6 +14,10 @@
 
 namespace pc {
 
+// Thrown into the program's thread by every service once the machine is switched off: the
+// program stops where it is, and its thread unwinds back to whoever started it.
+struct PoweredOff {};
+
 class Processor {
  public:
   // The timer runs at 1193182 / 65536 Hz, about 18.2065 ticks a second.
@@ -65,6 +69,14 @@ class Processor {
   // Has the timer look again at what it waits for (after the user tick vector changed).
   void wakeTimer() { timerWake_.notify_one(); }
 
+  // Switches the processor off: from now on every service call of the program (not of a tick
+  // handler) throws PoweredOff. Ticks are delivered only to native code waiting on the user tick
+  // vector, as fast as they go, so that a program waiting on its handler reaches a service call.
+  void powerOff();
+  bool poweredOff() const { return off_.load(std::memory_order_acquire); }
+  // Throws PoweredOff on the program's thread when the processor is off.
+  void stopIfOff() const;
+
   static bool inInterrupt();
   std::uint64_t ticksDelivered() const { return ticksDelivered_.load(std::memory_order_acquire); }
 
@@ -85,6 +97,7 @@ class Processor {
   std::uint64_t nextTick_ = 1;     // guarded by mutex_
   bool skipHeldBack_ = false;      // guarded by mutex_: fast idle skip waits for a program call
   std::atomic<int> waiting_{0};    // program threads waiting to enter
+  std::atomic<bool> off_{false};
   std::atomic<std::uint64_t> ticksDelivered_{0};
   std::thread thread_;
 };

@@ -3,15 +3,19 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <memory>
+#include <csignal>
 
+#include "present/monitor_shape.h"
 #include "present/sdl_keys.h"
 
 namespace present {
 
 namespace {
 
-constexpr Uint32 kFramePollMs = 16;  // about 60 looks a second at the display version
+constexpr Uint32 kFallbackFrameMs = 16;  // when the machine does not say how long its frames are
+constexpr Uint32 kTextRefreshMs = 110;  // text: the cursor and blinking characters change phase
+constexpr int kTitleAllowance = 48;  // room for the window's frame and title on the desktop
+constexpr const char* kLingerNote = " - ended: press a key or close the window";
 
 struct WindowParts {
   SDL_Window* window = nullptr;
@@ -19,6 +23,10 @@ struct WindowParts {
   SDL_Texture* texture = nullptr;
   int textureWidth = 0;
   int textureHeight = 0;
+  SDL_Rect chosen{};      // the size this program gave the window last
+  bool userSized = false;  // the user gave it another since: it keeps that one
+  bool fullScreen = false;
+  SDL_Rect windowed{};  // where the window was before full screen
 
   ~WindowParts() {
     if (texture != nullptr) SDL_DestroyTexture(texture);
@@ -27,17 +35,22 @@ struct WindowParts {
   }
 };
 
-// The largest whole factor at which a frame fits the usable desktop, at least 1.
-int scaleToFit(SDL_Window* window, int width, int height) {
+void sizeForMode(WindowParts& parts, int frameWidth) {
   SDL_Rect bounds{};
-  int display = SDL_GetWindowDisplayIndex(window);
+  int display = SDL_GetWindowDisplayIndex(parts.window);
   if (display < 0) display = 0;
   if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
-    return 1;
+    bounds.w = frameWidth;
+    bounds.h = frameWidth;
   }
-  // Leave room for the window's frame and title.
-  const int usableHeight = std::max(1, bounds.h - 48);
-  return std::max(1, std::min(bounds.w / width, usableHeight / height));
+  const WindowSize size = windowSizeForMode(frameWidth, bounds.w, bounds.h - kTitleAllowance);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(parts.window, &width, &height);
+  if (width == size.width && height == size.height) return;
+  parts.chosen = {0, 0, size.width, size.height};
+  SDL_SetWindowSize(parts.window, size.width, size.height);
+  SDL_SetWindowPosition(parts.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 bool fitToFrame(WindowParts& parts, int width, int height) {
@@ -50,11 +63,8 @@ bool fitToFrame(WindowParts& parts, int width, int height) {
   if (parts.texture == nullptr) return false;
   parts.textureWidth = width;
   parts.textureHeight = height;
-  const int scale = scaleToFit(parts.window, width, height);
-  SDL_SetWindowSize(parts.window, width * scale, height * scale);
-  SDL_SetWindowPosition(parts.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  SDL_RenderSetLogicalSize(parts.renderer, width, height);
-  SDL_RenderSetIntegerScale(parts.renderer, SDL_TRUE);
+  // A whole multiple of each mode's width, for even pixels, until the user chooses a size.
+  if (!parts.userSized && !parts.fullScreen) sizeForMode(parts, width);
   return true;
 }
 
@@ -63,10 +73,52 @@ void present(WindowParts& parts, const pc::Frame& frame) {
   if (!fitToFrame(parts, frame.width, frame.height)) return;
   SDL_UpdateTexture(parts.texture, nullptr, frame.pixels.data(),
                     frame.width * static_cast<int>(sizeof(std::uint32_t)));
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetRendererOutputSize(parts.renderer, &outputWidth, &outputHeight);
+  const Box box = monitorBox(outputWidth, outputHeight);
+  const SDL_Rect target{box.x, box.y, box.width, box.height};
   SDL_SetRenderDrawColor(parts.renderer, 0, 0, 0, 255);
   SDL_RenderClear(parts.renderer);
-  SDL_RenderCopy(parts.renderer, parts.texture, nullptr, nullptr);
+  SDL_RenderCopy(parts.renderer, parts.texture, nullptr, &target);
   SDL_RenderPresent(parts.renderer);
+}
+
+// Full screen as a window without borders over the whole display, and back to the place and size
+// it had: this works with any window manager and without one (where the desktop kind of full
+// screen would only tell SDL, not the window, to change size).
+void toggleFullScreen(WindowParts& parts) {
+  if (parts.fullScreen) {
+    SDL_SetWindowBordered(parts.window, SDL_TRUE);
+    SDL_SetWindowSize(parts.window, parts.windowed.w, parts.windowed.h);
+    SDL_SetWindowPosition(parts.window, parts.windowed.x, parts.windowed.y);
+    parts.fullScreen = false;
+    return;
+  }
+  SDL_Rect display{};
+  const int index = std::max(0, SDL_GetWindowDisplayIndex(parts.window));
+  if (SDL_GetDisplayBounds(index, &display) != 0) return;
+  SDL_GetWindowPosition(parts.window, &parts.windowed.x, &parts.windowed.y);
+  SDL_GetWindowSize(parts.window, &parts.windowed.w, &parts.windowed.h);
+  SDL_SetWindowBordered(parts.window, SDL_FALSE);
+  SDL_SetWindowPosition(parts.window, display.x, display.y);
+  SDL_SetWindowSize(parts.window, display.w, display.h);
+  SDL_RaiseWindow(parts.window);
+  parts.fullScreen = true;
+}
+
+bool isFullScreenKey(const SDL_Keysym& key) {
+  return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
+}
+
+bool isInterruptKey(const SDL_Keysym& key) {
+  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+  return ctrl && (key.sym == SDLK_c || key.sym == SDLK_PAUSE || key.sym == SDLK_CANCEL);
+}
+
+bool isCloseEvent(const SDL_Event& event) {
+  return event.type == SDL_QUIT ||
+         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
 Uint32 wakeEventType() {
@@ -76,7 +128,16 @@ Uint32 wakeEventType() {
 
 }  // namespace
 
+WindowSize windowSizeForMode(int frameWidth, int desktopWidth, int desktopHeight) {
+  const Box fit = monitorBox(desktopWidth, desktopHeight);
+  const int scale = std::max(1, frameWidth > 0 ? fit.width / frameWidth : 1);
+  const int width = std::max(frameWidth, 1) * scale;
+  return {width, width * kMonitorAspectHeight / kMonitorAspectWidth};
+}
+
 SdlVideo::SdlVideo() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
     ok_ = true;
   } else {
@@ -97,59 +158,87 @@ void wakeWindowLoop() {
   SDL_PushEvent(&event);
 }
 
-std::string runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
-                      const WindowOptions& options) {
+WindowResult runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
+                       const WindowOptions& options) {
   wakeEventType();
   WindowParts parts;
   parts.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, 640, 400,
-                                  SDL_WINDOW_RESIZABLE);
-  if (parts.window == nullptr) return std::string("cannot open a window: ") + SDL_GetError();
+                                  SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_RESIZABLE);
+  if (parts.window == nullptr) return {WindowEnd::ProgramEnded, std::string("cannot open a window: ") + SDL_GetError()};
   parts.renderer = SDL_CreateRenderer(parts.window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (parts.renderer == nullptr) parts.renderer = SDL_CreateRenderer(parts.window, -1, 0);
-  if (parts.renderer == nullptr) return std::string("cannot draw in a window: ") + SDL_GetError();
+  if (parts.renderer == nullptr) {
+    return {WindowEnd::ProgramEnded, std::string("cannot draw in a window: ") + SDL_GetError()};
+  }
 
-  bool open = true;
   bool shownPicture = false;
+  bool lingering = false;
   std::uint64_t shownVersion = ~std::uint64_t{0};
   bool redraw = true;
+  Uint32 lastScan = 0;
+  Uint32 lastLook = 0;
+  std::uint64_t scannedAt = 0;
   pc::Frame frame;
-  while (!programEnded.load()) {
+  for (;;) {
+    if (!lingering && programEnded.load()) {
+      const bool printed = options.programPrinted != nullptr && options.programPrinted->load();
+      if (!printed || !machine.showsText()) return {};
+      lingering = true;
+      SDL_SetWindowTitle(parts.window, (options.title + kLingerNote).c_str());
+    }
+    // One look at the machine per frame of its monitor, so that every change of the DAC in a fade
+    // is on the screen for a frame, as the monitor showed it.
+    const std::uint64_t periodNanos = machine.framePeriodNanos();
+    const Uint32 frameMs = periodNanos > 0 ? static_cast<Uint32>(periodNanos / 1'000'000) : kFallbackFrameMs;
+    const Uint32 sinceScan = SDL_GetTicks() - lastLook;
+    const int waitMs = sinceScan >= frameMs ? 0 : static_cast<int>(frameMs - sinceScan);
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(kFramePollMs)) != 0) {
+    if (SDL_WaitEventTimeout(&event, waitMs) != 0) {
       do {
-        if (event.type == SDL_QUIT ||
-            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
-          if (open) {
-            machine.closeKeys();
-            SDL_HideWindow(parts.window);
-            open = false;
-          }
-        } else if (event.type == SDL_WINDOWEVENT) {
+        if (isCloseEvent(event)) return {lingering ? WindowEnd::ProgramEnded : WindowEnd::Closed, {}};
+        if (event.type == SDL_WINDOWEVENT) {
           redraw = true;
-        } else if (event.type == SDL_KEYDOWN && open) {
-          if (const auto key = pcKeyForSdl(event.key.keysym)) machine.pushKey(key->code, key->scan);
+          const bool resized = event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+          if (resized && !parts.fullScreen &&
+              (event.window.data1 != parts.chosen.w || event.window.data2 != parts.chosen.h)) {
+            parts.userSized = true;
+          }
+        } else if (event.type == SDL_KEYDOWN) {
+          const SDL_Keysym& key = event.key.keysym;
+          if (isFullScreenKey(key)) {
+            toggleFullScreen(parts);
+          } else if (isInterruptKey(key)) {
+            std::raise(SIGINT);
+          } else if (lingering) {
+            if (pcKeyForSdl(key)) return {};
+          } else if (const auto pcKey = pcKeyForSdl(key)) {
+            machine.pushKey(pcKey->code, pcKey->scan);
+          }
         }
       } while (SDL_PollEvent(&event) != 0);
     }
-    if (!open) continue;
+    if (SDL_GetTicks() - lastLook < frameMs) continue;
+    lastLook = SDL_GetTicks();
     const bool pictureReady = options.pictureReady != nullptr && options.pictureReady->load();
     const std::uint64_t version = machine.displayVersion();
-    if (version != shownVersion || (pictureReady && !shownPicture)) {
+    const bool textDue = SDL_GetTicks() - lastScan >= kTextRefreshMs && machine.showsText();
+    if (version != shownVersion || (pictureReady && !shownPicture) || textDue) {
+      scannedAt = machine.emulatedMicros();
       frame = machine.scanOut();
+      lastScan = SDL_GetTicks();
       shownVersion = version;
       redraw = true;
     }
     if (redraw) {
       present(parts, frame);
       redraw = false;
+      if (options.onFrameShown) options.onFrameShown(frame, scannedAt);
       if (pictureReady && !shownPicture) {
         shownPicture = true;
         if (options.onPictureShown) options.onPictureShown();
       }
     }
   }
-  return {};
 }
 
 }  // namespace present

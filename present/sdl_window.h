@@ -8,7 +8,8 @@
 
 namespace present {
 
-// SDL's video subsystem for as long as this lives.
+// SDL's video subsystem for as long as this lives. SDL is told to leave the signals alone:
+// interrupt, termination and hang-up keep their own meaning (they end the program).
 class SdlVideo {
  public:
   SdlVideo();
@@ -29,16 +30,42 @@ struct WindowOptions {
   // Called on this thread when a frame drawn after `pictureReady` became true is on the screen.
   std::function<void()> onPictureShown;
   const std::atomic<bool>* pictureReady = nullptr;
+  // Called on this thread with each frame of the machine put on the screen and the emulated time
+  // of its scan-out (for measurements).
+  std::function<void(const pc::Frame&, std::uint64_t emulatedMicros)> onFrameShown;
+  // When this is true as the program ends on a text screen, the window stays open with that
+  // screen until a key is pressed or the window is closed: the program printed something there.
+  const std::atomic<bool>* programPrinted = nullptr;
+};
+
+enum class WindowEnd {
+  ProgramEnded,  // the program ended (and any text it left was read)
+  Closed,        // the user closed the window while the program ran
+};
+
+struct WindowResult {
+  WindowEnd end = WindowEnd::ProgramEnded;
+  std::string error;  // why no window could be opened; empty when one was
 };
 
 // Shows the machine's screen until `programEnded` becomes true (wake the loop early with
-// wakeWindowLoop). The window is scaled by the largest whole factor that fits the desktop; keys
-// go to the machine's keyboard buffer. Closing the window closes the key source: a key wait then
-// ends with Escape. Returns an empty string, or why no window could be opened.
-std::string runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
-                      const WindowOptions& options);
+// wakeWindowLoop) or the window is closed. The picture fills the largest 4:3 box of the window
+// with sharp pixels and black bars. The window takes a size for each mode (see windowSizeForMode)
+// until the user resizes it; Alt+Enter toggles full screen.
+// Keys go to the machine's keyboard buffer, but for Ctrl+C and Ctrl+Break, which interrupt the
+// program as the interrupt signal does.
+WindowResult runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
+                       const WindowOptions& options);
 
 // Wakes runWindow from any thread (after setting programEnded).
 void wakeWindowLoop();
+
+// The window's size for a mode: the largest whole multiple of the frame's width whose 4:3 box
+// fits the usable desktop (`desktopWidth` by `desktopHeight`), at least the frame's width.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+WindowSize windowSizeForMode(int frameWidth, int desktopWidth, int desktopHeight);
 
 }  // namespace present

@@ -18,11 +18,15 @@ inline constexpr int kBadSetting = 1;
 // The file is not a program the loader takes (or cannot be read), or the snapshot could not be
 // written. 127 lies outside the codes the viewer gives, but for a key typing 127 (Ctrl+Backspace).
 inline constexpr int kCannotRun = 127;
+// The window was closed while the program ran: it ends as a key wait ends on Escape.
+inline constexpr int kWindowClosed = 27;
 
 struct SessionOptions {
   std::string programName = "plate";                // for messages and the window title
   std::optional<Settings> settings;                 // instead of the environment's
   std::function<void()> onPictureShown;             // the picture is up and its wait has begun
+  // Each frame the window puts on the screen, with the emulated time it was scanned out at.
+  std::function<void(const pc::Frame&, std::uint64_t emulatedMicros)> onFrameShown;
   int keyInput = 0;                                 // where keys come from without a window
 };
 

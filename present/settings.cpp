@@ -36,10 +36,12 @@ SettingsResult readSettings(const EnvironmentLookup& lookup) {
   if (const auto display = lookup("PLATE_DISPLAY"); display && !display->empty()) {
     if (*display == "window") {
       settings.display = DisplayChoice::Window;
+    } else if (*display == "terminal") {
+      settings.display = DisplayChoice::Terminal;
     } else if (*display == "none") {
       settings.display = DisplayChoice::None;
     } else {
-      return refuse("PLATE_DISPLAY=" + *display + " is not a display: use window or none");
+      return refuse("PLATE_DISPLAY=" + *display + " is not a display: use window, terminal or none");
     }
   }
 

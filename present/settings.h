@@ -1,7 +1,8 @@
 #pragma once
 // The platform settings of a picture program run, from the environment:
 //   PLATE_MACHINE  vesa (default), or another name of the machine table (pc/machine_table.cpp)
-//   PLATE_DISPLAY  window (default when a display is available), none
+//   PLATE_DISPLAY  window (default when a display is available), terminal (default when there is
+//                  none but standard input and output are a terminal), none
 //   PLATE_SNAPSHOT FILE.png: the emulated screen when the picture's wait begins
 //   PLATE_CLOCK    fast, or realtime (the default)
 #include <functional>
@@ -13,8 +14,9 @@
 namespace present {
 
 enum class DisplayChoice {
-  Automatic,  // a window when a display is available, otherwise none
+  Automatic,  // a window when a display is available, else the terminal if there is one, else none
   Window,
+  Terminal,
   None,
 };
 

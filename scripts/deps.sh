@@ -6,7 +6,8 @@ set -euo pipefail
 pkgs=(build-essential cmake)
 if [[ ${1:-} != run ]]; then
   pkgs+=(pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev libsdl2-dev libpng-dev
-         libjpeg62-turbo-dev libimagequant-dev tmux xvfb xauth)
+         libjpeg62-turbo-dev libimagequant-dev libx11-dev tmux xvfb xauth
+         console-data console-setup-linux)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -6,6 +6,7 @@
 
 #include "pc/adapters/crtc6845.h"
 #include "pc/adapters/display_adapter.h"
+#include "pc/adapters/ports.h"
 #include "pc/adapters/raster_timing.h"
 #include "pc/emulated_clock.h"
 
@@ -31,6 +32,8 @@ class Cga : public DisplayAdapter {
                         std::size_t count) override;
 
   std::unique_ptr<Snapshot> capture() const override;
+  std::uint64_t framePeriod() const override { return kTiming.framePeriod(); }
+  bool showsText() const override { return (modeControl_ & ports::cga_mode::kGraphics) == 0; }
   const std::uint8_t* memory() const override { return vram_.data(); }
   std::size_t memorySize() const override { return vram_.size(); }
 

@@ -40,11 +40,22 @@ class DisplayAdapter : public PortDevice {
   };
   virtual std::unique_ptr<Snapshot> capture() const = 0;
   Frame scanOut() const { return capture()->render(); }
+  // Whether a text mode is shown (an adapter can say so more cheaply than by a capture).
+  virtual bool showsText() const { return capture()->textScreen().has_value(); }
 
   // Whether this port write would take the screen from graphics to text. Cards whose BIOS knows
   // all their modes leave graphics only through a BIOS mode set, and answer false.
   virtual bool leavesGraphics(std::uint16_t port, std::uint8_t value) const {
     (void)port;
+    (void)value;
+    return false;
+  }
+
+  // How long the monitor takes for one frame in the current mode, in nanoseconds.
+  virtual std::uint64_t framePeriod() const = 0;
+  // Whether writing `value` to the DAC's data port now would darken the colour component it goes
+  // to (a fade-out beginning). Adapters without a DAC answer false.
+  virtual bool dacWriteDims(std::uint8_t value) const {
     (void)value;
     return false;
   }

@@ -21,6 +21,8 @@ class Ega : public Vga {
   void attach(PortBus& bus) override;
   std::uint8_t in(std::uint16_t port) override;
   void out(std::uint16_t port, std::uint8_t value) override;
+  std::uint64_t framePeriod() const override { return kTiming.framePeriod(); }
+  bool dacWriteDims(std::uint8_t) const override { return false; }  // no DAC
 
  private:
   const EmulatedClock& clock_;

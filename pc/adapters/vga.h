@@ -80,6 +80,7 @@ class Vga : public DisplayAdapter {
   void writeMemoryBlock(std::uint32_t linear, const std::uint8_t* source, std::size_t count) override;
 
   std::unique_ptr<Snapshot> capture() const override;
+  bool showsText() const override { return geometry_.format == ScanFormat::Text; }
   const std::uint8_t* memory() const override { return vram_.data(); }
   std::size_t memorySize() const override { return vram_.size(); }
 
@@ -90,6 +91,10 @@ class Vga : public DisplayAdapter {
   void clearMemory(bool text);
   void setDac(std::uint8_t index, DacEntry rgb);
   DacEntry dac(std::uint8_t index) const { return dac_[index]; }
+  // Whether writing `value` to the DAC data port now would darken the component it goes to.
+  bool dacWriteDims(std::uint8_t value) const override {
+    return (value & 0x3F) < dac_[regs_.dacWriteIndex][static_cast<std::size_t>(regs_.dacWriteStep)];
+  }
   void setAttribute(std::uint8_t index, std::uint8_t value);
   std::uint8_t attribute(std::uint8_t index) const { return regs_.attr[index]; }
   // The packed 8-bit window of the 640 by 480 256-colour modes: 64 KB at A0000h, through a read
@@ -111,8 +116,7 @@ class Vga : public DisplayAdapter {
   bool colourAddressing() const { return (regs_.misc & 0x01) != 0; }
   // Vertical retrace and display-disable as input status 1 shows them at this emulated time.
   std::uint8_t inputStatus1(std::uint64_t nanos) const;
-  // Frame period of the current timing, in nanoseconds.
-  std::uint64_t framePeriod() const;
+  std::uint64_t framePeriod() const override;
 
  protected:
   // A chipset's registers beyond the VGA's indexes. Each answers false when the chip has no such

@@ -313,12 +313,17 @@ TEST_P(TextCellColours, FollowTheCardsAttributeRules) {
   const bool mono = c.kind != MachineKind::Cga;
   const int cellWidth = mono ? 9 : 8;
   const int cellHeight = mono ? 14 : 8;
-  // Row 1, column 2: away from the cursor, which the mode set leaves on the first cell.
-  machine.writeByte(mono ? 0xB000 : 0xB800, 2 * (80 + 2), 'A');
-  machine.writeByte(mono ? 0xB000 : 0xB800, 2 * (80 + 2) + 1, c.attribute);
+  // Row 1, columns 2 and 3, away from the cursor, which the mode set leaves on the first cell: a
+  // full block, all foreground in any font, and a blank, all background.
+  const std::uint16_t segment = mono ? 0xB000 : 0xB800;
+  constexpr std::uint8_t kFullBlock = 0xDB;
+  machine.writeByte(segment, 2 * (80 + 2), kFullBlock);
+  machine.writeByte(segment, 2 * (80 + 2) + 1, c.attribute);
+  machine.writeByte(segment, 2 * (80 + 3), ' ');
+  machine.writeByte(segment, 2 * (80 + 3) + 1, c.attribute);
   const pc::Frame frame = machine.scanOut();
   EXPECT_EQ(pixel(frame, 2 * cellWidth + 4, cellHeight + cellHeight / 2), c.foreground);
-  EXPECT_EQ(pixel(frame, 2 * cellWidth, cellHeight), c.background);
+  EXPECT_EQ(pixel(frame, 3 * cellWidth, cellHeight), c.background);
   const auto text = machine.impl().adapter->capture()->textScreen();
   ASSERT_TRUE(text.has_value());
   EXPECT_TRUE(text->cursor.enabled);

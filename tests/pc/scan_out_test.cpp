@@ -98,7 +98,7 @@ TEST(ScanOut, Vesa101hShowsTheWholePackedFrame) {
   EXPECT_EQ(pixel(frame, 639, 479), 0x00FF00u);
 }
 
-TEST(ScanOut, TextCellsShowBackgroundAndAShapeInTheForeground) {
+TEST(ScanOut, TextCellsShowTheFontsGlyphInTheirColours) {
   pc::Pc machine(fast());
   pc_test::setMode(machine, 0x03);
   machine.writeWord(0xB800, 0, 0x1E41);  // 'A', yellow on blue
@@ -106,8 +106,10 @@ TEST(ScanOut, TextCellsShowBackgroundAndAShapeInTheForeground) {
   const pc::Frame frame = machine.scanOut();
   ASSERT_EQ(frame.width, 720);
   ASSERT_EQ(frame.height, 400);
-  EXPECT_EQ(pixel(frame, 0, 0), 0x0000AAu);   // the cell's edge: background
-  EXPECT_EQ(pixel(frame, 4, 8), 0xFFFF55u);   // its middle: the character's shape
+  EXPECT_EQ(pixel(frame, 0, 0), 0x0000AAu);   // above the letter: background
+  EXPECT_EQ(pixel(frame, 3, 7), 0xFFFF55u);   // the A's bar (row 7 of the VGA font: FEh)
+  EXPECT_EQ(pixel(frame, 3, 8), 0x0000AAu);   // inside the A below its bar (C6h)
+  EXPECT_EQ(pixel(frame, 8, 7), 0x0000AAu);   // the ninth column of a letter
   EXPECT_EQ(pixel(frame, 13, 8), 0xAA0000u);  // the blank cell is all background
   EXPECT_EQ(pixel(frame, 100, 200), 0x000000u);
 }

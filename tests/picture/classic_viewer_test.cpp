@@ -175,8 +175,11 @@ TEST_P(RefusedDepth, EndsWithInappropriateVideoCardAndTheTextUntouched) {
   EXPECT_EQ(run.returned, 2);
   EXPECT_EQ(run.machine->exitCode(), 2);
   EXPECT_EQ(run.output, kInappropriate);
-  // The EGA's RAM test leaves its 32 bytes at A0000h, off the text page.
+  // The EGA's RAM test leaves its 32 bytes at A0000h, off the text page; the page holds only
+  // what DOS printed on it.
   pc::Pc untouched({c.kind, pc::ClockMode::Fast});
+  untouched.setOutput([](std::string_view) {});
+  untouched.dosPrint(kInappropriate);
   EXPECT_EQ(textPage(*run.machine, c.kind), textPage(untouched, c.kind));
   EXPECT_EQ(currentVideoMode(*run.machine), c.kind == MachineKind::Hercules ? 0x07 : 0x03);
   EXPECT_EQ(run.machine->keysBuffered(), 1u);
@@ -248,7 +251,10 @@ TEST(NoCard, MonochromeAdapterEndsWithTheHelpTextAndTheScreenUntouched) {
         std::string(picture::kNoAdapterMessage) + std::string(picture::kHelpText);
     std::erase(expected, '$');  // the ends of the two DOS strings
     EXPECT_EQ(run.output, expected);
+    // The screen holds only what DOS printed on it.
     pc::Pc untouched({MachineKind::Mda, pc::ClockMode::Fast});
+    untouched.setOutput([](std::string_view) {});
+    untouched.dosPrint(expected);
     const std::size_t bytes = run.machine->videoMemorySize();
     EXPECT_TRUE(std::equal(run.machine->videoMemory(), run.machine->videoMemory() + bytes,
                            untouched.videoMemory()));

@@ -1,0 +1,156 @@
+// The terminal display in a real terminal (tmux): a test picture's brightest and darkest quarters
+// where they belong, in colour; keys reaching the program; the terminal as it was after the end
+// and after each ending signal; with "/DIS" the picture left on the ordinary screen.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "tests/terminal/tmux_session.h"
+#include "tools/plate_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using terminal_test::PaneCell;
+using terminal_test::shellQuote;
+using terminal_test::TmuxSession;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// 640 by 480: the upper left quarter white, the lower right black, the rest mid grey.
+std::vector<std::uint8_t> quartersProgram() {
+  tools::GreyPicture picture{640, 480, std::vector<std::uint8_t>(640 * 480, 128)};
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      if (x < 320 && y < 240) picture.pixels[y * 640 + x] = 255;
+      if (x >= 320 && y >= 240) picture.pixels[y * 640 + x] = 0;
+    }
+  return tools::buildPictureProgram(picture, {}).file;
+}
+
+// The brightness (the largest component) of a captured colour "38;2;R;G;B"; -1 for none.
+int brightness(const std::string& sgr) {
+  if (sgr.rfind("38;2;", 0) != 0 && sgr.rfind("48;2;", 0) != 0) return -1;
+  int r = 0, g = 0, b = 0;
+  if (std::sscanf(sgr.c_str() + 5, "%d;%d;%d", &r, &g, &b) != 3) return -1;
+  return std::max({r, g, b});
+}
+
+class TerminalDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    char pattern[] = "/tmp/plate-tmux-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    const auto program = quartersProgram();
+    std::ofstream(folder_ / "QUARTERS.EXE", std::ios::binary)
+        .write(reinterpret_cast<const char*>(program.data()), static_cast<std::streamsize>(program.size()));
+  }
+  void TearDown() override {
+    if (!folder_.empty()) fs::remove_all(folder_);
+  }
+
+  // The program in the terminal as a shell runs it; the shell notes the terminal's modes before
+  // and after, the program's pid and its status.
+  std::unique_ptr<TmuxSession> start(const std::string& switches, const std::string& clock = "fast") {
+    const std::string plate = std::string(BIN_DIR) + "/plate";
+    const std::string command =
+        "stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY PLATE_CLOCK=" + clock + " sh -c " +
+        shellQuote("echo $$ > pid; exec " + plate + " QUARTERS.EXE " + switches) +
+        "; echo status=$?; stty -g > after; sleep 60";
+    return std::make_unique<TmuxSession>(folder_.string(), command);
+  }
+
+  // The terminal's modes as the shell found them after the program (it writes them just after).
+  std::string modesAfter() {
+    for (int i = 0; i < 100 && readFile(folder_ / "after").empty(); ++i) std::this_thread::sleep_for(10ms);
+    return readFile(folder_ / "after");
+  }
+
+  pid_t pid() { return static_cast<pid_t>(std::stol(readFile(folder_ / "pid"))); }
+
+  bool pictureShown(TmuxSession& tmux) {
+    for (int i = 0; i < 250; ++i) {
+      const auto cells = tmux.captureCells();
+      if (brightness(cells[6][23].fg) >= 200) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(TerminalDisplay, ShowsThePictureInColourAtFourByThree) {
+  auto tmux = start("");
+  ASSERT_TRUE(pictureShown(*tmux));
+  const auto cells = tmux->captureCells();
+  // 80 by 25 cells are 80 by 50 half-cell pixels: the 4:3 box is 66 wide, from column 7.
+  EXPECT_GE(brightness(cells[6][23].bg), 200);   // upper left: white
+  EXPECT_LE(brightness(cells[19][57].fg), 20);   // lower right: black
+  EXPECT_LE(brightness(cells[19][57].bg), 20);
+  const int grey = brightness(cells[6][57].fg);  // upper right: mid grey
+  EXPECT_GT(grey, 100);
+  EXPECT_LT(grey, 160);
+  EXPECT_LE(brightness(cells[12][2].fg), 5);     // the bar beside the box
+  EXPECT_EQ(tmux->format("#{alternate_on}"), "1");
+  tmux->sendKeys({"a"});
+  EXPECT_TRUE(tmux->waitFor("status=97"));
+  EXPECT_EQ(tmux->format("#{alternate_on}"), "0");
+  EXPECT_EQ(readFile(folder_ / "before"), modesAfter());
+}
+
+TEST_F(TerminalDisplay, EveryEndingHandsTheTerminalBack) {
+  struct Case {
+    int signal;  // 0: the Escape key
+    std::string status;
+  };
+  for (const Case& c : {Case{0, "status=27"}, Case{SIGINT, "status=130"}, Case{SIGTERM, "status=143"},
+                        Case{SIGHUP, "status=129"}}) {
+    SCOPED_TRACE(c.status);
+    auto tmux = start("/W99", "realtime");
+    ASSERT_TRUE(pictureShown(*tmux));
+    if (c.signal == 0) {
+      tmux->sendKeys({"Escape"});
+    } else {
+      ::kill(pid(), c.signal);
+    }
+    // /W99 without /KEY ignores keys: only the signals end it early.
+    if (c.signal == 0) {
+      EXPECT_FALSE(tmux->waitFor("status=", 300ms));
+      ::kill(pid(), SIGTERM);
+      EXPECT_TRUE(tmux->waitFor("status=143"));
+    } else {
+      EXPECT_TRUE(tmux->waitFor(c.status, 2s));
+    }
+    EXPECT_EQ(tmux->format("#{alternate_on}"), "0");
+    EXPECT_EQ(readFile(folder_ / "before"), modesAfter());
+  }
+}
+
+TEST_F(TerminalDisplay, KeptGraphicsStayOnTheScreenAfterTheProgram) {
+  auto tmux = start("/DIS");
+  ASSERT_TRUE(pictureShown(*tmux));
+  tmux->sendKeys({"Enter"});
+  ASSERT_TRUE(tmux->waitFor("status=13"));
+  EXPECT_EQ(tmux->format("#{alternate_on}"), "0");
+  int bright = 0, dark = 0;
+  for (const auto& row : tmux->captureCells())
+    for (const PaneCell& cell : row) {
+      bright += brightness(cell.fg) >= 200;
+      dark += brightness(cell.fg) >= 0 && brightness(cell.fg) <= 20;
+    }
+  EXPECT_GT(bright, 200);  // a quarter of 24 rows of 66
+  EXPECT_GT(dark, 200);
+}
+
+}  // namespace

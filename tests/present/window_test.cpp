@@ -1,0 +1,190 @@
+// The window on a real (virtual) X display: the picture on the screen equals the snapshot of the
+// same run, scaled into the window's 4:3 box with black bars, in every size the window takes (the
+// first, a resize, full screen on Alt+Enter); a text screen in the window shows the font's glyphs.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "child_program.h"
+#include "font_file.h"
+#include "present/monitor_shape.h"
+#include "tools/png_file.h"
+#include "tools/run_program.h"
+#include "x_display.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using present_test::ChildProgram;
+using present_test::Screenshot;
+using present_test::XDisplay;
+
+class WindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (XDisplay::available()) display_ = new XDisplay();
+  }
+  static void TearDownTestSuite() {
+    delete display_;
+    display_ = nullptr;
+  }
+  void SetUp() override {
+    if (display_ == nullptr || !display_->ok()) GTEST_SKIP() << "no Xvfb";
+  }
+
+  std::unique_ptr<ChildProgram> start(const std::vector<std::string>& args, const std::string& snapshot) {
+    std::vector<std::string> all = {present_test::binPath("PLATE1")};
+    all.insert(all.end(), args.begin(), args.end());
+    return std::make_unique<ChildProgram>(
+        all, std::vector<std::pair<std::string, std::string>>{{"DISPLAY", display_->name()},
+                                                              {"PLATE_DISPLAY", "window"},
+                                                              {"PLATE_CLOCK", "fast"},
+                                                              {"PLATE_SNAPSHOT", snapshot}});
+  }
+
+  // Waits until the window has the size and its picture, drawn (not all black: every screen
+  // these tests show has something lit), stopped changing. A busy machine may take its time.
+  Screenshot settled(Window window, int width, int height) {
+    Screenshot last;
+    for (int attempt = 0; attempt < 300; ++attempt) {
+      std::this_thread::sleep_for(30ms);
+      if (display_->size(window) != std::make_pair(width, height)) continue;
+      Screenshot now = display_->capture(window);
+      const bool drawn = std::any_of(now.pixels.begin(), now.pixels.end(),
+                                     [](std::uint32_t p) { return (p & 0xFFFFFF) != 0; });
+      if (drawn && now.pixels == last.pixels) return now;
+      last = std::move(now);
+    }
+    return last;
+  }
+
+  static XDisplay* display_;
+};
+
+XDisplay* WindowTest::display_ = nullptr;
+
+int difference(std::uint32_t a, std::uint32_t b) {
+  int most = 0;
+  for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+  return most;
+}
+
+// The share of the window's pixels that differ from the snapshot scaled into the 4:3 box (black
+// outside it), sampled on a grid. Scaling is nearest-pixel, so edges may fall one pixel either way.
+double mismatch(const Screenshot& shot, const tools_test::RgbImage& picture) {
+  const present::Box box = present::monitorBox(shot.width, shot.height);
+  int samples = 0, wrong = 0;
+  for (int y = 1; y < shot.height - 1; y += 5) {
+    for (int x = 1; x < shot.width - 1; x += 5) {
+      ++samples;
+      const std::uint32_t seen = shot.at(x, y);
+      const bool inside = x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+      if (!inside) {
+        wrong += seen != 0;
+        continue;
+      }
+      bool near = false;
+      for (int dy = -1; dy <= 1 && !near; ++dy) {
+        for (int dx = -1; dx <= 1 && !near; ++dx) {
+          const int sx = std::clamp((x + dx - box.x) * picture.width / box.width, 0, picture.width - 1);
+          const int sy = std::clamp((y + dy - box.y) * picture.height / box.height, 0, picture.height - 1);
+          const std::uint8_t* p = &picture.rgb[(static_cast<std::size_t>(sy) * picture.width + sx) * 3];
+          near = difference(seen, (p[0] << 16) | (p[1] << 8) | p[2]) <= 4;
+        }
+      }
+      wrong += !near;
+    }
+  }
+  return static_cast<double>(wrong) / samples;
+}
+
+TEST_F(WindowTest, ShowsTheSnapshotAtFourByThreeInEverySizeAndEndsWhenClosed) {
+  struct Case {
+    std::vector<std::string> args;
+    int pictureWidth, pictureHeight;
+  };
+  for (const Case& c : {Case{{}, 640, 480}, Case{{"/VGA"}, 320, 200}}) {
+    SCOPED_TRACE(c.pictureWidth);
+    tools_test::TempDir dir;
+    const std::string snapshot = dir.file("seen.png");
+    auto program = start(c.args, snapshot);
+    for (int i = 0; i < 500 && !tools_test::fileExists(snapshot); ++i) std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(300ms);  // SDL may make its window anew for the renderer
+    const auto window = display_->waitForWindow("PLATE1");
+    ASSERT_TRUE(window);
+    const tools_test::RgbImage picture = tools_test::readPng(snapshot);
+    ASSERT_TRUE(picture.ok);
+    ASSERT_EQ(picture.width, c.pictureWidth);
+    ASSERT_EQ(picture.height, c.pictureHeight);
+
+    // First size: 4:3 itself, a whole multiple of the mode's width.
+    const auto [width, height] = display_->size(*window);
+    EXPECT_EQ(width * 3, height * 4);
+    EXPECT_EQ(width % c.pictureWidth, 0);
+    EXPECT_LT(mismatch(settled(*window, width, height), picture), 0.02);
+
+    // A window of another shape: bars at the sides.
+    display_->resize(*window, 900, 500);
+    EXPECT_LT(mismatch(settled(*window, 900, 500), picture), 0.02);
+
+    // Full screen and back: bars above and below on the 5:4 screen.
+    display_->pressKey(*window, XK_Return, XK_Alt_L);
+    EXPECT_LT(mismatch(settled(*window, 1280, 1024), picture), 0.02);
+    display_->pressKey(*window, XK_Return, XK_Alt_L);
+    EXPECT_LT(mismatch(settled(*window, 900, 500), picture), 0.02);
+
+    // Closing the window ends the program at once, as Escape would.
+    const auto closedAt = std::chrono::steady_clock::now();
+    display_->askToClose(*window);
+    const auto ending = program->waitEnd(2s);
+    ASSERT_TRUE(ending);
+    // Well under 200 ms on an idle machine (the presenter benchmark measures it); the bound here
+    // leaves room for a busy one and still tells an ending from a run that goes on.
+    EXPECT_LT(std::chrono::steady_clock::now() - closedAt, 1s);
+    EXPECT_EQ(ending->exitCode, 27) << program->errors();
+  }
+}
+
+TEST_F(WindowTest, TextTheProgramPrintedStaysLegibleUntilAKey) {
+  const auto glyph = present_test::vgaFontGlyph('C');
+  ASSERT_TRUE(glyph);
+  tools_test::TempDir dir;
+  auto program = start({"?"}, dir.file("none.png"));
+  std::this_thread::sleep_for(500ms);  // SDL may make its window anew for the renderer
+  const auto window = display_->waitForWindow("PLATE1 - ended");
+  ASSERT_TRUE(window);
+  // 720 by 400 text in a 720 by 540 window: columns one to one, rows stretched by 540/400.
+  const Screenshot shot = settled(*window, 720, 540);
+  ASSERT_EQ(shot.width, 720);
+  // The "C" of "Command" at row 0, column 7, light grey on black.
+  int rowsMatching = 0, rowsLit = 0;
+  for (int y = 0; y < 21; ++y) {
+    const int sourceRows[2] = {y * 400 / 540, std::min(15, (y + 1) * 400 / 540)};
+    bool matches = false;
+    for (int source : sourceRows) {
+      bool same = true;
+      for (int x = 0; x < 9; ++x) {
+        const bool lit = x < 8 && (((*glyph)[source] >> (7 - x)) & 1) != 0;
+        same = same && ((shot.at(7 * 9 + x, y) != 0) == lit);
+      }
+      matches = matches || same;
+    }
+    rowsMatching += matches;
+    rowsLit += shot.at(7 * 9 + 1, y) != 0 || shot.at(7 * 9 + 4, y) != 0;
+  }
+  EXPECT_EQ(rowsMatching, 21);
+  EXPECT_GT(rowsLit, 8);
+  EXPECT_FALSE(program->waitEnd(100ms));  // it waits for the reader
+  display_->pressKey(*window, XK_space);
+  const auto ending = program->waitEnd(2s);
+  ASSERT_TRUE(ending);
+  EXPECT_EQ(ending->exitCode, 0);
+  EXPECT_NE(program->errors().find("no snapshot written: the program never showed a picture"),
+            std::string::npos);
+}
+
+}  // namespace

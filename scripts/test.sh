@@ -18,7 +18,7 @@ cmake --build build-asan -j "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs")
 
-threaded=(pc picture tools)
+threaded=(pc picture tools present)
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE_THREADS=ON \
   -DBUILD_BENCHMARKS=OFF "${common[@]}"
 cmake --build build-tsan -j "$jobs" --target "${threaded[@]/%/_tests}"

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "child_program.h"
@@ -46,17 +47,20 @@ class WindowTest : public ::testing::Test {
                                                               {"PLATE_SNAPSHOT", snapshot}});
   }
 
-  // Waits until the window has the size and its picture, drawn (not all black: every screen
-  // these tests show has something lit), stopped changing. A busy machine may take its time.
-  Screenshot settled(Window window, int width, int height) {
+  // Waits until the window has the size (any size that stays, when none is given) and its
+  // picture, drawn (not all black: every screen these tests show has something lit), stopped
+  // changing. A busy machine may take its time.
+  Screenshot settled(Window window, std::optional<std::pair<int, int>> size = std::nullopt) {
     Screenshot last;
     for (int attempt = 0; attempt < 300; ++attempt) {
       std::this_thread::sleep_for(30ms);
-      if (display_->size(window) != std::make_pair(width, height)) continue;
+      const std::pair<int, int> shownSize = display_->size(window);
+      if (size && shownSize != *size) continue;
       Screenshot now = display_->capture(window);
+      if (now.width != shownSize.first || now.height != shownSize.second) continue;
       const bool drawn = std::any_of(now.pixels.begin(), now.pixels.end(),
                                      [](std::uint32_t p) { return (p & 0xFFFFFF) != 0; });
-      if (drawn && now.pixels == last.pixels) return now;
+      if (drawn && now.width == last.width && now.pixels == last.pixels) return now;
       last = std::move(now);
     }
     return last;
@@ -122,20 +126,20 @@ TEST_F(WindowTest, ShowsTheSnapshotAtFourByThreeInEverySizeAndEndsWhenClosed) {
     ASSERT_EQ(picture.height, c.pictureHeight);
 
     // First size: 4:3 itself, a whole multiple of the mode's width.
-    const auto [width, height] = display_->size(*window);
-    EXPECT_EQ(width * 3, height * 4);
-    EXPECT_EQ(width % c.pictureWidth, 0);
-    EXPECT_LT(mismatch(settled(*window, width, height), picture), 0.02);
+    const Screenshot first = settled(*window);
+    EXPECT_EQ(first.width * 3, first.height * 4);
+    EXPECT_EQ(first.width % c.pictureWidth, 0);
+    EXPECT_LT(mismatch(first, picture), 0.02);
 
     // A window of another shape: bars at the sides.
     display_->resize(*window, 900, 500);
-    EXPECT_LT(mismatch(settled(*window, 900, 500), picture), 0.02);
+    EXPECT_LT(mismatch(settled(*window, {{900, 500}}), picture), 0.02);
 
     // Full screen and back: bars above and below on the 5:4 screen.
     display_->pressKey(*window, XK_Return, XK_Alt_L);
-    EXPECT_LT(mismatch(settled(*window, 1280, 1024), picture), 0.02);
+    EXPECT_LT(mismatch(settled(*window, {{1280, 1024}}), picture), 0.02);
     display_->pressKey(*window, XK_Return, XK_Alt_L);
-    EXPECT_LT(mismatch(settled(*window, 900, 500), picture), 0.02);
+    EXPECT_LT(mismatch(settled(*window, {{900, 500}}), picture), 0.02);
 
     // Closing the window ends the program at once, as Escape would.
     const auto closedAt = std::chrono::steady_clock::now();
@@ -158,7 +162,7 @@ TEST_F(WindowTest, TextTheProgramPrintedStaysLegibleUntilAKey) {
   const auto window = display_->waitForWindow("PLATE1 - ended");
   ASSERT_TRUE(window);
   // 720 by 400 text in a 720 by 540 window: columns one to one, rows stretched by 540/400.
-  const Screenshot shot = settled(*window, 720, 540);
+  const Screenshot shot = settled(*window, {{720, 540}});
   ASSERT_EQ(shot.width, 720);
   // The "C" of "Command" at row 0, column 7, light grey on black.
   int rowsMatching = 0, rowsLit = 0;

@@ -23,7 +23,6 @@ class KeyDecoder {
   void timeOut();
 
   bool hasKey() const { return !keys_.empty(); }
-  const std::string& peekKey() const { return keys_.front(); }
   std::string takeKey();
 
  private:

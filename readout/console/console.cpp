@@ -14,7 +14,7 @@ void Console::outputDone() { display_.update(screen_, false); }
 void Console::flush() { display_.update(screen_, true); }
 
 void Console::setTextMode() {
-  screen_.setColour(7, 0);
+  screen_.setColour(kPlainColours.fg, kPlainColours.bg);
   screen_.clearScreen();
   outputDone();
 }

@@ -131,8 +131,7 @@ TEST_F(ReadDialog, ShowsEveryByteOfAFileAfterClearingBitFive) {
 }
 
 TEST_F(ReadDialog, ReadsAndReadsOutEightThousandLetters) {
-  std::string text;
-  for (int i = 0; i < 8000; ++i) text += "ABCDEFGHIKLMNOPQRSTVY"[i % 21];
+  const std::string text = capitalLetters(8000);
   writeFile("LONG", text);
   readFileNamed("LONG", "", "\r");
   ASSERT_TRUE(keysRanOut());

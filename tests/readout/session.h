@@ -19,6 +19,10 @@
 
 namespace readout::testing {
 
+// `count` letters of the 21-letter alphabet in turn, from A again after Y.
+std::string capitalLetters(int count);
+std::string smallLetters(int count);
+
 class Session : public ::testing::Test {
  protected:
   Session();

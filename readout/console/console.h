@@ -64,6 +64,7 @@ class Console {
 
  private:
   std::string editLine();  // echoed line editing up to Enter, then the line end
+  std::optional<std::string> takePendingScan();  // the second half of a key waitKey split in two
   void outputDone();       // lets the display keep pace with ongoing output
 
   KeySource& keys_;

@@ -11,8 +11,7 @@ class ReadDialog : public Session {
  protected:
   void SetUp() override {
     Session::SetUp();
-    con.setColour(14, 1);
-    con.clearScreen();
+    clearInTextColours();
   }
   void readFileNamed(const std::string& name, const std::string& reverseAnswer,
                      std::string_view more = "") {

@@ -21,6 +21,11 @@ std::string smallLetters(int count) {
 
 Session::Session() { con.setStepLength(std::chrono::nanoseconds{0}); }
 
+void Session::clearInTextColours() {
+  con.setColour(14, 1);
+  con.clearScreen();
+}
+
 void Session::SetUp() {
   saved_ = std::filesystem::current_path();
   std::string pattern = (std::filesystem::temp_directory_path() / "readout-session-XXXXXX").string();

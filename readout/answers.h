@@ -18,4 +18,7 @@ inline bool shownReversed(const ReadoutState& st) {
 
 inline constexpr char kEnterKey = '\r';
 
+// A key read without echo that is Enter.
+inline bool isEnterKey(const std::string& key) { return key.size() == 1 && key[0] == kEnterKey; }
+
 }  // namespace readout

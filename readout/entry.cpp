@@ -2,6 +2,7 @@
 #include <string>
 
 #include "readout/alphabet.h"
+#include "readout/answers.h"
 #include "readout/colours.h"
 #include "readout/program.h"
 
@@ -10,7 +11,6 @@ namespace readout {
 namespace {
 
 constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
 constexpr int kEscape = 27;
 constexpr char kArrow = 26;  // the arrow of the PC character set
 
@@ -85,7 +85,7 @@ Point entryScreen(Program& p) {
       con.printLine("");
       return Point::AfterReadoutMenu;
     }
-    if (k == kEnter) {
+    if (k == kEnterKey) {
       con.setColour(kTextColours);
       return Point::SetupDialog;
     }

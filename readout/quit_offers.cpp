@@ -73,7 +73,7 @@ Point offerRename(Program& p, RenameStart start) {
   con.printLine("- hit X, otherwise hit RETURN");
 
   dlg.renameKey = con.waitKey();
-  if (dlg.renameKey.size() == 1 && dlg.renameKey[0] == kEnterKey) return Point::QuitFinish;
+  if (isEnterKey(dlg.renameKey)) return Point::QuitFinish;
   con.setColour(kTextColours);
   con.printLine("Enter new name.");
   dlg.newName = con.inputLine("");

@@ -140,7 +140,7 @@ Point readoutScreen(Program& p) {
   con.printLine("To read from 2 to 10 skips, enter Return, or hit a key.");
   st.seriesMode = con.waitKey();
 
-  const bool allSkips = st.seriesMode.size() == 1 && st.seriesMode[0] == kEnterKey;
+  const bool allSkips = isEnterKey(st.seriesMode);
   if (allSkips) {
     st.skip = kFirstReadoutSkip;
   } else if (isLetterAnswer(st.seriesMode, 'X')) {

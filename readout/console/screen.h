@@ -69,6 +69,8 @@ class ScreenModel {
 
  private:
   static constexpr int idx(int row, int column) { return (row - 1) * kCols + (column - 1); }
+  Cell inColours(std::uint8_t ch) const;  // the character in the current colours
+  void clearRows(int rows);                // rows 1 to `rows` blank, the cursor to 1,1
   void scrollTextArea();
 
   std::array<Cell, kRows * kCols> cells_{};

@@ -22,8 +22,7 @@ void reportLastFile(Program& p) {
     con.printLine("");
     const int n = typedLetterCount(st);
     for (int i = 1; i <= n; ++i) {
-      const auto code = static_cast<int>(st.CipherBuffer[static_cast<std::size_t>(i)]);
-      con.printText(std::string{static_cast<char>(code), ' '});
+      con.printText(std::string{typedLetter(st, i), ' '});
     }
     con.setColour(kHeadingColours);
     con.printText("(Last");

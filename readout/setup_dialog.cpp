@@ -121,8 +121,7 @@ Point setupDialog(Program& p) {
   }
 
   for (int i = 1; i <= count; ++i) {
-    const auto code = static_cast<int>(st.CipherBuffer[static_cast<std::size_t>(i)]);
-    const char letter = static_cast<char>(code);
+    const char letter = typedLetter(st, i);
     if (dialog) {
       con.printText(std::string(1, letter));
       con.printText(" ");

@@ -37,6 +37,11 @@ inline int typedLetterCount(const ReadoutState& st) {
   return std::clamp(static_cast<int>(std::lround(st.letterCount)), 0, kMaxLetters);
 }
 
+// The i-th typed letter, i from 1 to typedLetterCount.
+inline char typedLetter(const ReadoutState& st, int i) {
+  return static_cast<char>(static_cast<int>(st.CipherBuffer[static_cast<std::size_t>(i)]));
+}
+
 // The file dialogs' own values.
 struct DialogState {
   std::string eraseAnswer;

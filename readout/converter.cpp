@@ -20,7 +20,7 @@ void showIntroduction(Console& con) {
   con.printLine("This file will convert an ASCII file containing spaces, punctuation, etc.");
   con.printLine("to a file readable by VEXLOR.EXE. J will be converted to I; W and U will");
   con.printLine("be converted to V, and X and Z will be discarded.");
-  con.setColour(kAskColours);
+  con.setColour(kRedQuestionColours);
   con.printLine("Remove all quotation marks AND commas with your word processor.");
   con.setColour(kTextColours);
   con.printLine("                LIMIT, ABOUT 8000 CHARACTERS.");
@@ -80,7 +80,7 @@ Point convertTextFile(Program& p) {
     return Point::StartUp;
   }
 
-  con.setColour(kAskColours);
+  con.setColour(kRedQuestionColours);
   con.printText("Diskfile = ");
   con.printText(cv.sourceName);
   con.printText(":");

@@ -55,7 +55,7 @@ Point readAndShow(Program& p) {
   Console& con = p.con;
   ReadoutState& st = *p.st;
 
-  con.setColour(kAskColours);
+  con.setColour(kRedQuestionColours);
   st.diskReverseAnswer =
       con.inputField("To reverse ciphertext enter D, otherwise hit Return  ", kText);
   con.setColour(kTextColours);

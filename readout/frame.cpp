@@ -117,16 +117,16 @@ Point mainChoiceScreen(Program& p) {
   con.printLine("");
   con.setColour(kMenuDotsColours);
   con.printText(" .   .   .   .   .   .   .   .   .  ");
-  con.setColour(kAskColours);
+  con.setColour(kRedQuestionColours);
   con.printText("To read a disk file, enter");
-  con.setColour(kAskKeyColours);
+  con.setColour(kQuestionKeyColours);
   con.printLine(" D:");
 
   con.setColour(kTextColours);
   con.printLine("");
-  con.setColour(kAskColours);
+  con.setColour(kRedQuestionColours);
   con.printText("Or, to enter letters WITH OPTION TO MAKE A DISK FILE, hit");
-  con.setColour(kAskKeyColours);
+  con.setColour(kQuestionKeyColours);
   st.mainChoice = con.inputLine(" Return:");
   con.setColour(kTextColours);
 

@@ -93,11 +93,11 @@ Point setupDialog(Program& p) {
       if (!isLetterAnswer(st.makeAnswer, 'M') || askDiskfileName(p)) break;
     }
 
-    con.setColour(kReverseAskColours);
+    con.setColour(kBlueQuestionColours);
     con.printText("To reverse ciphertext hit");
-    con.setColour(kAskKeyColours);
+    con.setColour(kQuestionKeyColours);
     con.printText(" D ");
-    con.setColour(kReverseAskColours);
+    con.setColour(kBlueQuestionColours);
     con.printLine("otherwise hit a key for each series.");
     con.setColour(kTextColours);
     st.reverseAnswer = con.waitKey();

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "readout/answers.h"
+#include "readout/colours.h"
 #include "readout/console/errors.h"
 #include "readout/core/alphabet.h"
 #include "readout/program.h"
@@ -12,21 +14,18 @@ namespace readout {
 
 namespace {
 
-constexpr char kCautionPrompt[] =
-    "CAUTION: If the name you enter exists, it will be ERASED and written over          ";
-
 void showIntroduction(Console& con) {
   con.clearScreen();
   con.printLine("");
   con.printLine("This file will convert an ASCII file containing spaces, punctuation, etc.");
   con.printLine("to a file readable by VEXLOR.EXE. J will be converted to I; W and U will");
   con.printLine("be converted to V, and X and Z will be discarded.");
-  con.setColour(10, 4);
+  con.setColour(kRedQuestionColours);
   con.printLine("Remove all quotation marks AND commas with your word processor.");
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
   con.printLine("                LIMIT, ABOUT 8000 CHARACTERS.");
   con.printLine("All letters will be capitalized and output to a new file.");
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
   con.printLine("Files available are (None with extensions listed):");
   con.printLine("");
 }
@@ -81,14 +80,14 @@ Point convertTextFile(Program& p) {
     return Point::StartUp;
   }
 
-  con.setColour(10, 4);
+  con.setColour(kRedQuestionColours);
   con.printText("Diskfile = ");
   con.printText(cv.sourceName);
   con.printText(":");
-  con.setColour(11, 1);
+  con.setColour(kHeadingColours);
   con.printLine("");
   con.printLine("Ciphertext is:");
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
 
   if (const int error = p.files.openForInput(cv.sourceName); error != 0)
     return raiseError(p, error);
@@ -118,13 +117,8 @@ Point convertTextFile(Program& p) {
   con.printLine("");
   con.printLine("Files on disk are:");
   if (const int error = listDiskfiles(p); error != 0) return raiseError(p, error);
-  con.printSpaces(13);
-  con.printLine("Enter a name for the new disk file");
-  con.printSpaces(12);
-  con.printLine("(maximum of 8 letters, no extension)");
-  con.printLine("");
-  cv.targetName = con.inputField(kCautionPrompt, kText);
-  con.setColour(14, 1);
+  cv.targetName = askNewDiskfileName(con);
+  con.setColour(kTextColours);
   con.printLine("");
   if (cv.targetName.empty()) {
     startOver(p, "You must enter a name. Hit a key and start over.");
@@ -136,11 +130,11 @@ Point convertTextFile(Program& p) {
   if (const int error = p.files.openForInput(cv.targetName); error != 0)
     return raiseError(p, error);
   if (const int error = p.files.readField(cv.rawText); error != 0) return raiseError(p, error);
-  con.setColour(10, 0);
+  con.setColour(kNewFileColours);
   con.printText("Contents of new diskfile ");
   con.printText(cv.targetName);
   con.printLine(" is:");
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
   con.printLine("");
   con.printLine(cv.rawText);
   p.files.closeAll();
@@ -148,7 +142,7 @@ Point convertTextFile(Program& p) {
   con.printLine("To run again hit A; to exit hit Return.");
   const std::string key = con.waitKey();
   resetState(p);
-  if (key == "A" || key == "a") return Point::Converter;
+  if (isLetterAnswer(key, 'A')) return Point::Converter;
   con.clearScreen();
   return Point::TitleScreen;
 }

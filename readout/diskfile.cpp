@@ -24,4 +24,14 @@ int listDiskfiles(Program& p) {
   return error == kFileNotFound ? 0 : error;
 }
 
+std::string askNewDiskfileName(Console& con) {
+  con.printSpaces(13);
+  con.printLine("Enter a name for the new disk file");
+  con.printSpaces(12);
+  con.printLine("(maximum of 8 letters, no extension)");
+  con.printLine("");
+  return con.inputField(
+      "CAUTION: If the name you enter exists, it will be ERASED and written over          ", kText);
+}
+
 }  // namespace readout

@@ -2,15 +2,15 @@
 #include <string>
 
 #include "readout/alphabet.h"
+#include "readout/answers.h"
+#include "readout/colours.h"
 #include "readout/program.h"
 
 namespace readout {
 
 namespace {
 
-constexpr int kMaxLetters = 1000;
 constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
 constexpr int kEscape = 27;
 constexpr char kArrow = 26;  // the arrow of the PC character set
 
@@ -40,15 +40,15 @@ void eraseLastLetter(Console& con) {
 
 void showHeading(Console& con) {
   con.clearScreen();
-  con.setColour(11, 1);
+  con.setColour(kHeadingColours);
   con.printLine("Number of letters entered are:");
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
   con.moveCursor(2, 1);
-  con.setColour(11, 1);
+  con.setColour(kHeadingColours);
   con.printText("Enter ciphertext:");
   con.printSpaces(32);
   con.printLine("(Hit Escape to abort)");
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
   con.moveCursor(3, 1);
   con.printLine(std::string(1, kArrow));
   con.moveCursor(3, 2);
@@ -73,20 +73,20 @@ Point entryScreen(Program& p) {
     }
 
     st.entryRow = static_cast<std::int16_t>(st.entryIndex / 80);
-    con.setColour(15, 4);
+    con.setColour(kLetterNumberColours);
     con.moveCursor(1, 31);
     con.printNumber(st.entryIndex);
     con.printLine("");
     con.moveCursor(3 + st.entryRow, st.entryIndex - 80 * st.entryRow + 1);
-    con.setColour(14, 1);
+    con.setColour(kTextColours);
 
     if (k == kEscape) {
       con.clearScreen();
       con.printLine("");
       return Point::AfterReadoutMenu;
     }
-    if (k == kEnter) {
-      con.setColour(14, 1);
+    if (k == kEnterKey) {
+      con.setColour(kTextColours);
       return Point::SetupDialog;
     }
     // A key without a character code comes as two characters, 0 and its scan code: the 0 alone

@@ -1,5 +1,6 @@
 // The error trap's handler: a missing file, a rename onto an existing name, and everything else,
 // each reported and followed by a fresh start (or, for the rename, the offer again).
+#include "readout/colours.h"
 #include "readout/console/errors.h"
 #include "readout/program.h"
 #include "readout/quit_offers.h"
@@ -20,7 +21,7 @@ Point handleError(Program& p) {
   const std::string& name = p.st->diskfileName;
   switch (p.errorNumber) {
     case kFileNotFound:
-      con.setColour(14, 4);
+      con.setColour(kWarningColours);
       con.printText("The file ");
       con.printText(name);
       con.printLine(" was not found, so enter a corrected file name.");
@@ -36,7 +37,7 @@ Point handleError(Program& p) {
 
     default:
       con.clearScreen();
-      con.setColour(14, 4);
+      con.setColour(kWarningColours);
       con.moveCursor(21, 1);
       con.printText("The file ");
       con.printText(name);
@@ -44,7 +45,7 @@ Point handleError(Program& p) {
       con.printLine("Run VEXLOR again, hit M and then A for formatting instructions.");
       con.printLine("Hit a key to start over.                 ");
       con.waitKey();
-      con.setColour(11, 1);
+      con.setColour(kHeadingColours);
       return restart(p);
   }
 }

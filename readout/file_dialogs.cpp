@@ -1,11 +1,11 @@
 // The read dialog: a Diskfile chosen from the listing, shown forwards or reversed under a status
 // line, and handed to the readout. Also the reversal of typed letters before they are written.
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <utility>
 
 #include "readout/answers.h"
+#include "readout/colours.h"
 #include "readout/core/alphabet.h"
 #include "readout/core/diskfile_text.h"
 #include "readout/program.h"
@@ -14,17 +14,13 @@ namespace readout {
 
 namespace {
 
-bool shownReversed(const ReadoutState& st) {
-  return isLetterAnswer(st.diskReverseAnswer, 'D') || isLetterAnswer(st.reverseAnswer, 'D');
-}
-
 void showStatusLine(Console& con, const ReadoutState& st) {
-  con.setColour(9, 0);
+  con.setColour(kFooterColours);
   con.moveCursor(25, 1);
   con.printText(" Pause-Break to stop scrolling, X to exit. Diskfile is ");
   con.printText(st.diskfileName);
   con.printLine(shownReversed(st) ? " reversed." : "");
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
 }
 
 void showCharacter(Program& p, char c) {
@@ -39,7 +35,7 @@ Point readDialog(Program& p) {
   ReadoutState& st = *p.st;
   for (;;) {
     st.speed = 0;
-    con.setColour(14, 1);
+    con.setColour(kTextColours);
     con.printLine("Files available are (None with extensions listed):");
     con.printLine("");
     if (const int error = listDiskfiles(p); error != 0) {
@@ -59,16 +55,16 @@ Point readAndShow(Program& p) {
   Console& con = p.con;
   ReadoutState& st = *p.st;
 
-  con.setColour(10, 4);
+  con.setColour(kRedQuestionColours);
   st.diskReverseAnswer =
       con.inputField("To reverse ciphertext enter D, otherwise hit Return  ", kText);
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
   showStatusLine(con, st);
 
   con.clearTextArea();
-  con.setColour(11, 1);
+  con.setColour(kHeadingColours);
   con.printLine(shownReversed(st) ? "Ciphertext is reversed" : "Ciphertext is:");
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
 
   if (const int error = p.files.openForInput(st.diskfileName); error != 0) {
     return raiseError(p, error);
@@ -89,7 +85,7 @@ Point readAndShow(Program& p) {
     return Point::HandleError;
   }
 
-  con.setColour(14, 6);
+  con.setColour(kResultColours);
   con.printNumber(static_cast<double>(st.cipherString.size()));
   con.printLine("letters.");
   return Point::ReadoutScreen;
@@ -97,8 +93,7 @@ Point readAndShow(Program& p) {
 
 void reverseCipherBuffer(Program& p) {
   ReadoutState& st = *p.st;
-  const int n = std::clamp(static_cast<int>(std::lround(st.letterCount)), 0,
-                           static_cast<int>(st.CipherBuffer.size()) - 1);
+  const int n = typedLetterCount(st);
   int i = 0;
   int j = n + 1;
   for (;;) {
@@ -108,9 +103,9 @@ void reverseCipherBuffer(Program& p) {
     std::swap(st.CipherBuffer[static_cast<std::size_t>(i)],
               st.CipherBuffer[static_cast<std::size_t>(j)]);
   }
-  p.con.setColour(11, 1);
+  p.con.setColour(kHeadingColours);
   p.con.printLine("Ciphertext reversed is:");
-  p.con.setColour(14, 1);
+  p.con.setColour(kTextColours);
 }
 
 }  // namespace readout

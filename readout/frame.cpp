@@ -3,6 +3,7 @@
 #include <string>
 
 #include "readout/answers.h"
+#include "readout/colours.h"
 #include "readout/console/errors.h"
 #include "readout/program.h"
 #include "readout/quit_offers.h"
@@ -14,8 +15,6 @@ namespace {
 // Row 25 of the title screen ends with this by-line: 14 characters.
 constexpr char kAuthorLine[] = "by T. Orlemund";
 static_assert(sizeof kAuthorLine - 1 == 14);
-
-constexpr int kMenuLetterLimit = 252;
 
 void printIndented(Console& con, const char* text) {
   con.printSpaces(5);
@@ -39,11 +38,11 @@ void showTitleText(Console& con) {
                    " upper or lower case.  Ciphertext letters may be selected to be skipped",
                    " from 2 to 10. These may be repeated or reversed.", ""});
 
-  con.setColour(11, 1);
+  con.setColour(kHeadingColours);
   printIndented(con, "Brevoll's alphabet is   A B C D E F G H I K L M N O P Q R S T V Y");
   printIndented(con, "The +4 ciphertext is  E F G H I K L M N O P Q R S T V Y A B C D");
 
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
   con.printLine("");
   printIndented(con, "The ciphertext may have no more than 1000 characters.  If you exceed");
   printLines(con,
@@ -59,9 +58,9 @@ void showTitleText(Console& con) {
 Point startUp(Program& p) {
   Console& con = p.con;
   con.setTextMode();
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
   con.clearScreen();
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
   return Point::TitleScreen;
 }
 
@@ -70,37 +69,37 @@ Point titleScreen(Program& p) {
   con.printLine("");
   con.printLine("");
 
-  con.setColour(14, 0);
+  con.setColour(kQuestionColours);
   con.printSpaces(21);
   con.printText(">>>     This is VEXLOR.EXE    <<<");
   con.printSpaces(26);
-  con.setColour(0, 7);
+  con.setColour(kBarColours);
   con.printLine("");
 
   // The footer; its line end scrolls the title up to row 2.
   con.moveCursor(25, 3);
   con.printText(" More info: hit M");
   con.printSpaces(13);
-  con.setColour(31, 4);
+  con.setColour(kTitleStarsColours);
   con.printText(" *    *    * ");
-  con.setColour(0, 7);
+  con.setColour(kBarColours);
   con.printSpaces(19);
   con.printLine(kAuthorLine);
 
   con.moveCursor(2, 1);
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
   con.printLine("");
   con.printLine("");
   showTitleText(con);
 
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
   con.moveCursor(std::nullopt, 1);
-  con.setColour(14, 0);
+  con.setColour(kQuestionColours);
   con.printSpaces(22);
   con.printText(">>>    To begin, hit a key    <<<");
   con.printSpaces(25);
 
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
   p.st->keyAnswer = con.waitKey();
   con.clearScreen();
   if (isLetterAnswer(p.st->keyAnswer, 'M')) {
@@ -116,20 +115,20 @@ Point mainChoiceScreen(Program& p) {
   if (const int error = p.files.closeAll(); error != 0) return raiseError(p, error);
 
   con.printLine("");
-  con.setColour(27, 1);
+  con.setColour(kMenuDotsColours);
   con.printText(" .   .   .   .   .   .   .   .   .  ");
-  con.setColour(10, 4);
+  con.setColour(kRedQuestionColours);
   con.printText("To read a disk file, enter");
-  con.setColour(30, 0);
+  con.setColour(kQuestionKeyColours);
   con.printLine(" D:");
 
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
   con.printLine("");
-  con.setColour(10, 4);
+  con.setColour(kRedQuestionColours);
   con.printText("Or, to enter letters WITH OPTION TO MAKE A DISK FILE, hit");
-  con.setColour(30, 0);
+  con.setColour(kQuestionKeyColours);
   st.mainChoice = con.inputLine(" Return:");
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
 
   if (isLetterAnswer(st.mainChoice, 'D')) {
     con.printLine("");
@@ -143,11 +142,11 @@ Point afterReadoutMenu(Program& p) {
   ReadoutState& st = *p.st;
   for (;;) {
     st.makeAnswer.clear();
-    con.setColour(14, 0);
+    con.setColour(kQuestionColours);
     con.printLine("");
     con.printLine("If you made (or read) a diskfile and wish to read it again, hit R.");
     if (!isLetterAnswer(st.mainChoice, 'D')) {
-      con.setColour(14, 0);
+      con.setColour(kQuestionColours);
       con.printLine("    To run letters entered again, reverse or make diskfile, hit A.");
     }
     st.keyAnswer =
@@ -158,7 +157,7 @@ Point afterReadoutMenu(Program& p) {
       con.beep();
       con.printLine("Are you sure?...............Enter N to stop  ");
       st.confirmKey = con.waitKey();
-      con.setColour(14, 1);
+      con.setColour(kTextColours);
       con.clearScreen();
       if (isLetterAnswer(st.confirmKey, 'N')) {
         con.printLine("");
@@ -168,27 +167,27 @@ Point afterReadoutMenu(Program& p) {
       return Point::MainChoiceScreen;
     }
     if (isLetterAnswer(key, 'X')) {
-      con.setColour(14, 1);
+      con.setColour(kTextColours);
       con.beep();
       st.confirmAnswer = con.inputField("Are you sure?...............Enter N to stop  ", kText);
       if (isLetterAnswer(st.confirmAnswer, 'N')) {
-        con.setColour(14, 1);
+        con.setColour(kTextColours);
         con.clearScreen();
         continue;
       }
       return Point::QuitSequence;
     }
     const bool again = isLetterAnswer(key, 'A');
-    if (again && st.letterCount <= kMenuLetterLimit) {
+    if (again && st.letterCount <= kDialogLetterLimit) {
       st.diskReverseAnswer.clear();
       if (const int error = p.files.closeAll(); error != 0) return raiseError(p, error);
-      con.setColour(14, 1);
+      con.setColour(kTextColours);
       con.clearScreen();
       return Point::SetupDialog;
     }
     if (again || isLetterAnswer(key, 'R')) {
       st.diskReverseAnswer.clear();
-      con.setColour(14, 1);
+      con.setColour(kTextColours);
       con.clearScreen();
       st.cipherString.clear();
       con.printLine("");
@@ -205,7 +204,7 @@ Point afterReadoutMenu(Program& p) {
 
 Point quitSequence(Program& p) {
   Console& con = p.con;
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
   con.clearScreen();
   con.printLine("");
   reportLastFile(p);
@@ -218,9 +217,9 @@ Point quitFromRenameOffer(Program& p) { return offerRename(p, RenameStart::First
 Point quitFinish(Program& p) {
   Console& con = p.con;
   con.printLine("");
-  con.setColour(14, 6);
+  con.setColour(kResultColours);
   con.printLine("VEXLOR.EXE terminated.");
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
   p.files.closeAll();
   p.exitCode = 0;
   return Point::End;

@@ -1,5 +1,7 @@
 // The instructions screen, reached with M from the title screen, and the start of the index
 // program ZEPHLO.
+#include "readout/answers.h"
+#include "readout/colours.h"
 #include "readout/program.h"
 
 namespace readout {
@@ -15,11 +17,11 @@ void showScreenText(Console& con) {
   con.printLine("3. Remove quotation marks AND commas. Put ONE quotation mark AT THE BEGINNING.");
   con.printLine("4. Save the result as an ASCII file. This can then be processed by LETTRIFY.");
 
-  con.setColour(14, 4);
+  con.setColour(kWarningColours);
   con.printLine("     In contemporary editions the printing of the INITIAL capital letters ");
   con.printLine(" has usually been accurately preserved, and these may be taken as reliable.");
 
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
   con.printLine("     However the spelling in most Quillmere texts has been modernized,");
   con.printLine(" so the results may be doubtful.  There are several facsimile editions");
   con.printLine(" of the 1623 Folio. A handy one is 'The First Folio of Quillmere in");
@@ -55,11 +57,11 @@ std::optional<Point> showInstructions(Program& p) {
   if (const std::optional<Point> leave = exitKeyTest(p)) return leave;
   con.clearScreen();
   const std::string& key = p.st->keyAnswer;
-  if (key == "A" || key == "a") {
+  if (isLetterAnswer(key, 'A')) {
     resetState(p);
     return Point::Converter;
   }
-  if (key == "B" || key == "b") {
+  if (isLetterAnswer(key, 'B')) {
     con.clearScreen();
     return Point::IndexProgram;
   }

@@ -1,7 +1,5 @@
 #include "readout/program.h"
 
-#include "readout/console/key_source.h"
-
 namespace readout {
 
 void resetState(Program& p) {

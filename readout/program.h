@@ -1,6 +1,7 @@
 #pragma once
 // The readout program: its values, its services and the fixed points control continues at.
 #include <memory>
+#include <string>
 
 #include "readout/console/console.h"
 #include "readout/console/files.h"
@@ -72,7 +73,9 @@ Point fatalError(Program& p);
 Point readoutScreen(Program& p);
 void delayStep(Program& p);
 
-// Keyboard entry.
+// Keyboard entry. Up to kDialogLetterLimit letters the set-up dialog offers a Diskfile and the
+// reversal; above it, the letters go straight to "MYFILE" and are read back from there.
+inline constexpr int kDialogLetterLimit = 252;
 Point entryScreen(Program& p);
 Point setupDialog(Program& p);
 
@@ -80,6 +83,9 @@ Point setupDialog(Program& p);
 int writeDiskfile(Program& p, const std::string& name, const std::string& text, bool lineEnd);
 // The listing of the diskfiles (names without an extension) that the file dialogs show.
 int listDiskfiles(Program& p);
+// The lines under a listing that ask for the name of a new Diskfile, with the caution that a file
+// of that name is written over; the name as typed.
+std::string askNewDiskfileName(Console& con);
 Point readDialog(Program& p);
 Point readAndShow(Program& p);
 void reverseCipherBuffer(Program& p);

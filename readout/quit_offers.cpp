@@ -1,45 +1,34 @@
 // The quit sequence's offers: the report of the last file, its erasing and its renaming.
 #include "readout/quit_offers.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "readout/answers.h"
+#include "readout/colours.h"
 
 namespace readout {
-
-namespace {
-
-int typedLetterCount(const ReadoutState& st) {
-  return std::clamp(static_cast<int>(std::lround(st.letterCount)), 0,
-                    static_cast<int>(st.CipherBuffer.size()) - 1);
-}
-
-}  // namespace
 
 void reportLastFile(Program& p) {
   Console& con = p.con;
   const ReadoutState& st = *p.st;
   if (!st.diskfileName.empty()) {
-    con.setColour(11, 1);
+    con.setColour(kHeadingColours);
     con.printLine("");
     con.printText("Last file made or read was ");
     con.printLine(st.diskfileName);
   }
   if (st.letterCount > 1) {
-    con.setColour(14, 1);
+    con.setColour(kTextColours);
     con.printLine("");
     const int n = typedLetterCount(st);
     for (int i = 1; i <= n; ++i) {
-      const auto code = static_cast<int>(st.CipherBuffer[static_cast<std::size_t>(i)]);
-      con.printText(std::string{static_cast<char>(code), ' '});
+      con.printText(std::string{typedLetter(st, i), ' '});
     }
-    con.setColour(11, 1);
+    con.setColour(kHeadingColours);
     con.printText("(Last");
     con.printNumber(st.letterCount);
     con.printLine("letters)");
-    con.setColour(14, 1);
+    con.setColour(kTextColours);
   }
 }
 
@@ -49,7 +38,7 @@ std::optional<Point> offerErase(Program& p) {
   if (st.diskfileName.empty()) return std::nullopt;
 
   if (const int error = p.files.closeAll(); error != 0) return raiseError(p, error);
-  con.setColour(14, 4);
+  con.setColour(kWarningColours);
   con.printLine("");
   con.printText("To erase the file -");
   con.printText(st.diskfileName);
@@ -77,14 +66,14 @@ Point offerRename(Program& p, RenameStart start) {
   }
   if (st.diskfileName.empty()) return Point::QuitFinish;
 
-  con.setColour(14, 4);
+  con.setColour(kWarningColours);
   con.printText("To rename the file -");
   con.printText(st.diskfileName);
   con.printLine("- hit X, otherwise hit RETURN");
 
   dlg.renameKey = con.waitKey();
-  if (dlg.renameKey.size() == 1 && dlg.renameKey[0] == kEnterKey) return Point::QuitFinish;
-  con.setColour(14, 1);
+  if (isEnterKey(dlg.renameKey)) return Point::QuitFinish;
+  con.setColour(kTextColours);
   con.printLine("Enter new name.");
   dlg.newName = con.inputLine("");
 

@@ -7,6 +7,7 @@
 
 #include "readout/alphabet.h"
 #include "readout/answers.h"
+#include "readout/colours.h"
 #include "readout/core/series.h"
 
 namespace readout {
@@ -16,10 +17,8 @@ namespace {
 // Longer texts get the offer of a slower printout.
 constexpr std::size_t kSpeedQuestionAbove = 320;
 
-void letterColour(Console& con, char c) { con.setColour(standsOut(c) ? 11 : 14, 1); }
-
-bool shownReversed(const ReadoutState& st) {
-  return isLetterAnswer(st.reverseAnswer, 'D') || isLetterAnswer(st.diskReverseAnswer, 'D');
+void letterColour(Console& con, char c) {
+  con.setColour(standsOut(c) ? kHeadingColours : kTextColours);
 }
 
 // Moves the cursor up one row, to the row of the question just answered, keeping its column.
@@ -32,13 +31,13 @@ bool askSkip(Program& p) {
   backToQuestionRow(con);
   for (;;) {
     if (st.skip > 1) {
-      con.setColour(14, 6);
+      con.setColour(kResultColours);
       con.printText("Last skip is ");
       con.printText(st.ordinalName);
     }
-    con.setColour(15, 0);
+    con.setColour(kSkipQuestionColours);
     st.skip = con.inputField(" Enter a number from 2 to 10 to select skip or 1 to exit", kWhole);
-    con.setColour(14, 1);
+    con.setColour(kTextColours);
     if (st.skip == 1) return true;
     if (st.skip >= kFirstReadoutSkip && st.skip <= kLastReadoutSkip) return false;
     con.beep();
@@ -53,17 +52,17 @@ std::optional<Point> readSkip(Program& p) {
   st.ordinalName = std::string(ordinalNameOf(st.skip));
 
   backToQuestionRow(con);
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
   con.printSpaces(79);
   con.moveCursor(std::nullopt, 1);
 
   const int skip = st.skip;
   const std::size_t length = st.cipherString.size();
   for (int k = 1; k <= skip; ++k) {
-    con.setColour(7, 1);
+    con.setColour(kSeriesLabelColours);
     con.printText(st.ordinalName);
     con.printLine(seriesLabel(k));
-    con.setColour(14, 1);
+    con.setColour(kTextColours);
     for (const std::size_t i :
          SeriesWalk(length, static_cast<std::size_t>(skip), static_cast<std::size_t>(k))) {
       delayStep(p);
@@ -75,7 +74,7 @@ std::optional<Point> readSkip(Program& p) {
       if (k == skip) con.printLine("");
     } else {
       if (shownReversed(st)) {
-        con.setColour(11, 1);
+        con.setColour(kHeadingColours);
         con.printLine("(Ciphertext was reversed.)");
       }
       st.keyAnswer = con.waitKey();
@@ -107,7 +106,7 @@ void printSeriesLetter(Program& p, char c) {
 }
 
 std::optional<Point> seriesPause(Program& p) {
-  p.con.setColour(11, 1);
+  p.con.setColour(kHeadingColours);
   p.st->keyAnswer = p.con.waitKey();
   return exitKeyTest(p);
 }
@@ -116,19 +115,19 @@ Point readoutScreen(Program& p) {
   Console& con = p.con;
   ReadoutState& st = *p.st;
 
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
   st.speed = 0;
   if (st.cipherString.size() > kSpeedQuestionAbove) {
-    con.setColour(14, 6);
+    con.setColour(kResultColours);
     con.printLine(
         "To set lower printout speed enter a number from 1 to 20, otherwise hit return. ");
     st.speed = con.inputField("", kWhole);
-    con.setColour(14, 1);
+    con.setColour(kTextColours);
   }
 
-  con.setColour(11, 1);
+  con.setColour(kHeadingColours);
   con.printLine("Plaintext, +4 is:");
-  con.setColour(14, 1);
+  con.setColour(kTextColours);
   for (char& c : st.cipherString) {
     delayStep(p);
     c = shiftPlusFour(c);
@@ -136,12 +135,12 @@ Point readoutScreen(Program& p) {
     con.printText(" ");
   }
 
-  con.setColour(0, 7);
+  con.setColour(kBarColours);
   con.printLine("");
   con.printLine("To read from 2 to 10 skips, enter Return, or hit a key.");
   st.seriesMode = con.waitKey();
 
-  const bool allSkips = st.seriesMode.size() == 1 && st.seriesMode[0] == kEnterKey;
+  const bool allSkips = isEnterKey(st.seriesMode);
   if (allSkips) {
     st.skip = kFirstReadoutSkip;
   } else if (isLetterAnswer(st.seriesMode, 'X')) {

@@ -8,8 +8,8 @@
 
 namespace readout {
 
-// A letter of the +4 listing (B and N stand out), and a series letter in its lower form; each is
-// followed by a blank in the same colours.
+// A letter of the +4 listing in its colours (B and N stand out), and a series letter in its lower
+// form followed by a blank in the same colours. The listing's caller prints each letter's blank.
 void printPlainLetter(Program& p, char c);
 void printSeriesLetter(Program& p, char c);
 // The key after a series, with the X test.

@@ -72,8 +72,7 @@ std::string KeyDecoder::takeKey() {
 
 void KeyDecoder::timeOut() {
   if (state_ == State::Escape) emit(kEscape);
-  state_ = State::Ground;
-  parameters_.clear();
+  endSequence();
 }
 
 void KeyDecoder::ground(std::uint8_t byte) {
@@ -128,8 +127,7 @@ void KeyDecoder::feed(std::uint8_t byte) {
       } else if (byte == '$' && state_ == State::Csi && !parameters_.empty() &&
                  parameters_.find_first_not_of("0123456789") == std::string::npos) {
         finishCsi(byte);  // rxvt's shifted keys end in $ where others have ~
-        state_ = State::Ground;
-        parameters_.clear();
+        endSequence();
       } else if (byte >= 0x20 && byte <= 0x3F) {
         if (parameters_.size() < kMaxParameters) {
           parameters_ += static_cast<char>(byte);
@@ -138,12 +136,10 @@ void KeyDecoder::feed(std::uint8_t byte) {
         }
       } else if (byte >= 0x40 && byte <= 0x7E) {
         if (state_ == State::Csi) finishCsi(byte);
-        state_ = State::Ground;
-        parameters_.clear();
+        endSequence();
       } else {
         // Not part of a sequence: the sequence is dropped and the byte taken on its own.
-        state_ = State::Ground;
-        parameters_.clear();
+        endSequence();
         ground(byte);
       }
       return;
@@ -158,11 +154,9 @@ void KeyDecoder::feed(std::uint8_t byte) {
         parameters_ += static_cast<char>(byte);  // a modifier some terminals put here
       } else if (byte >= 0x40 && byte <= 0x7E) {
         finishSs3(byte);
-        state_ = State::Ground;
-        parameters_.clear();
+        endSequence();
       } else {
-        state_ = State::Ground;
-        parameters_.clear();
+        endSequence();
         ground(byte);
       }
       return;
@@ -179,6 +173,11 @@ void KeyDecoder::feed(std::uint8_t byte) {
       if (auto code = codeForCharacter(codePoint_); code && *code >= 0x80) emit(*code);
       return;
   }
+}
+
+void KeyDecoder::endSequence() {
+  state_ = State::Ground;
+  parameters_.clear();
 }
 
 void KeyDecoder::finishCsi(std::uint8_t final) {

@@ -23,7 +23,6 @@ class KeyDecoder {
   void timeOut();
 
   bool hasKey() const { return !keys_.empty(); }
-  const std::string& peekKey() const { return keys_.front(); }
   std::string takeKey();
 
  private:
@@ -31,6 +30,7 @@ class KeyDecoder {
   static constexpr std::size_t kMaxParameters = 16;
 
   void ground(std::uint8_t byte);
+  void endSequence();  // back to the ground state, the parameters dropped
   void finishCsi(std::uint8_t final);
   void finishSs3(std::uint8_t final);
   void emit(std::uint8_t code) { keys_.push_back(std::string(1, static_cast<char>(code))); }

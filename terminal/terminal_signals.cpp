@@ -202,8 +202,6 @@ void handBackTerminal() noexcept {
   errno = savedErrno;
 }
 
-bool terminalTaken() noexcept { return gTaken != 0; }
-
 void requestRedraw() noexcept {
   if (gWakeFd < 0) return;
   const char byte = 'r';

@@ -25,7 +25,6 @@ void uninstall();
 // the saved mode. Both only act when the terminal is not already in that state.
 void takeTerminal() noexcept;
 void handBackTerminal() noexcept;
-bool terminalTaken() noexcept;
 
 // Asks for a redraw as a window change does (writes one byte to the wake pipe).
 void requestRedraw() noexcept;

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,21 +13,13 @@
 #include "readout/console/child_command.h"
 #include "readout/console/console.h"
 #include "readout/console/errors.h"
+#include "readout/console/file_lookup.h"
 #include "readout/console/files.h"
 
 extern char** environ;
 
 namespace readout {
 namespace {
-
-std::string currentFolder() {
-  std::vector<char> buffer(PATH_MAX);
-  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return ".";
-    buffer.resize(buffer.size() * 2);
-  }
-  return buffer.data();
-}
 
 // Our environment with PATH replaced, when the command asks for another one.
 std::vector<std::string> childEnvironment(const ChildCommand& command) {
@@ -104,7 +95,8 @@ int spawnAndWait(const ChildCommand& command) {
 
 int FileServices::runChild(std::string_view commandLine, Console& console) {
   const ChildCommand command =
-      childCommandFor(commandLine, std::getenv("COMSPEC"), std::getenv("PATH"), currentFolder());
+      childCommandFor(commandLine, std::getenv("COMSPEC"), std::getenv("PATH"),
+                      currentFolder().value_or("."));
   console.flush();
   console.display().suspend();
   const int error = spawnAndWait(command);

@@ -14,7 +14,7 @@ void Console::outputDone() { display_.update(screen_, false); }
 void Console::flush() { display_.update(screen_, true); }
 
 void Console::setTextMode() {
-  screen_.setColour(7, 0);
+  screen_.setColour(kPlainColours.fg, kPlainColours.bg);
   screen_.clearScreen();
   outputDone();
 }
@@ -59,23 +59,21 @@ void Console::beep() {
   ++beeps_;
 }
 
+std::optional<std::string> Console::takePendingScan() {
+  if (!pendingScan_) return std::nullopt;
+  const char scan = *pendingScan_;
+  pendingScan_.reset();
+  return std::string(1, scan);
+}
+
 std::string Console::pollKey() {
-  if (pendingScan_) {
-    // The second half of a key that waitKey split in two.
-    const char scan = *pendingScan_;
-    pendingScan_.reset();
-    return std::string(1, scan);
-  }
+  if (std::optional<std::string> scan = takePendingScan()) return *scan;
   outputDone();
   return keys_.pollKey();
 }
 
 std::string Console::waitKey() {
-  if (pendingScan_) {
-    const char scan = *pendingScan_;
-    pendingScan_.reset();
-    return std::string(1, scan);
-  }
+  if (std::optional<std::string> scan = takePendingScan()) return *scan;
   flush();
   std::string key;
   do {

@@ -23,6 +23,7 @@ class Console {
 
   void setTextMode();
   void setColour(int fg, int bg) { screen_.setColour(fg, bg); }
+  void setColour(ColourPair colours) { screen_.setColour(colours.fg, colours.bg); }
   void clearScreen();
   void clearTextArea();
   void moveCursor(std::optional<int> row, std::optional<int> column);
@@ -57,13 +58,13 @@ class Console {
   // Brings the display up to date at once (before waiting for a key, before a child program).
   void flush();
   Display& display() { return display_; }
-  KeySource& keys() { return keys_; }
   const ScreenModel& screen() const { return screen_; }
   ScreenModel& screen() { return screen_; }
   int beeps() const { return beeps_; }
 
  private:
   std::string editLine();  // echoed line editing up to Enter, then the line end
+  std::optional<std::string> takePendingScan();  // the second half of a key waitKey split in two
   void outputDone();       // lets the display keep pace with ongoing output
 
   KeySource& keys_;

@@ -29,6 +29,7 @@ int fileErrorFor(int errnoValue, FileAction action) {
   switch (action) {
     case FileAction::OpenForInput:
     case FileAction::List:
+    case FileAction::Delete:
       switch (errnoValue) {
         case ENOENT:
           return kFileNotFound;
@@ -48,15 +49,6 @@ int fileErrorFor(int errnoValue, FileAction action) {
         case EROFS:
         case ETXTBSY:
           return kPermissionDenied;
-        default:
-          return kPathFileAccessError;
-      }
-    case FileAction::Delete:
-      switch (errnoValue) {
-        case ENOENT:
-          return kFileNotFound;
-        case EINVAL:
-          return kBadFileName;
         default:
           return kPathFileAccessError;
       }

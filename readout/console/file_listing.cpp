@@ -3,11 +3,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "readout/console/dos_names.h"
 #include "readout/console/errors.h"
 #include "readout/console/file_errors.h"
+#include "readout/console/file_lookup.h"
 #include "readout/console/files.h"
 #include "readout/console/name_charset.h"
 
@@ -29,14 +28,6 @@ struct ListedEntry {
   bool folder = false;
 };
 
-std::string currentFolder() {
-  std::vector<char> buffer(PATH_MAX);
-  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return {};
-    buffer.resize(buffer.size() * 2);
-  }
-  return buffer.data();
-}
 
 bool isFolder(const std::string& folder, const dirent& d) {
   if (d.d_type == DT_DIR) return true;
@@ -61,9 +52,9 @@ std::string cellText(const ListedEntry& entry) {
 
 int FileServices::listFiles(std::string_view pattern, Console& console) {
   if (pattern.find('\0') != std::string_view::npos) return kBadFileName;
-  const std::string here = currentFolder();
-  if (here.empty()) return kPathNotFound;
-  console.printLine(nameForConsole(here));
+  const std::optional<std::string> here = currentFolder();
+  if (!here) return kPathNotFound;
+  console.printLine(nameForConsole(*here));
 
   NameParts parts = splitName(pattern);
   if (parts.entry.empty()) parts.entry = "*.*";

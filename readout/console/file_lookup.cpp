@@ -2,9 +2,12 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <optional>
+#include <vector>
 
 #include "readout/console/dos_names.h"
 #include "readout/console/errors.h"
@@ -73,6 +76,21 @@ bool folderExists(std::string_view name) {
   const NameParts parts = splitName(nameForFileSystem(name));
   struct stat st {};
   return ::stat(parts.folderToScan().c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int notFoundError(const LocatedName& located, std::string_view name) {
+  if (located.error != 0) return located.error;
+  if (located.exists) return kNoError;
+  return folderExists(name) ? kFileNotFound : kPathNotFound;
+}
+
+std::optional<std::string> currentFolder() {
+  std::vector<char> buffer(PATH_MAX);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return std::nullopt;
+    buffer.resize(buffer.size() * 2);
+  }
+  return std::string(buffer.data());
 }
 
 }  // namespace readout

@@ -2,6 +2,7 @@
 // Finding the file a typed name means: the exact name when it exists, otherwise an entry of the
 // same folder whose name differs only in letter case, as a DOS user expects. Typed names are in
 // the console's character set; the paths found are the file system's (name_charset.h).
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,12 @@ LocatedName locateName(std::string_view name);
 
 // Whether the folder part of a typed name exists as a folder (the current one when none).
 bool folderExists(std::string_view name);
+
+// 0 when `located` (the lookup of `name`) found an entry; otherwise why not: the lookup's error,
+// or "File not found" where the folder exists and "Path not found" where it does not.
+int notFoundError(const LocatedName& located, std::string_view name);
+
+// The path of the current folder; nothing when it cannot be told (it was removed, say).
+std::optional<std::string> currentFolder();
 
 }  // namespace readout

@@ -94,16 +94,14 @@ int FileServices::deleteFiles(std::string_view name) {
   const NameParts parts = splitName(name);
   if (hasWildcards(parts.entry)) return deleteMatching(parts);
   const LocatedName located = locateName(name);
-  if (located.error != 0) return located.error;
-  if (!located.exists) return folderExists(name) ? kFileNotFound : kPathNotFound;
+  if (const int error = notFoundError(located, name); error != 0) return error;
   if (!isDeletableFile(located.path)) return kFileNotFound;
   return deleteOne(located.path);
 }
 
 int FileServices::renameFile(std::string_view oldName, std::string_view newName) {
   const LocatedName from = locateName(oldName);
-  if (from.error != 0) return from.error;
-  if (!from.exists) return folderExists(oldName) ? kFileNotFound : kPathNotFound;
+  if (const int error = notFoundError(from, oldName); error != 0) return error;
   if (refusedForNewFile(splitName(newName).entry)) return kBadFileName;
   const LocatedName to = locateName(newName);
   if (to.error != 0) return to.error;

@@ -27,8 +27,7 @@ bool FileServices::isOpen() const { return mode_ != Mode::Closed; }
 int FileServices::openForInput(std::string_view name) {
   if (const int error = closeAll(); error != 0) return error;
   const LocatedName located = locateName(name);
-  if (located.error != 0) return located.error;
-  if (!located.exists) return folderExists(name) ? kFileNotFound : kPathNotFound;
+  if (const int error = notFoundError(located, name); error != 0) return error;
   struct stat st {};
   if (::stat(located.path.c_str(), &st) != 0) return fileErrorFor(errno, FileAction::OpenForInput);
   if (S_ISDIR(st.st_mode)) return kPathFileAccessError;

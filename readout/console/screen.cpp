@@ -12,23 +12,21 @@ void ScreenModel::setColour(int fg, int bg) {
   bg_ = bg & 7;
 }
 
-void ScreenModel::clearScreen() {
-  const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
-  cells_.fill(blank);
+Cell ScreenModel::inColours(std::uint8_t ch) const {
+  return Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+}
+
+void ScreenModel::clearRows(int rows) {
+  std::fill(cells_.begin(), cells_.begin() + rows * kCols, inColours(' '));
   row_ = 1;
   col_ = 1;
   pending_ = false;
   ++changes_;
 }
 
-void ScreenModel::clearTextArea() {
-  const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
-  std::fill(cells_.begin(), cells_.begin() + kTextRows * kCols, blank);
-  row_ = 1;
-  col_ = 1;
-  pending_ = false;
-  ++changes_;
-}
+void ScreenModel::clearScreen() { clearRows(kRows); }
+
+void ScreenModel::clearTextArea() { clearRows(kTextRows); }
 
 void ScreenModel::moveCursor(std::optional<int> row, std::optional<int> column) {
   if (row) row_ = std::clamp(*row, 1, kRows);
@@ -39,8 +37,8 @@ void ScreenModel::moveCursor(std::optional<int> row, std::optional<int> column) 
 
 void ScreenModel::scrollTextArea() {
   std::copy(cells_.begin() + kCols, cells_.begin() + kTextRows * kCols, cells_.begin());
-  const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
-  std::fill(cells_.begin() + (kTextRows - 1) * kCols, cells_.begin() + kTextRows * kCols, blank);
+  std::fill(cells_.begin() + (kTextRows - 1) * kCols, cells_.begin() + kTextRows * kCols,
+            inColours(' '));
   ++scrolls_;
   ++changes_;
 }
@@ -57,7 +55,7 @@ void ScreenModel::putChar(std::uint8_t ch) {
       scrollTextArea();
     }
   }
-  cells_[idx(row_, col_)] = Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  cells_[idx(row_, col_)] = inColours(ch);
   if (col_ == kCols) {
     pending_ = true;
   } else {
@@ -93,7 +91,7 @@ void ScreenModel::eraseBack() {
   } else {
     return;  // nothing before the top left corner
   }
-  cells_[idx(row_, col_)] = Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  cells_[idx(row_, col_)] = inColours(' ');
   ++changes_;
 }
 

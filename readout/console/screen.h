@@ -10,10 +10,18 @@
 
 namespace readout {
 
+// A foreground (0-15, or 16-31 for its blinking form) on a background (0-7).
+struct ColourPair {
+  int fg;
+  int bg;
+};
+// Light grey on black, as a PC starts.
+inline constexpr ColourPair kPlainColours{.fg = 7, .bg = 0};
+
 struct Cell {
   std::uint8_t ch = ' ';
-  std::uint8_t fg = 7;  // 0-15, or 16-31 for the blinking form of fg - 16
-  std::uint8_t bg = 0;  // 0-7
+  std::uint8_t fg = kPlainColours.fg;  // 0-15, or 16-31 for the blinking form of fg - 16
+  std::uint8_t bg = kPlainColours.bg;  // 0-7
   bool operator==(const Cell&) const = default;
 };
 
@@ -61,12 +69,14 @@ class ScreenModel {
 
  private:
   static constexpr int idx(int row, int column) { return (row - 1) * kCols + (column - 1); }
+  Cell inColours(std::uint8_t ch) const;  // the character in the current colours
+  void clearRows(int rows);                // rows 1 to `rows` blank, the cursor to 1,1
   void scrollTextArea();
 
   std::array<Cell, kRows * kCols> cells_{};
   int row_ = 1, col_ = 1;
   bool pending_ = false;
-  int fg_ = 7, bg_ = 0;
+  int fg_ = kPlainColours.fg, bg_ = kPlainColours.bg;
   std::uint64_t changes_ = 0, scrolls_ = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include "companion/source_text.h"
 #include "companion/word_list.h"
+#include "tests/readout/session.h"
 
 namespace companion {
 namespace {
@@ -16,6 +17,11 @@ struct InputCase {
   bool diskfile;
   const char* cipher;
 };
+
+void PrintTo(const InputCase& c, std::ostream* os) {
+  constexpr const char* kKindNames[] = {"detected", "as a Diskfile", "as a text"};
+  *os << ::testing::PrintToString(c.bytes) << ' ' << kKindNames[static_cast<int>(c.kind)];
+}
 
 class Input : public ::testing::TestWithParam<InputCase> {};
 
@@ -48,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A whole book: no limit below the machine's memory, for a Diskfile as for a text.
 TEST(Input, ReadsTextsFarLongerThanTheReadoutProgramHolds) {
-  std::string book;
-  for (int i = 0; i < 200'000; ++i) book += "ABCDEFGHIKLMNOPQRSTVY"[i % 21];
+  const std::string book = readout::testing::capitalLetters(200'000);
   for (const std::string& bytes : {book, "\"" + book + "\r\n, and more"}) {
     const SourceResult read = sourceFromBytes("BOOK", bytes, InputKind::Detect);
     ASSERT_EQ(read.error, "");

@@ -22,6 +22,10 @@ struct Case {
   bool reversed;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << "skip " << c.skip << (c.reversed ? " reversed" : "");
+}
+
 class SameReadout : public Session, public ::testing::WithParamInterface<Case> {
  protected:
   // The screen's rows from the one holding `first` to the end of the scrolling area, blank

@@ -18,6 +18,11 @@ struct Refusal {
   std::string message;
 };
 
+void PrintTo(const Refusal& r, std::ostream* os) {
+  *os << "readout";
+  for (const std::string& a : r.args) *os << ' ' << a;
+}
+
 class Refusals : public ScratchFolder, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(Refusals, AreClear) {

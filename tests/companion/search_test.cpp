@@ -102,6 +102,8 @@ struct SearchCase {
   SkipRange skips;
 };
 
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << "seed " << c.seed; }
+
 class AgainstBruteForce : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(AgainstBruteForce, SameHitsInBothDirections) {

@@ -10,15 +10,13 @@
 #include "readout/console/errors.h"
 #include "readout/console/files.h"
 #include "readout/console/scripted_keys.h"
+#include "tests/console/trimmed.h"
 #include "tests/console/files_test_dir.h"
 
 namespace readout {
 namespace {
 
-std::string trimmed(std::string row) {
-  row.erase(row.find_last_not_of(' ') + 1);
-  return row;
-}
+using testing::trimmed;
 
 // " <digits> Bytes free", as printNumber and the text make it.
 bool isFreeSpaceLine(const std::string& row) {

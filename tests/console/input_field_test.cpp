@@ -4,14 +4,12 @@
 
 #include "readout/console/console.h"
 #include "readout/console/scripted_keys.h"
+#include "tests/console/trimmed.h"
 
 namespace readout {
 namespace {
 
-std::string trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
+using testing::trimmed;
 
 // One scripted session: keys in, the screen model out.
 struct Session {

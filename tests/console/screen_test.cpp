@@ -4,13 +4,12 @@
 
 #include <string>
 
+#include "tests/console/trimmed.h"
+
 namespace readout {
 namespace {
 
-std::string trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
+using testing::trimmed;
 
 // Fills rows 1-24 with "row N" so that scrolling shows in the text.
 void labelTextArea(ScreenModel& screen) {

@@ -113,6 +113,8 @@ struct FieldCase {
   const char* letters;
 };
 
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
 class ConverterField : public Converter, public ::testing::WithParamInterface<FieldCase> {};
 
 // What the converter keeps of an input file: its one field, folded into the alphabet.
@@ -250,6 +252,8 @@ struct ErrorCase {
   const char* bytes;
   int error;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class ConverterInputError : public Converter, public ::testing::WithParamInterface<ErrorCase> {};
 

@@ -14,11 +14,6 @@ class EntryScreen : public EntrySession {
   // The grid row 3 after its arrow.
   std::string firstGridRow() const { return rowTrimmed(3).substr(1); }
   int stored(int i) { return static_cast<int>(st().CipherBuffer[static_cast<std::size_t>(i)]); }
-  static std::string letters(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += "abcdefghiklmnopqrstvy"[i % 21];
-    return text;
-  }
 };
 
 TEST_F(EntryScreen, HeadingArrowAndCursorBeforeTheFirstKey) {
@@ -74,6 +69,8 @@ struct CounterCase {
   const char* counter;
 };
 
+void PrintTo(const CounterCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.keys); }
+
 class EntryCounter : public EntryScreen, public ::testing::WithParamInterface<CounterCase> {};
 
 // The counter shows the position of the key being handled: a refused key updates it, Backspace
@@ -106,8 +103,8 @@ TEST_F(EntryScreen, BackspaceBlanksTheLastLetterAndItsPlaceIsTypedAgain) {
 }
 
 TEST_F(EntryScreen, BackspaceFromThePendingCursorAtTheEndOfRowThree) {
-  enter(letters(79) + "\b");
-  EXPECT_EQ(at(3, 79), letters(79)[77] - 32);
+  enter(smallLetters(79) + "\b");
+  EXPECT_EQ(at(3, 79), smallLetters(79)[77] - 32);
   EXPECT_EQ(at(3, 80), ' ');
   EXPECT_EQ(con.screen().rawRow(), 3);
   EXPECT_EQ(con.screen().rawColumn(), 80);
@@ -116,7 +113,7 @@ TEST_F(EntryScreen, BackspaceFromThePendingCursorAtTheEndOfRowThree) {
 }
 
 TEST_F(EntryScreen, TheLetterAfterBackspaceAtTheRowEndTakesTheSamePlace) {
-  enter(letters(79) + "\bq");
+  enter(smallLetters(79) + "\bq");
   EXPECT_EQ(at(3, 80), 'Q');
   EXPECT_EQ(counter(), " 79");
   EXPECT_EQ(stored(79), 'Q');
@@ -124,15 +121,15 @@ TEST_F(EntryScreen, TheLetterAfterBackspaceAtTheRowEndTakesTheSamePlace) {
 }
 
 TEST_F(EntryScreen, GridRowsTakeEightyLettersFromRowFour) {
-  enter(letters(161));
-  EXPECT_EQ(at(4, 1), letters(80)[79] - 32);     // letter 80
-  EXPECT_EQ(at(4, 80), letters(159)[158] - 32);  // letter 159
-  EXPECT_EQ(at(5, 1), letters(160)[159] - 32);   // letter 160
-  EXPECT_EQ(at(5, 2), letters(161)[160] - 32);   // letter 161
+  enter(smallLetters(161));
+  EXPECT_EQ(at(4, 1), smallLetters(80)[79] - 32);     // letter 80
+  EXPECT_EQ(at(4, 80), smallLetters(159)[158] - 32);  // letter 159
+  EXPECT_EQ(at(5, 1), smallLetters(160)[159] - 32);   // letter 160
+  EXPECT_EQ(at(5, 2), smallLetters(161)[160] - 32);   // letter 161
 }
 
 TEST_F(EntryScreen, BackspaceAtColumnOneOfALaterRow) {
-  enter(letters(80) + "\b");
+  enter(smallLetters(80) + "\b");
   EXPECT_EQ(at(4, 1), ' ');
   EXPECT_EQ(cursorRow(), 4);
   EXPECT_EQ(cursorColumn(), 1);
@@ -156,8 +153,8 @@ TEST_F(EntryScreen, EscapeKeepsTheLettersAndLeavesForTheMenu) {
 }
 
 TEST_F(EntryScreen, TheThousandthLetterAsksTheLimitQuestionBelowTheGrid) {
-  enter(letters(1000));
-  EXPECT_EQ(at(15, 41), letters(1000)[999] - 32);
+  enter(smallLetters(1000));
+  EXPECT_EQ(at(15, 41), smallLetters(1000)[999] - 32);
   EXPECT_EQ(counter(), " 1000");
   EXPECT_EQ(beeps(), 1);
   EXPECT_EQ(rowTrimmed(16), "Limit of 1000 characters has been reached -- hit RETURN.?");
@@ -168,10 +165,10 @@ class EntryLimitAnswer : public EntryScreen, public ::testing::WithParamInterfac
 
 // Whatever is answered, the set-up dialog follows; above 252 letters it writes MYFILE at once.
 TEST_P(EntryLimitAnswer, LeadsToTheSetUpDialogAndMyfile) {
-  enter(letters(1000) + GetParam());
+  enter(smallLetters(1000) + GetParam());
   ASSERT_GE(visited().size(), 2u);
   EXPECT_EQ(visited()[1], Point::SetupDialog);
-  std::string capitals = letters(1000);
+  std::string capitals = smallLetters(1000);
   for (char& c : capitals) c = static_cast<char>(c - 32);
   EXPECT_EQ(readFile("MYFILE"), capitals);
 }

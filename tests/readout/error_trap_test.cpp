@@ -13,8 +13,7 @@ class ErrorTrap : public Session {
  protected:
   void SetUp() override {
     Session::SetUp();
-    con.setColour(14, 1);
-    con.clearScreen();
+    clearInTextColours();
     writeFile("LISTED", "ABCDEF");  // so that the listing finds a name
   }
   void readFileNamed(const std::string& name, std::string_view more = "") {
@@ -69,8 +68,7 @@ TEST_F(ErrorTrap, OtherFailuresAndShortFieldsGetTheGeneralMessageOnRowTwentyOne)
   };
   for (const GeneralCase& c : cases) {
     if (c.contents) writeFile(c.name, *c.contents);
-    con.setColour(14, 1);
-    con.clearScreen();
+    clearInTextColours();
     readFileNamed(c.name);
     ASSERT_TRUE(keysRanOut()) << c.label;
     EXPECT_EQ(lastPoint(), Point::HandleError) << c.label;

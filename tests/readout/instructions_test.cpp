@@ -24,6 +24,8 @@ struct RowCase {
   int fg, bg;
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) { *os << "row " << c.row; }
+
 class InstructionsRow : public Instructions, public ::testing::WithParamInterface<RowCase> {};
 
 TEST_P(InstructionsRow, TextAndColours) {
@@ -79,6 +81,8 @@ struct KeyCase {
   const char* key;
   Point next;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.key); }
 
 class InstructionsKey : public Instructions, public ::testing::WithParamInterface<KeyCase> {};
 

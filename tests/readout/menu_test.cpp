@@ -11,8 +11,7 @@ class Menu : public Session {
  protected:
   void SetUp() override {
     Session::SetUp();
-    con.setColour(14, 1);
-    con.clearScreen();
+    clearInTextColours();
   }
   int count(std::string_view text) const {
     int n = 0;

@@ -11,8 +11,7 @@ class Quit : public Session {
  protected:
   void SetUp() override {
     Session::SetUp();
-    con.setColour(14, 1);
-    con.clearScreen();
+    clearInTextColours();
   }
   void quitWith(const std::string& name, std::string_view script) {
     st().diskfileName = name;

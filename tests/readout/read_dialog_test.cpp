@@ -11,8 +11,7 @@ class ReadDialog : public Session {
  protected:
   void SetUp() override {
     Session::SetUp();
-    con.setColour(14, 1);
-    con.clearScreen();
+    clearInTextColours();
   }
   void readFileNamed(const std::string& name, const std::string& reverseAnswer,
                      std::string_view more = "") {
@@ -131,8 +130,7 @@ TEST_F(ReadDialog, ShowsEveryByteOfAFileAfterClearingBitFive) {
 }
 
 TEST_F(ReadDialog, ReadsAndReadsOutEightThousandLetters) {
-  std::string text;
-  for (int i = 0; i < 8000; ++i) text += "ABCDEFGHIKLMNOPQRSTVY"[i % 21];
+  const std::string text = capitalLetters(8000);
   writeFile("LONG", text);
   readFileNamed("LONG", "", "\r");
   ASSERT_TRUE(keysRanOut());

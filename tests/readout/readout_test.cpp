@@ -22,8 +22,7 @@ class Readout : public Session {
   // A new run of the program on a clear screen, every value reset.
   void fresh() {
     resetState(prog);
-    con.setColour(14, 1);
-    con.clearScreen();
+    clearInTextColours();
   }
   int rowOf(std::string_view text) const {
     const auto at = find(text);

@@ -7,7 +7,24 @@
 
 namespace readout::testing {
 
+std::string capitalLetters(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "ABCDEFGHIKLMNOPQRSTVY"[i % 21];
+  return text;
+}
+
+std::string smallLetters(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "abcdefghiklmnopqrstvy"[i % 21];
+  return text;
+}
+
 Session::Session() { con.setStepLength(std::chrono::nanoseconds{0}); }
+
+void Session::clearInTextColours() {
+  con.setColour(14, 1);
+  con.clearScreen();
+}
 
 void Session::SetUp() {
   saved_ = std::filesystem::current_path();

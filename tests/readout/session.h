@@ -19,6 +19,10 @@
 
 namespace readout::testing {
 
+// `count` letters of the 21-letter alphabet in turn, from A again after Y.
+std::string capitalLetters(int count);
+std::string smallLetters(int count);
+
 class Session : public ::testing::Test {
  protected:
   Session();
@@ -29,6 +33,8 @@ class Session : public ::testing::Test {
   void type(std::string_view chars) { keys.type(chars); }
   void press(std::uint8_t scan) { keys.press(scan); }
 
+  // The screen as the screens before a dialog leave it: cleared in yellow on blue.
+  void clearInTextColours();
   // Runs the program from `from` until it ends or the script runs out of keys.
   void run(Point from = Point::StartUp);
   bool ended() const { return ended_; }              // reached the end of the program

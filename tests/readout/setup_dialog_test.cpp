@@ -11,11 +11,6 @@ namespace {
 
 class SetupDialog : public EntrySession {
  protected:
-  static std::string letters(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += "ABCDEFGHIKLMNOPQRSTVY"[i % 21];
-    return text;
-  }
   std::optional<int> rowOf(std::string_view text) const {
     const auto at = find(text);
     return at ? std::optional<int>(at->first) : std::nullopt;
@@ -68,6 +63,8 @@ struct CountCase {
   const char* typed;
   const char* lettersRow;
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.typed); }
 
 class SetupDialogCount : public SetupDialog, public ::testing::WithParamInterface<CountCase> {};
 
@@ -157,6 +154,8 @@ struct FailedWriteCase {
   const char* message;
 };
 
+void PrintTo(const FailedWriteCase& c, std::ostream* os) { *os << c.name; }
+
 class SetupDialogFailedWrite : public SetupDialog,
                                public ::testing::WithParamInterface<FailedWriteCase> {};
 
@@ -211,10 +210,10 @@ TEST_F(SetupDialog, AFolderThatCannotBeListedStillTakesTheName) {
 TEST_F(SetupDialog, AboveTwoHundredFiftyTwoLettersGoToMyfileWithoutAsking) {
   writeFile("MYFILE", "AN OLDER MYFILE THAT IS REPLACED WITHOUT WARNING, LONGER THAN THE NEW ONE"
                       + std::string(400, 'Z'));
-  std::string typed = letters(253);
+  std::string typed = capitalLetters(253);
   for (char& c : typed) c = static_cast<char>(c + 32);
   enter(typed + "\r");
-  EXPECT_EQ(readFile("MYFILE"), letters(253));
+  EXPECT_EQ(readFile("MYFILE"), capitalLetters(253));
   EXPECT_EQ(st().diskfileName, "MYFILE");
   EXPECT_FALSE(onScreen("To make a disk file enter M"));
   EXPECT_FALSE(onScreen("To reverse ciphertext hit"));
@@ -229,14 +228,14 @@ TEST_F(SetupDialog, AboveTwoHundredFiftyTwoLettersGoToMyfileWithoutAsking) {
 // are read back from it, or on to the readout without a file.
 TEST_F(SetupDialog, AMyfileThatCannotBeWrittenKeepsTheLetters) {
   std::filesystem::create_directory("MYFILE");
-  enter(letters(253) + "\rKEPT\r");
+  enter(capitalLetters(253) + "\rKEPT\r");
   EXPECT_TRUE(onScreen("Diskfile MYFILE not written: Path/File access error"));
-  EXPECT_EQ(readFile("KEPT"), letters(253));
+  EXPECT_EQ(readFile("KEPT"), capitalLetters(253));
   EXPECT_TRUE(onScreen("Diskfile KEPT has been created"));
   EXPECT_TRUE(visitedPoint(Point::ReadAndShow));
 
   resetState(prog);
-  enter(letters(253) + "\r\r");
+  enter(capitalLetters(253) + "\r\r");
   EXPECT_FALSE(visitedPoint(Point::ReadAndShow));
   EXPECT_TRUE(visitedPoint(Point::ReadoutScreen));
   EXPECT_EQ(st().diskfileName, "");
@@ -244,7 +243,7 @@ TEST_F(SetupDialog, AMyfileThatCannotBeWrittenKeepsTheLetters) {
 }
 
 TEST_F(SetupDialog, TwoHundredFiftyTwoLettersStillGetTheDialog) {
-  enter(letters(252) + "\r");
+  enter(capitalLetters(252) + "\r");
   EXPECT_TRUE(onScreen("To make a disk file enter M "));
 }
 

@@ -17,6 +17,8 @@ struct DecodeCase {
   std::vector<std::string> keys;  // after the bytes and, when still pending, the time-out
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<std::string> decode(const std::string& bytes) {
   terminal::KeyDecoder decoder;
   decoder.feed(bytes);

@@ -171,6 +171,10 @@ struct ColourCase {
   const char* sequence;  // expected within the SGR of the first cell
 };
 
+void PrintTo(const ColourCase& c, std::ostream* os) {
+  *os << c.fg << " on " << c.bg << (c.mode == ColourMode::TrueColour ? " in 24-bit" : " in 16");
+}
+
 class ColourTest : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(ColourTest, PairIsSentAsExpected) {

@@ -74,6 +74,8 @@ struct EndingCase {
   int signal;  // 0: the program calls exit() without handing the terminal back itself
 };
 
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
+
 class TerminalEndingTest : public ::testing::TestWithParam<EndingCase> {};
 
 TEST_P(TerminalEndingTest, HandedBackWhenTheProgramEnds) {

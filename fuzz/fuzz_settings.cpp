@@ -1,0 +1,35 @@
+// The presenter's settings from the environment: the input is the values of PLATE_MACHINE,
+// PLATE_DISPLAY, PLATE_SNAPSHOT and PLATE_CLOCK, separated by NUL bytes (a missing one unset).
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "present/settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  constexpr std::array<const char*, 4> kNames = {"PLATE_MACHINE", "PLATE_DISPLAY", "PLATE_SNAPSHOT",
+                                                 "PLATE_CLOCK"};
+  std::array<std::optional<std::string>, kNames.size()> values;
+  std::size_t field = 0;
+  std::string current;
+  for (std::size_t i = 0; i <= size && field < values.size(); ++i) {
+    if (i == size || data[i] == 0) {
+      values[field++] = current;
+      current.clear();
+    } else {
+      current += static_cast<char>(data[i]);
+    }
+  }
+  const present::SettingsResult result =
+      present::readSettings([&](const char* name) -> std::optional<std::string> {
+        for (std::size_t i = 0; i < kNames.size(); ++i) {
+          if (std::strcmp(name, kNames[i]) == 0) return values[i];
+        }
+        return std::nullopt;
+      });
+  if (result.ok == !result.error.empty()) std::abort();  // refused exactly when it says why
+  return 0;
+}

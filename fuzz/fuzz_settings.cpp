@@ -1,5 +1,6 @@
-// The presenter's settings from the environment: the input is the values of PLATE_MACHINE,
-// PLATE_DISPLAY, PLATE_SNAPSHOT and PLATE_CLOCK, separated by NUL bytes (a missing one unset).
+// The settings the programs take from the environment: the input is the values of
+// PLATE_MACHINE, PLATE_DISPLAY, PLATE_SNAPSHOT, PLATE_CLOCK, COLORTERM and TERM, separated by NUL
+// bytes (those missing at the end are unset).
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -8,11 +9,22 @@
 #include <string>
 
 #include "present/settings.h"
+#include "terminal/terminal_display.h"
+
+namespace {
+
+enum Variable { kMachine, kDisplay, kSnapshot, kClock, kColourTerm, kTerm, kVariables };
+constexpr std::array<const char*, kVariables> kNames = {
+    "PLATE_MACHINE", "PLATE_DISPLAY", "PLATE_SNAPSHOT", "PLATE_CLOCK", "COLORTERM", "TERM"};
+
+const char* valueOf(const std::optional<std::string>& value) {
+  return value ? value->c_str() : nullptr;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  constexpr std::array<const char*, 4> kNames = {"PLATE_MACHINE", "PLATE_DISPLAY", "PLATE_SNAPSHOT",
-                                                 "PLATE_CLOCK"};
-  std::array<std::optional<std::string>, kNames.size()> values;
+  std::array<std::optional<std::string>, kVariables> values;
   std::size_t field = 0;
   std::string current;
   for (std::size_t i = 0; i <= size && field < values.size(); ++i) {
@@ -31,5 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return std::nullopt;
       });
   if (result.ok == !result.error.empty()) std::abort();  // refused exactly when it says why
+  (void)terminal::displayOptionsFor(valueOf(values[kColourTerm]), valueOf(values[kTerm]));
   return 0;
 }

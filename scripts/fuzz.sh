@@ -37,6 +37,8 @@ for target in "${targets[@]}"; do
   options=(-max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1
            -artifact_prefix="$findings"/)
   [[ -f fuzz/dict/$name.dict ]] && options+=(-dict="$root"/fuzz/dict/"$name".dict)
+  # A Diskfile holds about 8000 letters, and a field may run to the longest text: room for both.
+  [[ $name == diskfile ]] && options+=(-max_len=40000)
   build-fuzz/fuzz/"$target" "${options[@]}" "$corpus" > "$findings.log" 2>&1 &
   pids+=($!)
 done

@@ -34,7 +34,7 @@ for target in "${targets[@]}"; do
   findings=$root/build-fuzz/findings/$name
   mkdir -p "$corpus" "$findings"
   cp -n fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true
-  options=(-max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1
+  options=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1
            -artifact_prefix="$findings"/)
   [[ -f fuzz/dict/$name.dict ]] && options+=(-dict="$root"/fuzz/dict/"$name".dict)
   # A Diskfile holds about 8000 letters, and a field may run to the longest text: room for both.

@@ -6,9 +6,6 @@
 namespace pc {
 namespace {
 
-constexpr std::size_t kFixedHeaderBytes = 28;
-constexpr std::size_t kPrefixBytes = 256;
-
 std::uint16_t wordAt(std::span<const std::uint8_t> bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
@@ -33,6 +30,10 @@ void buildPrefix(std::uint8_t* psp, const std::string& tail) {
 
 }  // namespace
 
+std::size_t mzProgramBytes(std::uint16_t pages, std::uint16_t lastPageBytes) {
+  return std::size_t{pages} * 512 - (lastPageBytes == 0 ? 0 : 512 - lastPageBytes);
+}
+
 std::string buildCommandTail(std::span<const std::string> arguments) {
   std::string tail;
   for (const std::string& argument : arguments) {
@@ -45,7 +46,7 @@ std::string buildCommandTail(std::span<const std::string> arguments) {
 
 LoadResult loadProgram(std::span<const std::uint8_t> file, std::span<const std::string> arguments,
                        std::span<std::uint8_t> conventional, std::uint16_t prefixSegment) {
-  if (file.size() < kFixedHeaderBytes) {
+  if (file.size() < kMzFixedHeaderBytes) {
     return refuse("not a DOS program: " + std::to_string(file.size()) +
                   " bytes is too short for an MZ header");
   }
@@ -60,14 +61,13 @@ LoadResult loadProgram(std::span<const std::uint8_t> file, std::span<const std::
     return refuse("malformed MZ header: " + std::to_string(pages) + " pages with " +
                   std::to_string(lastPageBytes) + " bytes in the last");
   }
-  const std::size_t programBytes =
-      std::size_t{pages} * 512 - (lastPageBytes == 0 ? 0 : 512 - lastPageBytes);
+  const std::size_t programBytes = mzProgramBytes(pages, lastPageBytes);
   if (programBytes > file.size()) {
     return refuse("truncated program file: the MZ header gives " + std::to_string(programBytes) +
                   " bytes, the file has " + std::to_string(file.size()));
   }
   const std::size_t headerBytes = std::size_t{headerParagraphs} * 16;
-  if (headerBytes < kFixedHeaderBytes || headerBytes > programBytes) {
+  if (headerBytes < kMzFixedHeaderBytes || headerBytes > programBytes) {
     return refuse("malformed MZ header: a header of " + std::to_string(headerBytes) +
                   " bytes in a program of " + std::to_string(programBytes));
   }

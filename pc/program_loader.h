@@ -12,6 +12,16 @@ namespace pc {
 inline constexpr std::uint16_t kProgramPrefixSegment = 0x0800;
 inline constexpr std::uint16_t kTopOfMemorySegment = 0xA000;
 inline constexpr std::size_t kCommandTailMax = 126;
+inline constexpr std::size_t kMzFixedHeaderBytes = 28;  // the fields up to the overlay number
+inline constexpr std::size_t kPrefixBytes = 256;
+
+// The bytes of an MZ file its header's size fields take in: `pages` of 512 bytes, the last of
+// them holding `lastPageBytes` (0: all 512).
+std::size_t mzProgramBytes(std::uint16_t pages, std::uint16_t lastPageBytes);
+
+// The largest load image that fits in conventional memory above our program segment prefix.
+inline constexpr std::size_t kMaxImageBytes =
+    std::size_t{kTopOfMemorySegment - kProgramPrefixSegment} * 16 - kPrefixBytes;
 
 // The command tail as DOS passes it: a blank, then the arguments joined by single blanks, cut at
 // 126 characters; empty without arguments.

@@ -57,7 +57,7 @@ void destroyViewer(Viewer* viewer) { delete viewer; }
 int runViewer(MachineServices& machine, Viewer& viewer) {
   resetViewer(viewer);
   ViewerState& state = viewer.state;
-  viewer.codeSegment = static_cast<std::uint16_t>(machine.dosProgramPrefix() + 0x10);
+  viewer.codeSegment = static_cast<std::uint16_t>(machine.dosProgramPrefix() + kPrefixParagraphs);
   readPictureHeader(machine, viewer.codeSegment, viewer.header);
   viewer.header.dataOffset = pictureDataOffset();
   machine.writeWord(viewer.codeSegment, kDataOffsetField, viewer.header.dataOffset);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "present/session.h"
-#include "tools/file_bytes.h"
+#include "tools/program_file_reader.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     return present::kCannotRun;
   }
   std::string error;
-  const std::vector<std::uint8_t> file = tools::readFileBytes(argv[1], error);
+  const std::vector<std::uint8_t> file = tools::readProgramFile(argv[1], error);
   if (!error.empty()) {
     std::fprintf(stderr, "plate: %s\n", error.c_str());
     return present::kCannotRun;

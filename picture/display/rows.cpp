@@ -1,6 +1,7 @@
 #include "picture/display/rows.h"
 
 #include "picture/display/banks.h"
+#include "picture/image_layout.h"
 #include "picture/viewer.h"
 
 namespace picture {
@@ -40,22 +41,40 @@ void copyRow(MachineServices& machine, FarPtr destination, FarPtr source, std::i
   }
 }
 
+std::uint32_t linearAddress(std::uint16_t segment, std::uint16_t offset) {
+  return (static_cast<std::uint32_t>(segment) << 4) + offset;
+}
+
+// The bytes from the first row to the end of the memory DOS gave the program, as its prefix
+// records it. The walk is counted, not compared with an address, because a row's source offset
+// wraps within its segment.
+std::uint32_t bytesToMemoryTop(MachineServices& machine, const Viewer& viewer) {
+  const auto prefix = static_cast<std::uint16_t>(viewer.codeSegment - kPrefixParagraphs);
+  const std::uint32_t top = linearAddress(machine.readWord(prefix, kMemoryTopField), 0);
+  const std::uint32_t start = linearAddress(viewer.codeSegment, viewer.header.dataOffset);
+  return top > start ? top - start : 0;
+}
+
 std::uint8_t nextSourceByte(MachineServices& machine, Viewer& viewer, FarPtr& source) {
   const std::uint8_t value = machine.readByte(source.segment, source.offset);
   source.offset = advance(source.offset, 1);
   viewer.cursor.sourceStride = static_cast<std::uint16_t>(viewer.cursor.sourceStride + 1);
+  --viewer.cursor.sourceLeft;
   return value;
 }
 
 // The run-length decoder; `store` puts one byte on screen. Bytes past storeLength are decoded
-// and counted but not stored.
+// and counted but not stored. A row also ends where the program's memory does: without that, a
+// stream of empty runs (C0h) would walk its segment round for ever.
 template <typename Store>
 std::int32_t decodeCodes(MachineServices& machine, Viewer& viewer, FarPtr& source, Store store) {
   const RowCursor& cursor = viewer.cursor;
   std::int32_t produced = 0;
   do {
+    if (cursor.sourceLeft == 0) break;
     const std::uint8_t code = nextSourceByte(machine, viewer, source);
     if ((code & 0xC0) == 0xC0) {
+      if (cursor.sourceLeft == 0) break;  // a run without its value
       const int count = code & 0x3F;
       const std::uint8_t value = nextSourceByte(machine, viewer, source);
       for (int i = 0; i < count; ++i) {
@@ -87,7 +106,7 @@ void setMapMask(MachineServices& machine, std::uint8_t mask) {
   machine.portOut8(kSequencerData, mask);
 }
 
-void startRowCursor(Viewer& viewer) {
+void startRowCursor(MachineServices& machine, Viewer& viewer) {
   RowCursor& cursor = viewer.cursor;
   const PictureHeader& header = viewer.header;
   cursor.sourceSegment = viewer.codeSegment;
@@ -97,6 +116,7 @@ void startRowCursor(Viewer& viewer) {
   cursor.storeLength = 0;
   cursor.decodedLength = 0;
   cursor.sourceStride = 0;
+  cursor.sourceLeft = bytesToMemoryTop(machine, viewer);
   if (isOnePlane(header.bitsPerPixel)) {
     cursor.decodedLength = header.bytesPerRow;
     cursor.sourceStride = static_cast<std::uint16_t>(header.bytesPerRow);
@@ -175,7 +195,7 @@ FarPtr drawBankedRow(MachineServices& machine, Viewer& viewer, std::uint16_t win
 }
 
 void drawPicture(MachineServices& machine, Viewer& viewer) {
-  startRowCursor(viewer);
+  startRowCursor(machine, viewer);
   RowCursor& cursor = viewer.cursor;
   const ScreenLayout& layout = viewer.layout;
   const std::int16_t bits = viewer.header.bitsPerPixel;

@@ -16,20 +16,24 @@ struct RowCursor {
   std::int16_t decodedLength = 0;  // bytes of a row (or plane row) once decoded
   std::uint16_t sourceStride = 0;  // bytes the source moves on per row, all planes
   std::int16_t rowsLeft = 0;
+  // Run-length rows: bytes the walk may still read before it passes the end of the program's
+  // memory. Codes that would lie past it end the row, so every picture ends.
+  std::uint32_t sourceLeft = 0;
 };
 
 // Draws the whole picture through the layout the mode set filled in.
 void drawPicture(MachineServices& machine, Viewer& viewer);
 
 // Sets up the cursor for the picture's first row (part of drawPicture; exposed for tests).
-void startRowCursor(Viewer& viewer);
+void startRowCursor(MachineServices& machine, Viewer& viewer);
 
 // One row (or plane row) to a destination that does not cross its segment's end. Returns the
 // source moved on past the row.
 FarPtr writeRow(MachineServices& machine, Viewer& viewer, FarPtr destination, FarPtr source);
 
 // One run-length row into a linear destination; `source` is moved on past the codes consumed,
-// each of which also counts in the cursor's sourceStride. Returns the bytes produced.
+// each of which also counts in the cursor's sourceStride and is taken from its sourceLeft.
+// Returns the bytes produced.
 std::int32_t decodeRow(MachineServices& machine, Viewer& viewer, FarPtr destination,
                        FarPtr& source);
 

@@ -285,7 +285,23 @@ void RecordingMachine::fillWords(std::uint16_t segment, std::uint16_t offset, st
   }
 }
 
-void RecordingMachine::disableInterrupts() { record({Event::Kind::Cli}); }
-void RecordingMachine::enableInterrupts() { record({Event::Kind::Sti}); }
+void RecordingMachine::disableInterrupts() {
+  std::lock_guard<std::recursive_mutex> hold(processor_);
+  interruptsEnabled_ = false;
+  record({Event::Kind::Cli});
+}
+
+void RecordingMachine::enableInterrupts() {
+  std::lock_guard<std::recursive_mutex> hold(processor_);
+  interruptsEnabled_ = true;
+  record({Event::Kind::Sti});
+}
+
+bool RecordingMachine::interrupt(const std::function<void()>& handler) {
+  std::lock_guard<std::recursive_mutex> hold(processor_);
+  if (!interruptsEnabled_) return false;
+  handler();
+  return true;
+}
 
 }  // namespace picture_test

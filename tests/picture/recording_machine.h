@@ -69,6 +69,11 @@ class RecordingMachine : public picture::MachineServices {
   std::uint64_t memoryReads = 0;
   std::uint64_t memoryWrites = 0;
 
+  // Runs `handler` as the hardware runs an interrupt: only while the program's interrupt flag is
+  // set, and whole, so a disableInterrupts of the program waits for a handler already running and
+  // no handler starts after it. Returns whether the handler ran. The flag starts set.
+  bool interrupt(const std::function<void()>& handler);
+
   // Events are recorded under a lock: the tick handler may run on a thread of the test.
   std::vector<Event> snapshot() const;
   std::vector<Event> portEvents() const;  // port accesses and delays only
@@ -113,6 +118,10 @@ class RecordingMachine : public picture::MachineServices {
   void record(const Event& event);
   void store(std::uint32_t address, std::uint8_t value);
   mutable std::mutex lock_;
+  // Held while a handler runs and while the flag changes; a handler's own enableInterrupts takes
+  // it again on the same thread.
+  std::recursive_mutex processor_;
+  bool interruptsEnabled_ = true;
 };
 
 }  // namespace picture_test

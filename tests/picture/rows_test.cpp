@@ -41,6 +41,7 @@ struct DecodeCase {
   std::vector<std::uint8_t> stored;
   int produced;
   int consumed;
+  std::uint32_t sourceLeft = 0x10000;  // bytes before the end of the program's memory
 };
 
 void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
@@ -55,11 +56,13 @@ TEST_P(Decode, StoresCountsAndConsumes) {
   viewer->cursor.storeLength = c.storeLength;
   viewer->cursor.decodedLength = c.decodedLength;
   viewer->cursor.sourceStride = 0;
+  viewer->cursor.sourceLeft = c.sourceLeft;
   FarPtr source{0x2000, 0x0008};
   const auto produced = picture::decodeRow(machine, *viewer, FarPtr{0xA000, 0x0010}, source);
   EXPECT_EQ(produced, c.produced);
   EXPECT_EQ(source.offset, 0x0008 + c.consumed);
   EXPECT_EQ(viewer->cursor.sourceStride, c.consumed);
+  EXPECT_EQ(viewer->cursor.sourceLeft, c.sourceLeft - static_cast<std::uint32_t>(c.consumed));
   for (std::size_t i = 0; i < c.stored.size(); ++i) {
     EXPECT_EQ(machine.memory[0xA0010 + i], c.stored[i]) << i;
   }
@@ -76,7 +79,32 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"LongestRun", {0xFF, 0x11}, 80, 63, std::vector<std::uint8_t>(63, 0x11), 63, 2},
         DecodeCase{"NarrowScreenDropsButCounts", {1, 2, 0xC3, 3, 4, 5}, 2, 6, {1, 2}, 6, 5},
         DecodeCase{"NothingStoredWhenStoreLengthNegative", {5, 6}, -3, 2, {}, 2, 2},
-        DecodeCase{"AtLeastOneCodeForAnEmptyRow", {5, 6}, 0, 0, {}, 1, 1}));
+        DecodeCase{"AtLeastOneCodeForAnEmptyRow", {5, 6}, 0, 0, {}, 1, 1},
+        DecodeCase{"EndOfMemoryEndsTheRow", {1, 2, 3, 4}, 4, 4, {1, 2}, 2, 2, 2},
+        DecodeCase{"RunWithoutItsValueAtTheEnd", {1, 0xC5, 0x77}, 4, 4, {1}, 1, 2, 2},
+        DecodeCase{"NothingLeftReadsNothing", {1, 2}, 4, 4, {}, 0, 0, 0}));
+
+// Codes of empty runs (C0h C0h) only, more than a segment of them. The first row wraps round to
+// the image's own start and ends there; the next walks its segment round and round, until the
+// walk reaches the end of the program's memory, and the rows after it have nothing left to read.
+TEST(DrawLinear, RowsOfEmptyRunsEndAtTheEndOfMemory) {
+  for (const AdapterKind kind : {AdapterKind::Vga, AdapterKind::Paradise}) {
+    TestPicture p;
+    p.width = 320;
+    p.bytesPerRow = 320;
+    p.height = 200;
+    p.rowEncoding = 2;
+    p.rows.assign(0x12000, 0xC0);
+    RecordingMachine machine;
+    auto viewer = prepared(machine, p, kind);
+    machine.memoryReads = machine.memoryWrites = 0;
+    picture::drawPicture(machine, *viewer);
+    const std::uint32_t toTop = std::uint32_t{kTopOfMemory} * 16 - rowsStart();
+    EXPECT_EQ(viewer->cursor.sourceLeft, 0u);
+    EXPECT_LT(machine.memoryReads, toTop + 0x1000);
+    EXPECT_LE(machine.memoryWrites, 320u);
+  }
+}
 
 std::uint8_t diagonal(int x, int y) { return static_cast<std::uint8_t>((x * 7 + y * 3) & 0xFF); }
 std::uint8_t bands(int x, int y) { return static_cast<std::uint8_t>(((x / 9) * 40 + y) & 0xFF); }

@@ -59,8 +59,10 @@ std::vector<std::uint8_t> exeBytes(const TestPicture& picture) {
 
 void loadInto(RecordingMachine& machine, const TestPicture& picture, const std::string& tail) {
   const std::vector<std::uint8_t> image = imageBytes(picture);
-  const std::uint32_t base = RecordingMachine::linear(static_cast<std::uint16_t>(machine.psp + 0x10), 0);
+  const std::uint32_t base = RecordingMachine::linear(
+      static_cast<std::uint16_t>(machine.psp + picture::kPrefixParagraphs), 0);
   std::copy(image.begin(), image.end(), machine.memory.begin() + base);
+  machine.pokeWord(machine.psp, picture::kMemoryTopField, kTopOfMemory);
   machine.setCommandTail(tail);
 }
 

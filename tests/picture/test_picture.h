@@ -24,7 +24,11 @@ struct TestPicture {
 std::vector<std::uint8_t> imageBytes(const TestPicture& picture);
 std::vector<std::uint8_t> exeBytes(const TestPicture& picture);
 
-// Puts the image at PSP + 10h and the command tail into the PSP of the scripted machine.
+// Where DOS's memory for a program ends: the display memory.
+inline constexpr std::uint16_t kTopOfMemory = 0xA000;
+
+// Puts the image at PSP + 10h, and the top of memory and the command tail into the PSP, of the
+// scripted machine.
 void loadInto(RecordingMachine& machine, const TestPicture& picture, const std::string& tail);
 
 // Run-length codes of one row: runs C0h|n + value, literals below C0h.

@@ -45,7 +45,8 @@ TEST(TickHandler, CountsDownAndSeesKeysOnlyWithTheKeySwitch) {
   }
 }
 
-// Delivers timer ticks on a thread of its own while vector 1Ch points at the viewer's handler.
+// Delivers timer ticks on a thread of its own while vector 1Ch points at the viewer's handler and
+// the viewer's interrupt flag is set, as the timer does.
 class Ticker {
  public:
   Ticker(RecordingMachine& machine, picture::Viewer& viewer) : machine_(machine), viewer_(viewer) {
@@ -55,8 +56,7 @@ class Ticker {
       if (ours && !thread_.joinable()) {
         thread_ = std::thread([this] {
           while (!stop_) {
-            picture::tickHandler(machine_, viewer_);
-            ++ticks_;
+            if (machine_.interrupt([this] { picture::tickHandler(machine_, viewer_); })) ++ticks_;
             std::this_thread::sleep_for(std::chrono::microseconds(20));
           }
         });

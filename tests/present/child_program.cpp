@@ -33,17 +33,18 @@ ChildProgram::ChildProgram(const std::vector<std::string>& args,
   const std::string stem = "/tmp/present_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
   outPath_ = stem + ".out";
   errPath_ = stem + ".err";
+  // In a sanitizer build: the display libraries do not free everything at exit, and the programs
+  // here are timed to their end, which a leak search would lengthen.
+  std::vector<std::pair<std::string, std::string>> settings = setEnv;
+  settings.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
     bool replaced = false;
-    for (const auto& [name, value] : setEnv) replaced = replaced || entry.rfind(name + "=", 0) == 0;
+    for (const auto& [name, value] : settings) replaced = replaced || entry.rfind(name + "=", 0) == 0;
     if (!replaced) env.push_back(entry);
   }
-  for (const auto& [name, value] : setEnv) env.push_back(name + "=" + value);
-  // In a sanitizer build: the display libraries do not free everything at exit, and the programs
-  // here are timed to their end, which a leak search would lengthen.
-  env.push_back("ASAN_OPTIONS=detect_leaks=0");
+  for (const auto& [name, value] : settings) env.push_back(name + "=" + value);
   std::vector<char*> envp, argv;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

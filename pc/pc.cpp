@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "pc/bios_data_area.h"
 #include "pc/costs.h"
 #include "pc/machine_table.h"
 #include "pc/pc_impl.h"
@@ -10,8 +11,6 @@
 
 namespace pc {
 namespace {
-
-constexpr std::uint16_t kBiosDataSegment = 0x0040;
 
 void writeToStandardOutput(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -44,10 +43,10 @@ Pc::Impl::Impl(const Config& c)
     memory.writeWord(0, static_cast<std::uint16_t>(v * 4), kIretStubOffset);
     memory.writeWord(0, static_cast<std::uint16_t>(v * 4 + 2), kSystemRomSegment);
   }
-  memory.writeWord(kBiosDataSegment, 0x10, 0x0026);  // equipment: 80x25 colour display
-  memory.writeWord(kBiosDataSegment, 0x13, 640);      // KB of conventional memory
-  memory.writeWord(kBiosDataSegment, 0x6C, kStartOfDayTicks & 0xFFFF);
-  memory.writeWord(kBiosDataSegment, 0x6E, kStartOfDayTicks >> 16);
+  memory.writeWord(bios_data::kSegment, bios_data::kEquipment, bios_data::kEquipmentAtPowerOn);
+  memory.writeWord(bios_data::kSegment, bios_data::kMemoryKb, 640);
+  memory.writeWord(bios_data::kSegment, bios_data::kTimerTicksLow, kStartOfDayTicks & 0xFFFF);
+  memory.writeWord(bios_data::kSegment, bios_data::kTimerTicksHigh, kStartOfDayTicks >> 16);
   adapter->attach(ports);
   bios->powerOn();
   cpu.start();
@@ -61,18 +60,22 @@ picture::FarPtr Pc::Impl::vector(std::uint8_t number) const {
 }
 
 std::uint32_t Pc::Impl::tickCount() const {
-  return memory.readWord(kBiosDataSegment, 0x6C) |
-         (static_cast<std::uint32_t>(memory.readWord(kBiosDataSegment, 0x6E)) << 16);
+  return memory.readWord(bios_data::kSegment, bios_data::kTimerTicksLow) |
+         (static_cast<std::uint32_t>(
+              memory.readWord(bios_data::kSegment, bios_data::kTimerTicksHigh))
+          << 16);
 }
 
 void Pc::Impl::timerTick() {
   std::uint32_t ticks = tickCount() + 1;
   if (ticks >= kTicksPerDay) {
     ticks = 0;
-    memory.write(kBiosDataSegment, 0x70, 1);  // midnight passed
+    memory.write(bios_data::kSegment, bios_data::kMidnightPassed, 1);
   }
-  memory.writeWord(kBiosDataSegment, 0x6C, static_cast<std::uint16_t>(ticks & 0xFFFF));
-  memory.writeWord(kBiosDataSegment, 0x6E, static_cast<std::uint16_t>(ticks >> 16));
+  memory.writeWord(bios_data::kSegment, bios_data::kTimerTicksLow,
+                   static_cast<std::uint16_t>(ticks & 0xFFFF));
+  memory.writeWord(bios_data::kSegment, bios_data::kTimerTicksHigh,
+                   static_cast<std::uint16_t>(ticks >> 16));
   const auto found = natives.find(key(vector(kUserTickVector)));
   if (found != natives.end()) {
     const std::function<void()> handler = found->second;

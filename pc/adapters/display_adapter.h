@@ -39,7 +39,6 @@ class DisplayAdapter : public PortDevice {
     virtual std::optional<TextScreen> textScreen() const { return std::nullopt; }
   };
   virtual std::unique_ptr<Snapshot> capture() const = 0;
-  Frame scanOut() const { return capture()->render(); }
 
   // Whether this port write would take the screen from graphics to text. Cards whose BIOS knows
   // all their modes leave graphics only through a BIOS mode set, and answer false.

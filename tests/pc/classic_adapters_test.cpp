@@ -14,13 +14,11 @@ namespace {
 
 using pc::MachineKind;
 using pc_test::fast;
+using pc_test::hex;
+using pc_test::pixel;
 using pc_test::video;
 
 std::uint8_t low(std::uint16_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
-
-std::uint32_t pixel(const pc::Frame& frame, int x, int y) {
-  return frame.pixels[static_cast<std::size_t>(y) * frame.width + x];
-}
 
 struct PowerOnCase {
   MachineKind kind;
@@ -132,6 +130,10 @@ struct SwitchCase {
   int height;  // 350 for text, 348 for graphics
   bool page1;  // mapped at B8000h, and shown
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+  *os << "config" << hex(c.configuration) << "_mode" << hex(c.modeControl);
+}
 
 class HerculesSwitch : public ::testing::TestWithParam<SwitchCase> {};
 
@@ -269,6 +271,8 @@ struct ColourCase {
   std::uint8_t value;  // rgbRGB
   std::uint32_t rgb;
 };
+
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << "rgbRGB_" << hex(c.value); }
 
 class EgaColour : public ::testing::TestWithParam<ColourCase> {};
 

@@ -56,8 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, RetraceTiming,
                          ::testing::Values(RetraceCase{"text03h", 0x0003, 0, 1e6 / 70},
                                            RetraceCase{"mode13h", 0x0013, 0, 1e6 / 70},
                                            RetraceCase{"mode12h", 0x0012, 0, 1e6 / 60},
-                                           RetraceCase{"vesa101h", 0x4F02, 0x0101, 1e6 / 60}),
-                         [](const ::testing::TestParamInfo<RetraceCase>& p) { return std::string(p.param.name); });
+                                           RetraceCase{"vesa101h", 0x4F02, 0x0101, 1e6 / 60}));
 
 TEST(PortTiming, EachAccessCostsAMicrosecond) {
   pc::Pc machine(pc_test::fast());

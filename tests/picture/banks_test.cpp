@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "case_names.h"
 #include "picture/display/banks.h"
 #include "picture/display/modes.h"
 #include "picture/image_layout.h"
@@ -85,6 +86,11 @@ struct VesaWindow {
   std::uint16_t bank;
   std::uint16_t position;
 };
+
+void PrintTo(const VesaWindow& c, std::ostream* os) {
+  *os << (c.functionSegment != 0 ? "windowFunction" : "bios") << "_granularity" << c.granularity
+      << "k_bank" << hex(c.bank, 4);
+}
 
 class VesaBanks : public ::testing::TestWithParam<VesaWindow> {};
 

@@ -27,28 +27,6 @@ using picture::AdapterKind;
 constexpr PcKey kEnter{13, 0x1C};
 const std::string kInappropriate = "Inappropriate video card.\r\n";
 
-// Grey levels over the whole range, different in every row and column.
-tools::GreyPicture greyPicture(int width, int height) {
-  tools::GreyPicture picture;
-  picture.width = width;
-  picture.height = height;
-  picture.pixels.resize(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      picture.pixels[static_cast<std::size_t>(y) * width + x] =
-          static_cast<std::uint8_t>((x * 3 + y * 5 + (x * y) / 7) & 0xFF);
-    }
-  }
-  return picture;
-}
-
-std::vector<std::uint8_t> program(const tools::GreyPicture& picture, int bits,
-                                  bool runLength = false) {
-  const tools::BuildResult built = tools::buildPictureProgram(picture, {bits, runLength});
-  EXPECT_TRUE(built.ok) << built.error;
-  return built.file;
-}
-
 // The 80 by 25 cells of the text page as the program sees them.
 std::vector<std::uint8_t> textPage(pc::Pc& machine, MachineKind kind) {
   const bool mono = kind == MachineKind::Hercules || kind == MachineKind::Mda;

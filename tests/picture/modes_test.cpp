@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "case_names.h"
 #include "picture/display/modes.h"
 #include "picture/image_layout.h"
 #include "recording_machine.h"
@@ -93,6 +94,10 @@ struct LinearCase {
   std::uint16_t segment;
   std::vector<std::pair<int, std::uint16_t>> rows;  // row, offset
 };
+
+void PrintTo(const LinearCase& c, std::ostream* os) {
+  *os << adapterName(c.kind) << "_" << c.bits << "bit";
+}
 
 class LinearModes : public ::testing::TestWithParam<LinearCase> {};
 

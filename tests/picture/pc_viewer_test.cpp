@@ -12,27 +12,6 @@ namespace {
 
 using pc::MachineKind;
 
-// A grey picture with detail in every row and column, the whole grey range included.
-tools::GreyPicture greyPicture(int width, int height) {
-  tools::GreyPicture picture;
-  picture.width = width;
-  picture.height = height;
-  picture.pixels.resize(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      picture.pixels[static_cast<std::size_t>(y) * width + x] =
-          static_cast<std::uint8_t>((x * 3 + y * 5 + (x * y) / 7) & 0xFF);
-    }
-  }
-  return picture;
-}
-
-std::vector<std::uint8_t> program(const tools::GreyPicture& picture, int bits, bool runLength) {
-  const tools::BuildResult built = tools::buildPictureProgram(picture, {bits, runLength});
-  EXPECT_TRUE(built.ok) << built.error;
-  return built.file;
-}
-
 struct PlateCase {
   MachineKind kind;
   int width, height;
@@ -77,6 +56,14 @@ struct CropCase {
   std::vector<std::string> arguments;
   bool runLength;
 };
+
+void PrintTo(const CropCase& c, std::ostream* os) {
+  *os << pc::machineKindName(c.kind);
+  for (const std::string& argument : c.arguments) {
+    *os << "_" << (argument.starts_with('/') ? argument.substr(1) : argument);
+  }
+  *os << (c.runLength ? "_rle" : "_raw");
+}
 
 class PlateInMode13 : public ::testing::TestWithParam<CropCase> {};
 

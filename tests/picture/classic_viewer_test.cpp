@@ -1,6 +1,6 @@
 // The viewer on the colour, enhanced, Hercules and monochrome machines (and the VGA beside them):
-// the first detection stage, pictures of 1 to 4 bits in pixels, the depths each card refuses,
-// "/FAD" where it must change nothing, no card at all, and the return to text.
+// pictures of 1 to 4 bits in pixels, the depths each card refuses, "/FAD" where it must change
+// nothing, no card at all, and the return to text.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -34,24 +34,6 @@ std::vector<std::uint8_t> textPage(pc::Pc& machine, MachineKind kind) {
   for (std::uint16_t i = 0; i < page.size(); ++i)
     page[i] = machine.readByte(mono ? 0xB000 : 0xB800, i);
   return page;
-}
-
-TEST(FirstStage, FindsEachClassOfCard) {
-  const struct {
-    MachineKind kind;
-    AdapterKind found;
-  } cases[] = {
-      {MachineKind::Vga, AdapterKind::Vga},   {MachineKind::Vesa, AdapterKind::Vga},
-      {MachineKind::Tseng, AdapterKind::Vga}, {MachineKind::Ega, AdapterKind::Ega},
-      {MachineKind::Cga, AdapterKind::Cga},   {MachineKind::Hercules, AdapterKind::Hercules},
-      {MachineKind::Mda, AdapterKind::None},
-  };
-  const std::vector<std::uint8_t> exe = program(greyPicture(16, 16), 1);
-  for (const auto& c : cases) {
-    LoadedViewer loaded = loadOnPc(c.kind, exe);
-    picture::detectAdapter(*loaded.machine, *loaded.viewer);
-    EXPECT_EQ(loaded.viewer->state.adapter, c.found) << pc::machineKindName(c.kind);
-  }
 }
 
 // What the screen shows for a pixel value of a picture of `bits` bits, on the card the viewer

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "pc_session.h"
 #include "picture/display/detect.h"
 #include "picture/image_layout.h"
 #include "recording_machine.h"
@@ -61,34 +64,73 @@ TEST(FirstStage, RamTestStopsAtTheFirstDifference) {
   EXPECT_EQ(machine.memoryWrites, 4u);
 }
 
-TEST(FirstStage, NotMonochromeMeansCga) {
-  RecordingMachine machine;
+// The first stage's answer on each emulated card, and on scripted machines for the paths past
+// the RAM test.
+void colourTextMode(RecordingMachine& machine) {
   withoutEgaMemory(machine);
   currentMode(machine, 3);
-  auto viewer = makeViewer();
-  picture::detectAdapter(machine, *viewer);
-  EXPECT_EQ(viewer->state.adapter, AdapterKind::Cga);
 }
 
-TEST(FirstStage, MonochromeWithHerculesStatusBit) {
-  RecordingMachine machine;
+void herculesStatusBit(RecordingMachine& machine) {
   withoutEgaMemory(machine);
   currentMode(machine, 7);
   machine.portInputs[0x3BA] = {0x00, 0x7F, 0x80};
-  auto viewer = makeViewer();
-  picture::detectAdapter(machine, *viewer);
-  EXPECT_EQ(viewer->state.adapter, AdapterKind::Hercules);
 }
 
-TEST(FirstStage, MonochromeWithoutHerculesIsNone) {
-  RecordingMachine machine;
+void monochromeWithoutHercules(RecordingMachine& machine) {
   withoutEgaMemory(machine);
   currentMode(machine, 7);
   machine.ticksStep = 1;  // the status bit never shows and a tick boundary passes
-  auto viewer = makeViewer();
-  picture::detectAdapter(machine, *viewer);
-  EXPECT_EQ(viewer->state.adapter, AdapterKind::None);
 }
+
+using Script = void (*)(RecordingMachine&);
+
+struct FirstStageCase {
+  const char* name;
+  std::variant<pc::MachineKind, Script> machine;  // an emulated card, or a scripted machine
+  AdapterKind found;
+};
+
+void PrintTo(const FirstStageCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstStageFinds : public ::testing::TestWithParam<FirstStageCase> {};
+
+TEST_P(FirstStageFinds, TheClassOfCard) {
+  const FirstStageCase& c = GetParam();
+  if (const pc::MachineKind* kind = std::get_if<pc::MachineKind>(&c.machine)) {
+    LoadedViewer loaded = loadOnPc(*kind, program(greyPicture(16, 16), 1));
+    picture::detectAdapter(*loaded.machine, *loaded.viewer);
+    EXPECT_EQ(loaded.viewer->state.adapter, c.found);
+  } else {
+    RecordingMachine machine;
+    std::get<Script>(c.machine)(machine);
+    auto viewer = makeViewer();
+    picture::detectAdapter(machine, *viewer);
+    EXPECT_EQ(viewer->state.adapter, c.found);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, FirstStageFinds,
+    ::testing::Values(
+        FirstStageCase{.name = "vga", .machine = pc::MachineKind::Vga, .found = AdapterKind::Vga},
+        FirstStageCase{.name = "vesa", .machine = pc::MachineKind::Vesa, .found = AdapterKind::Vga},
+        FirstStageCase{.name = "tseng", .machine = pc::MachineKind::Tseng, .found = AdapterKind::Vga},
+        FirstStageCase{.name = "ega", .machine = pc::MachineKind::Ega, .found = AdapterKind::Ega},
+        FirstStageCase{.name = "cga", .machine = pc::MachineKind::Cga, .found = AdapterKind::Cga},
+        FirstStageCase{.name = "hercules",
+                       .machine = pc::MachineKind::Hercules,
+                       .found = AdapterKind::Hercules},
+        FirstStageCase{.name = "mda", .machine = pc::MachineKind::Mda, .found = AdapterKind::None},
+        FirstStageCase{.name = "ScriptedNotMonochromeMeansCga",
+                       .machine = colourTextMode,
+                       .found = AdapterKind::Cga},
+        FirstStageCase{.name = "ScriptedMonochromeWithHerculesStatusBit",
+                       .machine = herculesStatusBit,
+                       .found = AdapterKind::Hercules},
+        FirstStageCase{.name = "ScriptedMonochromeWithoutHerculesIsNone",
+                       .machine = monochromeWithoutHercules,
+                       .found = AdapterKind::None}));
 
 TEST(Hercules, PollsUntilATickBoundary) {
   // The same tick for both reads keeps the test going; a changed tick ends it false.

@@ -95,9 +95,11 @@ TEST(Registers, ModeSetsProgramAddressingAndMapMask) {
     std::uint8_t memoryMode;
     std::uint8_t gcMisc;
   };
-  for (const Case c : {Case{0x03, 0x03, 0x02, 0x0E}, Case{0x06, 0x01, 0x06, 0x0D},
-                       Case{0x10, 0x0F, 0x06, 0x05}, Case{0x12, 0x0F, 0x06, 0x05},
-                       Case{0x13, 0x0F, 0x0E, 0x05}}) {
+  for (const Case c : {Case{.mode = 0x03, .mapMask = 0x03, .memoryMode = 0x02, .gcMisc = 0x0E},
+                       Case{.mode = 0x06, .mapMask = 0x01, .memoryMode = 0x06, .gcMisc = 0x0D},
+                       Case{.mode = 0x10, .mapMask = 0x0F, .memoryMode = 0x06, .gcMisc = 0x05},
+                       Case{.mode = 0x12, .mapMask = 0x0F, .memoryMode = 0x06, .gcMisc = 0x05},
+                       Case{.mode = 0x13, .mapMask = 0x0F, .memoryMode = 0x0E, .gcMisc = 0x05}}) {
     pc::Pc machine(fast());
     pc_test::setMode(machine, c.mode);
     EXPECT_EQ(machine.portIn8(0x3CC) & 0x01, 0x01) << int{c.mode};  // colour addressing

@@ -101,18 +101,32 @@ TEST_P(PictureOnCard, ShowsEveryPixelAtTheModesResolution) {
 
 INSTANTIATE_TEST_SUITE_P(
     Depths, PictureOnCard,
-    ::testing::Values(PictureCase{MachineKind::Cga, 1, 700, 500, false, 640, 200},
-                      PictureCase{MachineKind::Cga, 1, 300, 150, true, 640, 200},
-                      PictureCase{MachineKind::Hercules, 1, 800, 400, false, 720, 348},
-                      PictureCase{MachineKind::Hercules, 1, 333, 200, true, 720, 348},
-                      PictureCase{MachineKind::Ega, 1, 700, 400, false, 640, 350},
-                      PictureCase{MachineKind::Ega, 2, 700, 400, true, 640, 350},
-                      PictureCase{MachineKind::Ega, 3, 500, 300, false, 640, 350},
-                      PictureCase{MachineKind::Ega, 4, 700, 400, false, 640, 350},
-                      PictureCase{MachineKind::Vga, 1, 700, 500, false, 640, 480},
-                      PictureCase{MachineKind::Vga, 2, 700, 500, false, 640, 480},
-                      PictureCase{MachineKind::Vga, 3, 700, 500, true, 640, 480},
-                      PictureCase{MachineKind::Vga, 4, 600, 400, false, 640, 480}));
+    ::testing::Values(PictureCase{.kind = MachineKind::Cga, .bits = 1, .width = 700, .height = 500,
+                                  .runLength = false, .screenWidth = 640, .screenHeight = 200},
+                      PictureCase{.kind = MachineKind::Cga, .bits = 1, .width = 300, .height = 150,
+                                  .runLength = true, .screenWidth = 640, .screenHeight = 200},
+                      PictureCase{.kind = MachineKind::Hercules, .bits = 1, .width = 800,
+                                  .height = 400, .runLength = false, .screenWidth = 720,
+                                  .screenHeight = 348},
+                      PictureCase{.kind = MachineKind::Hercules, .bits = 1, .width = 333,
+                                  .height = 200, .runLength = true, .screenWidth = 720,
+                                  .screenHeight = 348},
+                      PictureCase{.kind = MachineKind::Ega, .bits = 1, .width = 700, .height = 400,
+                                  .runLength = false, .screenWidth = 640, .screenHeight = 350},
+                      PictureCase{.kind = MachineKind::Ega, .bits = 2, .width = 700, .height = 400,
+                                  .runLength = true, .screenWidth = 640, .screenHeight = 350},
+                      PictureCase{.kind = MachineKind::Ega, .bits = 3, .width = 500, .height = 300,
+                                  .runLength = false, .screenWidth = 640, .screenHeight = 350},
+                      PictureCase{.kind = MachineKind::Ega, .bits = 4, .width = 700, .height = 400,
+                                  .runLength = false, .screenWidth = 640, .screenHeight = 350},
+                      PictureCase{.kind = MachineKind::Vga, .bits = 1, .width = 700, .height = 500,
+                                  .runLength = false, .screenWidth = 640, .screenHeight = 480},
+                      PictureCase{.kind = MachineKind::Vga, .bits = 2, .width = 700, .height = 500,
+                                  .runLength = false, .screenWidth = 640, .screenHeight = 480},
+                      PictureCase{.kind = MachineKind::Vga, .bits = 3, .width = 700, .height = 500,
+                                  .runLength = true, .screenWidth = 640, .screenHeight = 480},
+                      PictureCase{.kind = MachineKind::Vga, .bits = 4, .width = 600, .height = 400,
+                                  .runLength = false, .screenWidth = 640, .screenHeight = 480}));
 
 struct RefusedCase {
   MachineKind kind;
@@ -143,15 +157,31 @@ TEST_P(RefusedDepth, EndsWithInappropriateVideoCardAndTheTextUntouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, RefusedDepth,
-                         ::testing::Values(RefusedCase{MachineKind::Cga, {"/CGA"}, 2, 64, 64},
-                                           RefusedCase{MachineKind::Cga, {}, 4, 64, 64},
-                                           RefusedCase{MachineKind::Vga, {"/CGA"}, 8, 64, 64},
-                                           RefusedCase{MachineKind::Hercules, {"/HER"}, 4, 64, 64},
-                                           RefusedCase{MachineKind::Hercules, {}, 2, 64, 64},
-                                           RefusedCase{MachineKind::Vga, {"/HER"}, 3, 64, 64},
-                                           RefusedCase{MachineKind::Ega, {"/EGA"}, 8, 64, 64},
-                                           RefusedCase{MachineKind::Ega, {}, 8, 320, 200},
-                                           RefusedCase{MachineKind::Vesa, {"/EGA"}, 8, 434, 510}));
+                         ::testing::Values(RefusedCase{.kind = MachineKind::Cga,
+                                                       .switches = {"/CGA"}, .bits = 2, .width = 64,
+                                                       .height = 64},
+                                           RefusedCase{.kind = MachineKind::Cga, .switches = {},
+                                                       .bits = 4, .width = 64, .height = 64},
+                                           RefusedCase{.kind = MachineKind::Vga,
+                                                       .switches = {"/CGA"}, .bits = 8, .width = 64,
+                                                       .height = 64},
+                                           RefusedCase{.kind = MachineKind::Hercules,
+                                                       .switches = {"/HER"}, .bits = 4, .width = 64,
+                                                       .height = 64},
+                                           RefusedCase{.kind = MachineKind::Hercules,
+                                                       .switches = {}, .bits = 2, .width = 64,
+                                                       .height = 64},
+                                           RefusedCase{.kind = MachineKind::Vga,
+                                                       .switches = {"/HER"}, .bits = 3, .width = 64,
+                                                       .height = 64},
+                                           RefusedCase{.kind = MachineKind::Ega,
+                                                       .switches = {"/EGA"}, .bits = 8, .width = 64,
+                                                       .height = 64},
+                                           RefusedCase{.kind = MachineKind::Ega, .switches = {},
+                                                       .bits = 8, .width = 320, .height = 200},
+                                           RefusedCase{.kind = MachineKind::Vesa,
+                                                       .switches = {"/EGA"}, .bits = 8,
+                                                       .width = 434, .height = 510}));
 
 // A run with a spy on some ports from the first instruction on; the key ends the wait.
 struct SpiedRun {
@@ -179,10 +209,10 @@ TEST(FadeSwitch, ChangesNothingOnCgaEgaAndHercules) {
   const struct {
     MachineKind kind;
     int bits;
-  } cases[] = {{MachineKind::Cga, 1},
-               {MachineKind::Hercules, 1},
-               {MachineKind::Ega, 1},
-               {MachineKind::Ega, 4}};
+  } cases[] = {{.kind = MachineKind::Cga, .bits = 1},
+               {.kind = MachineKind::Hercules, .bits = 1},
+               {.kind = MachineKind::Ega, .bits = 1},
+               {.kind = MachineKind::Ega, .bits = 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(pc::machineKindName(c.kind)) + " " + std::to_string(c.bits));
     const std::vector<std::uint8_t> exe = program(greyPicture(500, 300), c.bits);
@@ -275,14 +305,22 @@ TEST_P(AfterTheRun, TextModeOrTheKeptGraphicsScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, AfterTheRun,
-    ::testing::Values(KeepCase{MachineKind::Cga, 1, {}, 0x03, 640, 200},
-                      KeepCase{MachineKind::Cga, 1, {"/DIS"}, 0x06, 640, 200},
-                      KeepCase{MachineKind::Ega, 4, {}, 0x03, 640, 350},
-                      KeepCase{MachineKind::Ega, 4, {"/DIS"}, 0x10, 640, 350},
-                      KeepCase{MachineKind::Hercules, 1, {}, 0x07, 720, 350},
-                      KeepCase{MachineKind::Hercules, 1, {"/DIS"}, 0x07, 720, 348},
-                      KeepCase{MachineKind::Vga, 1, {}, 0x03, 720, 400},
-                      KeepCase{MachineKind::Vga, 2, {"/DIS"}, 0x12, 640, 480}));
+    ::testing::Values(KeepCase{.kind = MachineKind::Cga, .bits = 1, .switches = {}, .mode = 0x03,
+                               .width = 640, .height = 200},
+                      KeepCase{.kind = MachineKind::Cga, .bits = 1, .switches = {"/DIS"},
+                               .mode = 0x06, .width = 640, .height = 200},
+                      KeepCase{.kind = MachineKind::Ega, .bits = 4, .switches = {}, .mode = 0x03,
+                               .width = 640, .height = 350},
+                      KeepCase{.kind = MachineKind::Ega, .bits = 4, .switches = {"/DIS"},
+                               .mode = 0x10, .width = 640, .height = 350},
+                      KeepCase{.kind = MachineKind::Hercules, .bits = 1, .switches = {},
+                               .mode = 0x07, .width = 720, .height = 350},
+                      KeepCase{.kind = MachineKind::Hercules, .bits = 1, .switches = {"/DIS"},
+                               .mode = 0x07, .width = 720, .height = 348},
+                      KeepCase{.kind = MachineKind::Vga, .bits = 1, .switches = {}, .mode = 0x03,
+                               .width = 720, .height = 400},
+                      KeepCase{.kind = MachineKind::Vga, .bits = 2, .switches = {"/DIS"},
+                               .mode = 0x12, .width = 640, .height = 480}));
 
 TEST(NoWait, TheMomentOfTheWaitStillSeesThePicture) {
   for (MachineKind kind : {MachineKind::Cga, MachineKind::Ega, MachineKind::Hercules}) {

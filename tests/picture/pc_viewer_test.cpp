@@ -43,13 +43,22 @@ TEST_P(PlateOnVesa, RowsZeroTo479ByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plates, PlateOnVesa,
-                         ::testing::Values(PlateCase{MachineKind::Vesa, 434, 510, false},
-                                           PlateCase{MachineKind::Vesa, 282, 466, false},
-                                           PlateCase{MachineKind::VesaGran4k, 434, 510, false},
-                                           PlateCase{MachineKind::VesaGran4k, 282, 466, true},
-                                           PlateCase{MachineKind::VesaNoWindowFn, 434, 510, true},
-                                           PlateCase{MachineKind::VesaNoWindowFn, 282, 466, false},
-                                           PlateCase{MachineKind::Vesa, 640, 480, true}));
+                         ::testing::Values(PlateCase{.kind = MachineKind::Vesa, .width = 434,
+                                                     .height = 510, .runLength = false},
+                                           PlateCase{.kind = MachineKind::Vesa, .width = 282,
+                                                     .height = 466, .runLength = false},
+                                           PlateCase{.kind = MachineKind::VesaGran4k, .width = 434,
+                                                     .height = 510, .runLength = false},
+                                           PlateCase{.kind = MachineKind::VesaGran4k, .width = 282,
+                                                     .height = 466, .runLength = true},
+                                           PlateCase{.kind = MachineKind::VesaNoWindowFn,
+                                                     .width = 434, .height = 510,
+                                                     .runLength = true},
+                                           PlateCase{.kind = MachineKind::VesaNoWindowFn,
+                                                     .width = 282, .height = 466,
+                                                     .runLength = false},
+                                           PlateCase{.kind = MachineKind::Vesa, .width = 640,
+                                                     .height = 480, .runLength = true}));
 
 struct CropCase {
   MachineKind kind;
@@ -83,10 +92,14 @@ TEST_P(PlateInMode13, TopLeft320By200) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, PlateInMode13,
-                         ::testing::Values(CropCase{MachineKind::Vga, {}, false},
-                                           CropCase{MachineKind::Vga, {}, true},
-                                           CropCase{MachineKind::Vesa, {"/VGA"}, false},
-                                           CropCase{MachineKind::Vesa, {"/vga"}, true}));
+                         ::testing::Values(CropCase{.kind = MachineKind::Vga, .arguments = {},
+                                                    .runLength = false},
+                                           CropCase{.kind = MachineKind::Vga, .arguments = {},
+                                                    .runLength = true},
+                                           CropCase{.kind = MachineKind::Vesa,
+                                                    .arguments = {"/VGA"}, .runLength = false},
+                                           CropCase{.kind = MachineKind::Vesa,
+                                                    .arguments = {"/vga"}, .runLength = true}));
 
 class PlanarOnPc : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 

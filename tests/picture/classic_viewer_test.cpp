@@ -16,6 +16,7 @@
 #include "picture/switches.h"
 #include "picture/wait.h"
 #include "port_spy.h"
+#include "tests/pc/machine_helpers.h"
 #include "tools/plate_builder.h"
 
 namespace picture_test {
@@ -91,8 +92,7 @@ TEST_P(PictureOnCard, ShowsEveryPixelAtTheModesResolution) {
         seen[value] = true;
         want = shownColour(c.kind, c.bits, value);
       }
-      ASSERT_EQ(frame.pixels[static_cast<std::size_t>(y) * frame.width + x], want)
-          << "x " << x << " y " << y;
+      ASSERT_EQ(pc_test::pixel(frame, x, y), want) << "x " << x << " y " << y;
     }
   }
   for (std::size_t v = 0; v < seen.size(); ++v) EXPECT_TRUE(seen[v]) << "value " << v;
@@ -150,7 +150,7 @@ TEST_P(RefusedDepth, EndsWithInappropriateVideoCardAndTheTextUntouched) {
   EXPECT_EQ(run.machine->exitCode(), 2);
   EXPECT_EQ(run.output, kInappropriate);
   // The EGA's RAM test leaves its 32 bytes at A0000h, off the text page.
-  pc::Pc untouched({c.kind, pc::ClockMode::Fast});
+  pc::Pc untouched(pc_test::fast(c.kind));
   EXPECT_EQ(textPage(*run.machine, c.kind), textPage(untouched, c.kind));
   EXPECT_EQ(currentVideoMode(*run.machine), c.kind == MachineKind::Hercules ? 0x07 : 0x03);
   EXPECT_EQ(run.machine->keysBuffered(), 1u);
@@ -194,7 +194,7 @@ SpiedRun runSpied(MachineKind kind, std::span<const std::uint8_t> exe,
                   const std::vector<std::string>& switches,
                   std::initializer_list<std::uint16_t> ports) {
   SpiedRun run;
-  run.machine = std::make_unique<pc::Pc>(pc::Config{kind, pc::ClockMode::Fast});
+  run.machine = std::make_unique<pc::Pc>(pc_test::fast(kind));
   EXPECT_TRUE(run.machine->load(exe, switches).ok);
   run.machine->setOutput([](std::string_view) {});
   PortSpy spy(*run.machine, ports);
@@ -238,7 +238,7 @@ TEST(NoCard, MonochromeAdapterEndsWithTheHelpTextAndTheScreenUntouched) {
         std::string(picture::kNoAdapterMessage) + std::string(picture::kHelpText);
     std::erase(expected, '$');  // the ends of the two DOS strings
     EXPECT_EQ(run.output, expected);
-    pc::Pc untouched({MachineKind::Mda, pc::ClockMode::Fast});
+    pc::Pc untouched(pc_test::fast(MachineKind::Mda));
     const std::size_t bytes = run.machine->videoMemorySize();
     EXPECT_TRUE(std::equal(run.machine->videoMemory(), run.machine->videoMemory() + bytes,
                            untouched.videoMemory()));

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "picture/header.h"
+#include "tests/pc/machine_helpers.h"
 #include "picture/image_layout.h"
 
 namespace picture_test {
@@ -14,10 +15,7 @@ PcRun runOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe,
               const std::vector<std::string>& arguments, const std::vector<PcKey>& keys,
               bool closeKeys) {
   PcRun run;
-  pc::Config config;
-  config.kind = kind;
-  config.clock = pc::ClockMode::Fast;
-  run.machine = std::make_unique<pc::Pc>(config);
+  run.machine = std::make_unique<pc::Pc>(pc_test::fast(kind));
   run.viewer = makeViewer();
   const pc::LoadResult loaded = run.machine->load(exe, arguments);
   if (!loaded.ok) throw std::runtime_error("load: " + loaded.error);
@@ -53,7 +51,7 @@ PcRun runOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe,
 
 LoadedViewer loadOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe) {
   LoadedViewer loaded;
-  loaded.machine = std::make_unique<pc::Pc>(pc::Config{kind, pc::ClockMode::Fast});
+  loaded.machine = std::make_unique<pc::Pc>(pc_test::fast(kind));
   loaded.viewer = makeViewer();
   const pc::LoadResult result = loaded.machine->load(exe, {});
   if (!result.ok) throw std::runtime_error("load: " + result.error);

@@ -44,6 +44,23 @@ inline std::string hex(unsigned value, int digits = 2) {
   return text;
 }
 
+// Whether attribute index 16h keeps a flipped bit 4 (restored afterwards).
+inline bool attribute16KeepsBit4(pc::Pc& machine) {
+  machine.portIn8(0x3DA);
+  machine.portOut8(0x3C0, 0x36);
+  const std::uint8_t v = machine.portIn8(0x3C1);
+  machine.portIn8(0x3DA);
+  machine.portOut8(0x3C0, 0x36);
+  machine.portOut8(0x3C0, static_cast<std::uint8_t>(v ^ 0x10));
+  machine.portIn8(0x3DA);
+  machine.portOut8(0x3C0, 0x36);
+  const std::uint8_t r = machine.portIn8(0x3C1);
+  machine.portIn8(0x3DA);
+  machine.portOut8(0x3C0, 0x36);
+  machine.portOut8(0x3C0, v);
+  return r != v;
+}
+
 // A free place in conventional memory for buffers the BIOS fills.
 inline constexpr std::uint16_t kBufferSegment = 0x2000;
 

@@ -28,15 +28,8 @@ TEST(AttributeController, FlipFlopAlternatesIndexAndDataAndStatusReadResetsIt) {
 TEST(AttributeController, PlainVgaHasNoWritableIndex16h) {
   pc::Pc machine(fast());
   machine.portIn8(0x3DA);
-  machine.portIn16(0x3C0);
-  machine.portOut8(0x3C0, 0x36);
-  const std::uint8_t v = machine.portIn8(0x3C1);
-  machine.portIn8(0x3DA);
-  machine.portOut8(0x3C0, 0x36);
-  machine.portOut8(0x3C0, static_cast<std::uint8_t>(v ^ 0x10));
-  machine.portIn8(0x3DA);
-  machine.portOut8(0x3C0, 0x36);
-  EXPECT_EQ(machine.portIn8(0x3C1), v);
+  machine.portIn16(0x3C0);  // as the super-VGA probe reads it first
+  EXPECT_FALSE(pc_test::attribute16KeepsBit4(machine));
 }
 
 TEST(Dac, WriteIndexTakesThreeComponentsAndAdvances) {

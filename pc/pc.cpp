@@ -17,14 +17,20 @@ void writeToStandardOutput(std::string_view text) {
   std::fflush(stdout);
 }
 
+// Where the system BIOS keeps its reset jump, its date and the model byte in the ROM at F0000h.
+constexpr std::uint32_t kSystemRomSize = 0x10000;
+constexpr std::size_t kResetVectorOffset = 0xFFF0;
+constexpr std::size_t kBiosDateOffset = 0xFFF5;
+constexpr std::size_t kModelByteOffset = 0xFFFE;
+
 void buildSystemRom(std::span<std::uint8_t> rom) {
   std::fill(rom.begin(), rom.end(), std::uint8_t{0});
   rom[kIretStubOffset] = 0xCF;  // IRET: where every vector points at power-on
   constexpr std::uint8_t kReset[5] = {0xEA, 0x5B, 0xE0, 0x00, 0xF0};  // JMP F000:E05B
-  std::copy(std::begin(kReset), std::end(kReset), rom.begin() + 0xFFF0);
+  std::copy(std::begin(kReset), std::end(kReset), rom.begin() + kResetVectorOffset);
   constexpr char kDate[] = "01/15/91";
-  std::copy(kDate, kDate + 8, rom.begin() + 0xFFF5);
-  rom[0xFFFE] = 0xFC;  // model byte: AT class
+  std::copy(kDate, kDate + 8, rom.begin() + kBiosDateOffset);
+  rom[kModelByteOffset] = 0xFC;  // AT class
 }
 
 }  // namespace
@@ -38,7 +44,7 @@ Pc::Impl::Impl(const Config& c)
       output(writeToStandardOutput),
       cpu(clock, {[this] { timerTick(); }, [this] { return tickHandlerInstalled(); }}) {
   bios->buildRom(memory.romBytes(kVideoRomFirst, kVideoRomSize));
-  buildSystemRom(memory.romBytes(kSystemRomFirst, 0x10000));
+  buildSystemRom(memory.romBytes(kSystemRomFirst, kSystemRomSize));
   for (unsigned v = 0; v < 256; ++v) {
     memory.writeWord(0, static_cast<std::uint16_t>(v * 4), kIretStubOffset);
     memory.writeWord(0, static_cast<std::uint16_t>(v * 4 + 2), kSystemRomSegment);

@@ -16,7 +16,6 @@ class EmulatedClock {
 
   explicit EmulatedClock(ClockMode mode);
 
-  ClockMode mode() const { return mode_; }
   bool fast() const { return mode_ == ClockMode::Fast; }
   std::uint64_t nanos() const { return now_.load(std::memory_order_acquire); }
 

@@ -23,7 +23,7 @@ void KeyboardBuffer::close() {
 picture::KeyStroke KeyboardBuffer::take() {
   std::unique_lock lock(mutex_);
   arrived_.wait(lock, [this] { return !keys_.empty() || closed_; });
-  if (keys_.empty()) return {true, 0x1B, 0x01};
+  if (keys_.empty()) return {.available = true, .code = 0x1B, .scan = 0x01};  // Escape
   const picture::KeyStroke key = keys_.front();
   keys_.pop_front();
   return key;

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "pc/adapters/ports.h"
+#include "pc/bios_data_area.h"
 #include "pc/bios_teletype.h"
 #include "pc/costs.h"
 #include "pc/machine_table.h"
@@ -12,22 +14,25 @@
 namespace pc {
 namespace {
 
-constexpr std::uint16_t kBiosDataSegment = 0x0040;
-constexpr std::uint16_t kDacDataPort = 0x3C9;
-
 void writeToStandardOutput(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }
 
+// Where the system BIOS keeps its reset jump, its date and the model byte in the ROM at F0000h.
+constexpr std::uint32_t kSystemRomSize = 0x10000;
+constexpr std::size_t kResetVectorOffset = 0xFFF0;
+constexpr std::size_t kBiosDateOffset = 0xFFF5;
+constexpr std::size_t kModelByteOffset = 0xFFFE;
+
 void buildSystemRom(std::span<std::uint8_t> rom) {
   std::fill(rom.begin(), rom.end(), std::uint8_t{0});
   rom[kIretStubOffset] = 0xCF;  // IRET: where every vector points at power-on
   constexpr std::uint8_t kReset[5] = {0xEA, 0x5B, 0xE0, 0x00, 0xF0};  // JMP F000:E05B
-  std::copy(std::begin(kReset), std::end(kReset), rom.begin() + 0xFFF0);
+  std::copy(std::begin(kReset), std::end(kReset), rom.begin() + kResetVectorOffset);
   constexpr char kDate[] = "01/15/91";
-  std::copy(kDate, kDate + 8, rom.begin() + 0xFFF5);
-  rom[0xFFFE] = 0xFC;  // model byte: AT class
+  std::copy(kDate, kDate + 8, rom.begin() + kBiosDateOffset);
+  rom[kModelByteOffset] = 0xFC;  // AT class
 }
 
 }  // namespace
@@ -41,15 +46,15 @@ Pc::Impl::Impl(const Config& c)
       output(writeToStandardOutput),
       cpu(clock, {[this] { timerTick(); }, [this] { return tickHandlerInstalled(); }}) {
   bios->buildRom(memory.romBytes(kVideoRomFirst, kVideoRomSize));
-  buildSystemRom(memory.romBytes(kSystemRomFirst, 0x10000));
+  buildSystemRom(memory.romBytes(kSystemRomFirst, kSystemRomSize));
   for (unsigned v = 0; v < 256; ++v) {
     memory.writeWord(0, static_cast<std::uint16_t>(v * 4), kIretStubOffset);
     memory.writeWord(0, static_cast<std::uint16_t>(v * 4 + 2), kSystemRomSegment);
   }
-  memory.writeWord(kBiosDataSegment, 0x10, 0x0026);  // equipment: 80x25 colour display
-  memory.writeWord(kBiosDataSegment, 0x13, 640);      // KB of conventional memory
-  memory.writeWord(kBiosDataSegment, 0x6C, kStartOfDayTicks & 0xFFFF);
-  memory.writeWord(kBiosDataSegment, 0x6E, kStartOfDayTicks >> 16);
+  memory.writeWord(bios_data::kSegment, bios_data::kEquipment, bios_data::kEquipmentAtPowerOn);
+  memory.writeWord(bios_data::kSegment, bios_data::kMemoryKb, 640);
+  memory.writeWord(bios_data::kSegment, bios_data::kTimerTicksLow, kStartOfDayTicks & 0xFFFF);
+  memory.writeWord(bios_data::kSegment, bios_data::kTimerTicksHigh, kStartOfDayTicks >> 16);
   adapter->attach(ports);
   bios->powerOn();
   cpu.start();
@@ -63,18 +68,22 @@ picture::FarPtr Pc::Impl::vector(std::uint8_t number) const {
 }
 
 std::uint32_t Pc::Impl::tickCount() const {
-  return memory.readWord(kBiosDataSegment, 0x6C) |
-         (static_cast<std::uint32_t>(memory.readWord(kBiosDataSegment, 0x6E)) << 16);
+  return memory.readWord(bios_data::kSegment, bios_data::kTimerTicksLow) |
+         (static_cast<std::uint32_t>(
+              memory.readWord(bios_data::kSegment, bios_data::kTimerTicksHigh))
+          << 16);
 }
 
 void Pc::Impl::timerTick() {
   std::uint32_t ticks = tickCount() + 1;
   if (ticks >= kTicksPerDay) {
     ticks = 0;
-    memory.write(kBiosDataSegment, 0x70, 1);  // midnight passed
+    memory.write(bios_data::kSegment, bios_data::kMidnightPassed, 1);
   }
-  memory.writeWord(kBiosDataSegment, 0x6C, static_cast<std::uint16_t>(ticks & 0xFFFF));
-  memory.writeWord(kBiosDataSegment, 0x6E, static_cast<std::uint16_t>(ticks >> 16));
+  memory.writeWord(bios_data::kSegment, bios_data::kTimerTicksLow,
+                   static_cast<std::uint16_t>(ticks & 0xFFFF));
+  memory.writeWord(bios_data::kSegment, bios_data::kTimerTicksHigh,
+                   static_cast<std::uint16_t>(ticks >> 16));
   const auto found = natives.find(key(vector(kUserTickVector)));
   if (found != natives.end()) {
     const std::function<void()> handler = found->second;
@@ -312,7 +321,7 @@ void Pc::portOut8(std::uint16_t port, std::uint8_t value) {
   // the BIOS does not know (Hercules) leaves them here, not at the mode set; a program that does
   // not wait reached its fullest picture just before its fade-out begins.
   if (impl_->adapter->leavesGraphics(port, value)) impl_->reachedWait();
-  if (port == kDacDataPort && impl_->drewGraphics.load(std::memory_order_relaxed) &&
+  if (port == ports::kDacData && impl_->drewGraphics.load(std::memory_order_relaxed) &&
       !impl_->waitHookCalled.load() && impl_->adapter->dacWriteDims(value)) {
     impl_->reachedWait();
   }

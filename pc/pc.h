@@ -120,9 +120,10 @@ class Pc : public picture::MachineServices {
   std::uint64_t emulatedMicros() const;
   std::uint64_t ticksDelivered() const;
 
-  // Read access for tests. `videoMemory` is the adapter's memory, four planes interleaved (byte
-  // offset * 4 + plane; in chain-4 and the packed 640 by 480 modes simply the linear frame); read it
-  // only while the program is not running.
+  // Read access for tests. `videoMemory` is the adapter's memory: on the VGA and the EGA four
+  // planes interleaved (byte offset * 4 + plane; in chain-4 and the packed 640 by 480 modes simply
+  // the linear frame), on the colour, monochrome and Hercules cards their memory as it appears at
+  // their window. Read it only while the program is not running.
   std::uint8_t peek(std::uint32_t linear) const;
   const std::uint8_t* videoMemory() const;
   std::size_t videoMemorySize() const;

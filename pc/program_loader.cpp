@@ -10,7 +10,7 @@ std::uint16_t wordAt(std::span<const std::uint8_t> bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
-LoadResult refuse(std::string why) { return {false, std::move(why)}; }
+LoadResult refuse(std::string why) { return {.ok = false, .error = std::move(why)}; }
 
 void buildPrefix(std::uint8_t* psp, const std::string& tail) {
   std::memset(psp, 0, kPrefixBytes);

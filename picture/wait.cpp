@@ -1,6 +1,7 @@
 #include "picture/wait.h"
 
 #include "picture/display/modes.h"
+#include "picture/display/ports.h"
 #include "picture/image_layout.h"
 #include "picture/viewer.h"
 
@@ -55,8 +56,8 @@ void returnToText(MachineServices& machine, Viewer& viewer) {
     machine.biosVideo(r);
     return;
   }
-  machine.portOut8(0x3BF, 0x00);  // graphics no longer allowed
-  programHerculesCrtc(machine, 0x20, kHerculesTextCrtc, 0x0720, 0x2000);
+  machine.portOut8(port::kHerculesConfig, value::kHerculesTextOnly);
+  programHerculesCrtc(machine, value::kBlink, kHerculesTextCrtc, 0x0720, 0x2000);
   r.ax = 0x0007;
   machine.biosVideo(r);
 }

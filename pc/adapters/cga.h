@@ -18,7 +18,12 @@ class Cga : public DisplayAdapter {
   static constexpr std::uint32_t kWindowFirst = 0xB8000;
   static constexpr std::uint32_t kWindowEnd = 0xC0000;
   // 912 dots of 14.318 MHz a line, 262 lines: 15.70 kHz, 59.92 Hz.
-  static constexpr RasterTiming kTiming{262, 200, 224, 16, 63'695, 44'698};
+  static constexpr RasterTiming kTiming{.totalLines = 262,
+                                        .visibleLines = 200,
+                                        .syncStart = 224,
+                                        .syncLines = 16,
+                                        .lineNanos = 63'695,
+                                        .activeNanos = 44'698};
 
   explicit Cga(const EmulatedClock& clock);
 

@@ -39,7 +39,6 @@ class DisplayAdapter : public PortDevice {
     virtual std::optional<TextScreen> textScreen() const { return std::nullopt; }
   };
   virtual std::unique_ptr<Snapshot> capture() const = 0;
-  Frame scanOut() const { return capture()->render(); }
   // Whether a text mode is shown (an adapter can say so more cheaply than by a capture).
   virtual bool showsText() const { return capture()->textScreen().has_value(); }
 

@@ -13,7 +13,12 @@ namespace pc {
 class Ega : public Vga {
  public:
   // The enhanced colour display's 350-line raster: 21.85 kHz, 364 lines, 60.0 Hz.
-  static constexpr RasterTiming kTiming{364, 350, 350, 13, 45'767, 39'368};
+  static constexpr RasterTiming kTiming{.totalLines = 364,
+                                        .visibleLines = 350,
+                                        .syncStart = 350,
+                                        .syncLines = 13,
+                                        .lineNanos = 45'767,
+                                        .activeNanos = 39'368};
   static constexpr std::uint8_t kAttributeRegisters = 0x14;
 
   explicit Ega(const EmulatedClock& clock);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pc/adapters/bios_data_area.h"
+#include "pc/bios_data_area.h"
 #include "pc/adapters/ports.h"
 #include "pc/costs.h"
 

@@ -18,7 +18,12 @@ class Monochrome : public DisplayAdapter {
   static constexpr std::uint32_t kWindowFirst = 0xB0000;
   static constexpr std::size_t kTextMemoryBytes = 0x1000;
   // 882 dots of 16.257 MHz a line, 370 lines: 18.43 kHz, 49.82 Hz.
-  static constexpr RasterTiming kTiming{370, 350, 350, 16, 54'253, 44'289};
+  static constexpr RasterTiming kTiming{.totalLines = 370,
+                                        .visibleLines = 350,
+                                        .syncStart = 350,
+                                        .syncLines = 16,
+                                        .lineNanos = 54'253,
+                                        .activeNanos = 44'289};
 
   explicit Monochrome(const EmulatedClock& clock);
 

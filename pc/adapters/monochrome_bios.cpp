@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "pc/adapters/bios_data_area.h"
+#include "pc/bios_data_area.h"
 #include "pc/adapters/ports.h"
 #include "pc/costs.h"
 

@@ -27,8 +27,8 @@ struct RasterTiming {
     const std::uint64_t inFrame = nanos % framePeriod();
     const auto line = static_cast<int>(inFrame / lineNanos);
     const std::uint64_t inLine = inFrame % lineNanos;
-    return {line >= syncStart && line < syncStart + syncLines,
-            line < visibleLines && inLine < activeNanos};
+    return {.verticalSync = line >= syncStart && line < syncStart + syncLines,
+            .displayEnabled = line < visibleLines && inLine < activeNanos};
   }
 };
 

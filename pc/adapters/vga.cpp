@@ -407,9 +407,12 @@ Vga::Timing Vga::timing() const {
   // The vertical size follows the sync polarities in the miscellaneous output register, as the
   // monitor sees them: 480 lines at 60 Hz, 350 or 400 lines at 70 Hz.
   switch (regs_.misc & 0xC0) {
-    case 0xC0: return {525, 480, 490, 31'746};
-    case 0x80: return {449, 350, 387, 31'817};
-    default: return {449, 400, 412, 31'817};
+    case 0xC0:
+      return {.totalLines = 525, .visibleLines = 480, .syncStart = 490, .lineNanos = 31'746};
+    case 0x80:
+      return {.totalLines = 449, .visibleLines = 350, .syncStart = 387, .lineNanos = 31'817};
+    default:
+      return {.totalLines = 449, .visibleLines = 400, .syncStart = 412, .lineNanos = 31'817};
   }
 }
 

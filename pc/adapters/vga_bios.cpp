@@ -5,17 +5,37 @@
 #include <string_view>
 
 #include "pc/adapters/ports.h"
-#include "pc/costs.h"
+#include "pc/adapters/vesa_information.h"
 #include "pc/adapters/vga_modes.h"
+#include "pc/bios_data_area.h"
+#include "pc/costs.h"
 
 namespace pc {
 namespace {
 
-constexpr std::uint16_t kBiosDataSegment = 0x0040;
 constexpr std::uint16_t kVesaOk = 0x004F;
 constexpr std::uint16_t kVesaFailed = 0x014F;
 constexpr std::uint16_t kWindowFunctionCallCost = 5'000;
 constexpr std::uint32_t kChipsetWindowGranularity = 0x10000;  // chipsets move it by their banks
+
+// Byte offsets in the state information that function 1Bh fills in at ES:DI.
+namespace state_info {
+constexpr std::uint16_t kBytes = 64;
+constexpr std::uint16_t kStaticTable = 0x00;  // offset word, then segment word
+constexpr std::uint16_t kMode = 0x04;
+constexpr std::uint16_t kColumns = 0x05;
+constexpr std::uint16_t kRegenBytes = 0x07;
+constexpr std::uint16_t kCursorEnd = 0x1B;  // of page 0
+constexpr std::uint16_t kCursorStart = 0x1C;
+constexpr std::uint16_t kCrtcBase = 0x1E;
+constexpr std::uint16_t kRows = 0x22;
+constexpr std::uint16_t kCharacterHeight = 0x23;
+constexpr std::uint16_t kActiveDisplay = 0x25;
+constexpr std::uint16_t kColours = 0x27;
+constexpr std::uint16_t kPages = 0x29;
+constexpr std::uint16_t kScanLines = 0x2A;
+constexpr std::uint16_t kVideoMemory = 0x31;
+}  // namespace state_info
 
 std::uint8_t low(std::uint16_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
 std::uint8_t high(std::uint16_t v) { return static_cast<std::uint8_t>(v >> 8); }
@@ -117,22 +137,21 @@ void VgaBios::fill(std::uint16_t segment, std::uint16_t offset, std::uint16_t co
 void VgaBios::writeBiosDataArea(std::uint16_t number) {
   const BiosMode* mode = findMode(number);
   const bool text = mode->geometry.format == ScanFormat::Text;
-  memory_.write(kBiosDataSegment, 0x49, low(number));
-  putWord(kBiosDataSegment, 0x4A, mode->columns);
-  putWord(kBiosDataSegment, 0x4C, mode->regenBytes);
-  putWord(kBiosDataSegment, 0x4E, 0);
-  fill(kBiosDataSegment, 0x50, 16, 0);  // cursor positions of the eight pages
-  putWord(kBiosDataSegment, 0x60, 0x0607);
-  memory_.write(kBiosDataSegment, 0x62, 0);
-  putWord(kBiosDataSegment, 0x63, ports::kCrtcIndexColour);
-  memory_.write(kBiosDataSegment, 0x65, text ? 0x29 : 0x1E);
-  memory_.write(kBiosDataSegment, 0x66, 0x30);
-  memory_.write(kBiosDataSegment, 0x84, static_cast<std::uint8_t>(mode->rows - 1));
-  putWord(kBiosDataSegment, 0x85, static_cast<std::uint16_t>(mode->geometry.cellHeight));
-  memory_.write(kBiosDataSegment, 0x87, 0x60);
-  memory_.write(kBiosDataSegment, 0x88, 0x09);
-  memory_.write(kBiosDataSegment, 0x89, 0x11);
-  memory_.write(kBiosDataSegment, 0x8A, 0x0B);
+  const std::uint8_t modeControl = text ? 0x29 : 0x1E;
+  bios_data::writeVideoModeData(memory_, {.mode = low(number),
+                                          .columns = mode->columns,
+                                          .regenBytes = mode->regenBytes,
+                                          .cursorType = 0x0607,
+                                          .crtcBase = ports::kCrtcIndexColour,
+                                          .modeControl = modeControl,
+                                          .colourSelect = 0x30});
+  using namespace bios_data;
+  memory_.write(kSegment, kRowsLessOne, static_cast<std::uint8_t>(mode->rows - 1));
+  putWord(kSegment, kCharacterHeight, static_cast<std::uint16_t>(mode->geometry.cellHeight));
+  memory_.write(kSegment, kEgaInformation, 0x60);
+  memory_.write(kSegment, kEgaSwitches, 0x09);
+  memory_.write(kSegment, kVgaFlags, 0x11);
+  memory_.write(kSegment, kDisplayCombinationIndex, 0x0B);
 }
 
 std::uint64_t VgaBios::call(picture::Regs& r) {
@@ -189,22 +208,23 @@ void VgaBios::stateInformation(picture::Regs& r) {
   const std::uint16_t es = r.es;
   const std::uint16_t di = r.di;
   const auto at = [di](unsigned offset) { return static_cast<std::uint16_t>(di + offset); };
-  fill(es, di, 64, 0);
-  putWord(es, at(0x00), video_rom::kStaticFunctionality);
-  putWord(es, at(0x02), video_rom::kSegment);
-  memory_.write(es, at(0x04), low(currentMode_));
-  putWord(es, at(0x05), mode->columns);
-  putWord(es, at(0x07), mode->regenBytes);
-  memory_.write(es, at(0x1B), 0x07);  // cursor end and start lines
-  memory_.write(es, at(0x1C), 0x06);
-  putWord(es, at(0x1E), ports::kCrtcIndexColour);
-  memory_.write(es, at(0x22), mode->rows);
-  putWord(es, at(0x23), static_cast<std::uint16_t>(mode->geometry.cellHeight));
-  memory_.write(es, at(0x25), 0x08);  // active display: VGA, colour
-  putWord(es, at(0x27), mode->colourCount);
-  memory_.write(es, at(0x29), mode->pages);
-  memory_.write(es, at(0x2A), mode->scanLineCode);
-  memory_.write(es, at(0x31), 0x03);  // 256 KB or more of video memory
+  using namespace state_info;
+  fill(es, di, kBytes, 0);
+  putWord(es, at(kStaticTable), video_rom::kStaticFunctionality);
+  putWord(es, at(kStaticTable + 2), video_rom::kSegment);
+  memory_.write(es, at(kMode), low(currentMode_));
+  putWord(es, at(kColumns), mode->columns);
+  putWord(es, at(kRegenBytes), mode->regenBytes);
+  memory_.write(es, at(kCursorEnd), 0x07);
+  memory_.write(es, at(kCursorStart), 0x06);
+  putWord(es, at(kCrtcBase), ports::kCrtcIndexColour);
+  memory_.write(es, at(kRows), mode->rows);
+  putWord(es, at(kCharacterHeight), static_cast<std::uint16_t>(mode->geometry.cellHeight));
+  memory_.write(es, at(kActiveDisplay), 0x08);  // VGA, colour
+  putWord(es, at(kColours), mode->colourCount);
+  memory_.write(es, at(kPages), mode->pages);
+  memory_.write(es, at(kScanLines), mode->scanLineCode);
+  memory_.write(es, at(kVideoMemory), 0x03);  // 256 KB or more
   r.ax = withLow(r.ax, 0x1B);
 }
 
@@ -231,17 +251,17 @@ void VgaBios::vesaControllerInformation(picture::Regs& r) {
   const std::uint16_t es = r.es;
   const std::uint16_t di = r.di;
   const auto at = [di](unsigned offset) { return static_cast<std::uint16_t>(di + offset); };
-  fill(es, di, 256, 0);
+  fill(es, di, vbe_info::kBytes, 0);
   constexpr std::string_view kSignature = "VESA";
   for (unsigned i = 0; i < kSignature.size(); ++i) {
-    memory_.write(es, at(i), static_cast<std::uint8_t>(kSignature[i]));
+    memory_.write(es, at(vbe_info::kSignature + i), static_cast<std::uint8_t>(kSignature[i]));
   }
-  putWord(es, at(4), 0x0102);
-  putWord(es, at(6), video_rom::kOemString);
-  putWord(es, at(8), video_rom::kSegment);
-  putWord(es, at(14), video_rom::kModeList);
-  putWord(es, at(16), video_rom::kSegment);
-  putWord(es, at(18), static_cast<std::uint16_t>(Vga::kMemoryBytes / 0x10000));
+  putWord(es, at(vbe_info::kVersion), 0x0102);
+  putWord(es, at(vbe_info::kOemString), video_rom::kOemString);
+  putWord(es, at(vbe_info::kOemString + 2), video_rom::kSegment);
+  putWord(es, at(vbe_info::kModeList), video_rom::kModeList);
+  putWord(es, at(vbe_info::kModeList + 2), video_rom::kSegment);
+  putWord(es, at(vbe_info::kMemory64Kb), static_cast<std::uint16_t>(Vga::kMemoryBytes / 0x10000));
   r.ax = kVesaOk;
 }
 
@@ -255,28 +275,30 @@ void VgaBios::vesaModeInformation(picture::Regs& r) {
   const std::uint16_t es = r.es;
   const std::uint16_t di = r.di;
   const auto at = [di](unsigned offset) { return static_cast<std::uint16_t>(di + offset); };
-  fill(es, di, 256, 0);
-  putWord(es, at(0), 0x001F);  // supported, extended information, BIOS output, colour, graphics
-  memory_.write(es, at(2), 0x07);  // window A: present, readable, writable
-  memory_.write(es, at(3), 0x00);  // no window B
-  putWord(es, at(4), vesa_.granularityKb);
-  putWord(es, at(6), 64);
-  putWord(es, at(8), 0xA000);
-  putWord(es, at(10), 0x0000);
-  putWord(es, at(12), vesa_.windowFunction ? video_rom::kWindowFunction : 0);
-  putWord(es, at(14), vesa_.windowFunction ? video_rom::kSegment : 0);
-  putWord(es, at(16), static_cast<std::uint16_t>(mode->geometry.pitch));
-  putWord(es, at(18), static_cast<std::uint16_t>(mode->geometry.width));
-  putWord(es, at(20), static_cast<std::uint16_t>(mode->geometry.height));
-  memory_.write(es, at(22), 8);   // character cell
-  memory_.write(es, at(23), 16);
-  memory_.write(es, at(24), 1);   // planes
-  memory_.write(es, at(25), 8);   // bits per pixel
-  memory_.write(es, at(26), 1);   // banks
-  memory_.write(es, at(27), 4);   // memory model: packed pixel
-  memory_.write(es, at(28), 0);   // bank size
-  memory_.write(es, at(29), 0);   // image pages beyond the first
-  memory_.write(es, at(30), 1);
+  using namespace mode_info;
+  fill(es, di, kBytes, 0);
+  // Supported, extended information, BIOS output, colour, graphics.
+  putWord(es, at(kAttributes), 0x001F);
+  memory_.write(es, at(kWindowAAttributes), 0x07);  // present, readable, writable
+  memory_.write(es, at(kWindowBAttributes), 0x00);  // no window B
+  putWord(es, at(kGranularityKb), vesa_.granularityKb);
+  putWord(es, at(kWindowSizeKb), 64);
+  putWord(es, at(kWindowASegment), 0xA000);
+  putWord(es, at(kWindowBSegment), 0x0000);
+  putWord(es, at(kWindowFunction), vesa_.windowFunction ? video_rom::kWindowFunction : 0);
+  putWord(es, at(kWindowFunction + 2), vesa_.windowFunction ? video_rom::kSegment : 0);
+  putWord(es, at(kBytesPerLine), static_cast<std::uint16_t>(mode->geometry.pitch));
+  putWord(es, at(kWidth), static_cast<std::uint16_t>(mode->geometry.width));
+  putWord(es, at(kHeight), static_cast<std::uint16_t>(mode->geometry.height));
+  memory_.write(es, at(kCellWidth), 8);
+  memory_.write(es, at(kCellHeight), 16);
+  memory_.write(es, at(kPlanes), 1);
+  memory_.write(es, at(kBitsPerPixel), 8);
+  memory_.write(es, at(kBanks), 1);
+  memory_.write(es, at(kMemoryModel), 4);  // packed pixel
+  memory_.write(es, at(kBankSizeKb), 0);
+  memory_.write(es, at(kImagePages), 0);
+  memory_.write(es, at(kReserved), 1);
   r.ax = kVesaOk;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The video BIOS of an adapter: the ROM it occupies at C0000h, its interrupt 10h services and the
-// VESA window function that programs may call directly.
+// The video BIOS of an adapter: the ROM it occupies at C0000h (the colour and monochrome cards
+// have none: the motherboard BIOS serves them), its interrupt 10h services and the VESA window
+// function that programs may call directly.
 #include <cstdint>
 #include <span>
 
@@ -11,7 +12,7 @@ namespace pc {
 class VideoBios {
  public:
   virtual ~VideoBios() = default;
-  // Fills the 32 KB ROM image at C0000h.
+  // Fills the 32 KB at C0000h: the adapter's option ROM, or the floating bus where it has none.
   virtual void buildRom(std::span<std::uint8_t> rom) const = 0;
   // What the BIOS does at power-on: the text mode the DOS prompt runs in.
   virtual void powerOn() = 0;

@@ -1,6 +1,7 @@
 #include "picture/display/banks.h"
 
 #include "picture/display/modes.h"
+#include "picture/display/ports.h"
 #include "picture/image_layout.h"
 #include "picture/viewer.h"
 
@@ -8,48 +9,45 @@ namespace picture {
 
 namespace {
 
-constexpr std::uint16_t kGraphicsIndex = 0x3CE;
-constexpr std::uint16_t kGraphicsData = 0x3CF;
-constexpr std::uint16_t kSequencerIndex = 0x3C4;
-constexpr std::uint16_t kSequencerData = 0x3C5;
-
 std::uint16_t indexed(std::uint8_t index, std::uint32_t value) {
   return static_cast<std::uint16_t>(((value & 0xFF) << 8) | index);
 }
 
 void paradiseBank(MachineServices& machine, std::uint8_t bank) {
-  machine.portOut16(kGraphicsIndex, 0x050F);  // unlock the extended registers
-  machine.portOut16(kGraphicsIndex, indexed(0x09, bank * 16u));  // 4 KB units
+  machine.portOut16(port::kGraphicsIndex, indexed(reg::kParadiseLock, value::kParadiseUnlock));
+  machine.portOut16(port::kGraphicsIndex, indexed(reg::kParadiseBankA, bank * 16u));
 }
 
 void atiBank(MachineServices& machine, const ScreenLayout& layout, std::uint8_t bank) {
   const std::uint16_t port = layout.atiExtendedPort;
   machine.disableInterrupts();
-  machine.portOut8(port, 0xB2);
+  machine.portOut8(port, reg::kAtiBank);
   const std::uint8_t old = machine.portIn8(static_cast<std::uint16_t>(port + 1));
-  machine.portOut16(port, indexed(0xB2, (old & 0xE1u) | (static_cast<std::uint32_t>(bank) << 1)));
+  const std::uint32_t banks = (old & 0xE1u) | (static_cast<std::uint32_t>(bank) << 1);
+  machine.portOut16(port, indexed(reg::kAtiBank, banks));
   machine.enableInterrupts();
 }
 
 void tridentBank(MachineServices& machine, std::uint8_t bank) {
   machine.disableInterrupts();
-  machine.portOut8(kGraphicsIndex, 0x06);
-  const std::uint8_t misc = machine.portIn8(kGraphicsData);
-  machine.portOut16(kGraphicsIndex, indexed(0x06, misc | 0x04u));
-  machine.portOut8(kSequencerIndex, 0x0B);
-  machine.portIn8(kSequencerData);  // selects the new-mode registers
-  machine.portOut16(kSequencerIndex, indexed(0x0E, bank ^ 0x02u));
+  machine.portOut8(port::kGraphicsIndex, reg::kGraphicsMiscellaneous);
+  const std::uint8_t misc = machine.portIn8(port::kGraphicsData);
+  machine.portOut16(port::kGraphicsIndex, indexed(reg::kGraphicsMiscellaneous, misc | 0x04u));
+  machine.portOut8(port::kSequencerIndex, reg::kTridentVersion);
+  machine.portIn8(port::kSequencerData);  // selects the new-mode registers
+  machine.portOut16(port::kSequencerIndex, indexed(reg::kTridentModeControl1, bank ^ 0x02u));
   machine.enableInterrupts();
 }
 
 void tsengBank(MachineServices& machine, std::uint8_t bank) {
-  machine.portOut8(0x3BF, 0x03);
-  machine.portOut8(0x3D8, 0xA0);
-  machine.portOut8(0x3CD, static_cast<std::uint8_t>((bank & 0x0Fu) * 0x11u));  // read and write
+  machine.portOut8(port::kHerculesConfig, value::kTsengKeyConfig);
+  machine.portOut8(port::kColourModeControl, value::kTsengKeyModeControl);
+  machine.portOut8(port::kTsengSegmentSelect,
+                   static_cast<std::uint8_t>((bank & 0x0Fu) * 0x11u));  // read and write
 }
 
 void oakBank(MachineServices& machine, std::uint8_t bank) {
-  machine.portOut16(0x3DE, indexed(0x11, (bank & 0x0Fu) * 0x11u));
+  machine.portOut16(port::kOakIndex, indexed(reg::kOakBank, (bank & 0x0Fu) * 0x11u));
 }
 
 void vesaBank(MachineServices& machine, const Viewer& viewer, std::uint8_t bank) {

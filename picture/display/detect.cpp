@@ -1,5 +1,6 @@
 #include "picture/display/detect.h"
 
+#include "picture/display/ports.h"
 #include "picture/image_layout.h"
 #include "picture/viewer.h"
 
@@ -15,13 +16,8 @@ constexpr std::uint16_t kVesaMode = 0x0101;
 // A mode list that never ends is walked over its whole segment once, then given up.
 constexpr std::uint32_t kLongestModeList = 0x8000;
 
-constexpr std::uint16_t kMiscOutputRead = 0x3CC;
-constexpr std::uint16_t kAttributePort = 0x3C0;
-constexpr std::uint16_t kAttributeRead = 0x3C1;
-constexpr std::uint8_t kAttributeIndex16ScreenOn = 0x36;
-constexpr std::uint16_t kHerculesStatus = 0x3BA;
-constexpr std::uint16_t kHerculesConfig = 0x3BF;
-constexpr std::uint16_t kOakPort = 0x3DE;
+constexpr std::uint8_t kTsengAttributeIndex =
+    reg::kTsengAttributeMiscellaneous | reg::kAttributePaletteOn;
 
 std::uint8_t low(std::uint16_t word) { return static_cast<std::uint8_t>(word & 0xFF); }
 
@@ -89,7 +85,7 @@ bool probeHercules(MachineServices& machine, Viewer& viewer) {
     const std::uint32_t before = machine.biosTicks();
     work.herculesTicksHigh = static_cast<std::uint16_t>(before >> 16);
     work.herculesTicksLow = static_cast<std::uint16_t>(before & 0xFFFF);
-    if ((machine.portIn8(kHerculesStatus) & 0x80) != 0) return true;
+    if ((machine.portIn8(port::kMonoStatus) & value::kHerculesVerticalSync) != 0) return true;
     const std::uint32_t after = machine.biosTicks();
     if (static_cast<std::uint16_t>(after >> 16) != work.herculesTicksHigh ||
         static_cast<std::uint16_t>(after & 0xFFFF) != work.herculesTicksLow) {
@@ -139,40 +135,40 @@ std::uint8_t readIndexedRegister(MachineServices& machine, std::uint16_t indexPo
 }
 
 bool probeOak(MachineServices& machine) {
-  machine.portOut8(kOakPort, 0x1A);
+  machine.portOut8(port::kOakIndex, reg::kOakProbeIndex);
   machine.ioDelay();
-  const std::uint8_t value = machine.portIn8(kOakPort);
-  return value == 0x5A || value == 0x7A;
+  const std::uint8_t answer = machine.portIn8(port::kOakIndex);
+  return answer == 0x5A || answer == 0x7A;
 }
 
 bool probeTseng(MachineServices& machine, Viewer& viewer) {
   DetectionWork& work = viewer.detection;
-  const bool colour = (inDelayed(machine, kMiscOutputRead) & 0x01) != 0;
-  work.tsengModePort = colour ? 0x3D8 : 0x3B8;
-  work.tsengStatusPort = colour ? 0x3DA : 0x3BA;
+  const bool colour = (inDelayed(machine, port::kMiscOutputRead) & value::kColourPorts) != 0;
+  work.tsengModePort = colour ? port::kColourModeControl : port::kMonoModeControl;
+  work.tsengStatusPort = colour ? port::kColourStatus : port::kMonoStatus;
 
   // The key that unlocks the extensions; they stay unlocked.
-  outDelayed(machine, kHerculesConfig, 0x03);
-  outDelayed(machine, work.tsengModePort, 0xA0);
+  outDelayed(machine, port::kHerculesConfig, value::kTsengKeyConfig);
+  outDelayed(machine, work.tsengModePort, value::kTsengKeyModeControl);
 
   // Bit 4 of attribute register 16h is writable only on the Tseng chips.
   inDelayed(machine, work.tsengStatusPort);
-  machine.portIn16(kAttributePort);
+  machine.portIn16(port::kAttribute);
   machine.ioDelay();
-  outDelayed(machine, kAttributePort, kAttributeIndex16ScreenOn);
-  const std::uint8_t original = inDelayed(machine, kAttributeRead);
+  outDelayed(machine, port::kAttribute, kTsengAttributeIndex);
+  const std::uint8_t original = inDelayed(machine, port::kAttributeRead);
 
   inDelayed(machine, work.tsengStatusPort);
-  outDelayed(machine, kAttributePort, kAttributeIndex16ScreenOn);
-  outDelayed(machine, kAttributePort, static_cast<std::uint8_t>(original ^ 0x10));
+  outDelayed(machine, port::kAttribute, kTsengAttributeIndex);
+  outDelayed(machine, port::kAttribute, static_cast<std::uint8_t>(original ^ 0x10));
 
   inDelayed(machine, work.tsengStatusPort);
-  outDelayed(machine, kAttributePort, kAttributeIndex16ScreenOn);
-  const std::uint8_t readBack = inDelayed(machine, kAttributeRead);
+  outDelayed(machine, port::kAttribute, kTsengAttributeIndex);
+  const std::uint8_t readBack = inDelayed(machine, port::kAttributeRead);
 
   inDelayed(machine, work.tsengStatusPort);
-  outDelayed(machine, kAttributePort, kAttributeIndex16ScreenOn);
-  outDelayed(machine, kAttributePort, original);
+  outDelayed(machine, port::kAttribute, kTsengAttributeIndex);
+  outDelayed(machine, port::kAttribute, original);
 
   if (readBack == original) return false;
 
@@ -180,7 +176,7 @@ bool probeTseng(MachineServices& machine, Viewer& viewer) {
   work.tsengModePort = static_cast<std::uint16_t>(work.tsengModePort & 0xFFF0);  // CRTC base
   const std::uint16_t crtcIndex = static_cast<std::uint16_t>(work.tsengModePort + 4);
   const std::uint16_t crtcData = static_cast<std::uint16_t>(crtcIndex + 1);
-  outDelayed(machine, crtcIndex, 0x33);
+  outDelayed(machine, crtcIndex, reg::kTsengCrtcExtendedStart);
   const std::uint8_t was = inDelayed(machine, crtcData);
   outDelayed(machine, crtcData, static_cast<std::uint8_t>(was ^ 0x0F));
   const std::uint8_t now = inDelayed(machine, crtcData);
@@ -198,7 +194,8 @@ AdapterKind detectSuperVga(MachineServices& machine, Viewer& viewer) {
                          static_cast<std::uint16_t>(kAtiSignature.size()))) {
     return AdapterKind::Ati;
   }
-  const std::uint8_t tridentVersion = readIndexedRegister(machine, 0x3C4, 0x0B);
+  const std::uint8_t tridentVersion =
+      readIndexedRegister(machine, port::kSequencerIndex, reg::kTridentVersion);
   if (tridentVersion == 0x02) return AdapterKind::Vga;
   if (tridentVersion8900(tridentVersion)) return AdapterKind::Trident8900;
   if (probeOak(machine)) return AdapterKind::Oak;

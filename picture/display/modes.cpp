@@ -1,8 +1,8 @@
 #include "picture/display/modes.h"
 
 #include "picture/display/detect.h"
-
 #include "picture/display/palette.h"
+#include "picture/display/ports.h"
 #include "picture/image_layout.h"
 #include "picture/viewer.h"
 
@@ -15,11 +15,17 @@ const std::uint8_t kHerculesTextCrtc[kHerculesCrtcRegisters] = {
 
 namespace {
 
+// The bank word of a banked row: the bank bits of its start, and the mark of a row that may
+// cross into the next bank.
+constexpr std::uint16_t kChipsetBankBits = 0x00FF;
 constexpr std::uint16_t kChipsetCrossingMark = 0xFF00;
+constexpr std::uint16_t kVesaBankBits = 0x7FFF;
 constexpr std::uint16_t kVesaCrossingMark = 0x1000;
-constexpr std::uint16_t kHerculesModeControl = 0x3B8;
-constexpr std::uint16_t kHerculesCrtcIndex = 0x3B4;
-constexpr std::uint16_t kHerculesCrtcData = 0x3B5;
+// A row is marked when it reaches FFFEh: when it starts at FFFEh less its bytes or later.
+constexpr std::uint16_t kLastUnmarkedEnd = 0xFFFE;
+// The chipset table marks its rows by the 640-byte lines of the chipset modes, whatever the
+// width it is built for.
+constexpr std::uint16_t kChipsetLineBytes = 640;
 
 void setBiosMode(MachineServices& machine, std::uint16_t ax) {
   Regs r;
@@ -42,6 +48,31 @@ void buildLinearRowTable(ScreenLayout& layout, std::uint16_t rows, std::uint16_t
     layout.rowTable[y] = static_cast<std::uint16_t>((y / interleave) * rowBytes +
                                                     (y % interleave) * 0x2000u);
   }
+}
+
+struct BankWord {
+  std::uint16_t bankBits;
+  std::uint16_t crossingMark;
+  std::uint16_t markedLineBytes;  // the line length the crossing mark is reckoned for
+};
+
+// Window offset and bank word of each banked row, for `rows` rows (at most the table's) of
+// `rowBytes` bytes. Returns the rows filled in.
+std::uint16_t fillBankedRowTable(ScreenLayout& layout, std::uint16_t rows, std::uint16_t rowBytes,
+                                 BankWord word) {
+  // The table holds 480 banked rows; rows it does not hold are never drawn.
+  if (rows > kMaxBankedRows) rows = kMaxBankedRows;
+  const std::uint16_t crossingFrom =
+      static_cast<std::uint16_t>(kLastUnmarkedEnd - word.markedLineBytes);
+  for (std::uint16_t y = 0; y < rows; ++y) {
+    const std::uint32_t start = static_cast<std::uint32_t>(rowBytes) * y;
+    const std::uint16_t offset = static_cast<std::uint16_t>(start & 0xFFFF);
+    std::uint16_t bank = static_cast<std::uint16_t>((start >> 16) & word.bankBits);
+    if (offset >= crossingFrom) bank |= word.crossingMark;
+    layout.rowTable[2 * y] = offset;
+    layout.rowTable[2 * y + 1] = bank;
+  }
+  return rows;
 }
 
 bool setCga(MachineServices& machine, Viewer& viewer, std::int16_t bits) {
@@ -78,8 +109,8 @@ bool setVga(MachineServices& machine, Viewer& viewer, std::int16_t bits) {
 
 bool setHercules(MachineServices& machine, Viewer& viewer, std::int16_t bits) {
   if (bits != 1) return false;
-  machine.portOut8(0x3BF, 0x01);  // graphics allowed, page 1 off
-  programHerculesCrtc(machine, 0x02, kHerculesGraphicsCrtc, 0x0000, 0x4000);
+  machine.portOut8(port::kHerculesConfig, value::kHerculesAllowGraphics);
+  programHerculesCrtc(machine, value::kHerculesGraphicsMode, kHerculesGraphicsCrtc, 0x0000, 0x4000);
   buildLinearRowTable(viewer.layout, 348, 90, 4);
   setGeometry(viewer.layout, 720, 348, 90, 0xB000);
   return true;
@@ -88,7 +119,7 @@ bool setHercules(MachineServices& machine, Viewer& viewer, std::int16_t bits) {
 bool setChipset(MachineServices& machine, Viewer& viewer, AdapterKind kind) {
   setBiosMode(machine, modeNumber(kind));
   if (kind == AdapterKind::Ati) {
-    viewer.layout.atiExtendedPort = machine.readWord(0xC000, 0x0010);
+    viewer.layout.atiExtendedPort = machine.readWord(kVideoRomSegment, kAtiExtendedPortOffset);
   }
   loadDac256(machine, viewer);
   setGeometry(viewer.layout, 640, 480, 640, 0xA000);
@@ -119,18 +150,9 @@ bool setVesa(MachineServices& machine, Viewer& viewer) {
   ScreenLayout& layout = viewer.layout;
   layout.bankShift = vesaBankShift(machine, viewer);
   const std::uint16_t lineBytes = modeInfoWord(machine, viewer, kModeInfoBytesPerLine);
-  const std::uint16_t reportedRows = modeInfoWord(machine, viewer, kModeInfoHeight);
-  // The table holds 480 banked rows; rows it does not hold are never drawn.
-  const std::uint16_t rows = reportedRows < kMaxBankedRows ? reportedRows : kMaxBankedRows;
-  const std::uint16_t crossingFrom = static_cast<std::uint16_t>(0xFFFE - lineBytes);
-  for (std::uint16_t y = 0; y < rows; ++y) {
-    const std::uint32_t start = static_cast<std::uint32_t>(lineBytes) * y;
-    const std::uint16_t offset = static_cast<std::uint16_t>(start & 0xFFFF);
-    std::uint16_t bank = static_cast<std::uint16_t>((start >> 16) & 0x7FFF);
-    if (offset >= crossingFrom) bank |= kVesaCrossingMark;
-    layout.rowTable[2 * y] = offset;
-    layout.rowTable[2 * y + 1] = bank;
-  }
+  const std::uint16_t rows = fillBankedRowTable(
+      layout, modeInfoWord(machine, viewer, kModeInfoHeight), lineBytes,
+      {.bankBits = kVesaBankBits, .crossingMark = kVesaCrossingMark, .markedLineBytes = lineBytes});
   layout.currentBank = kNoBank;
   setGeometry(layout, 640, static_cast<std::int16_t>(rows), 640, 0xA000);
   return true;
@@ -157,17 +179,12 @@ bool setDisplayMode(MachineServices& machine, Viewer& viewer, AdapterKind kind,
 
 void buildBankedRowTable(Viewer& viewer) {
   ScreenLayout& layout = viewer.layout;
-  const std::uint16_t width = static_cast<std::uint16_t>(layout.screenWidth);
-  std::uint16_t rows = static_cast<std::uint16_t>(layout.screenHeight < 0 ? 0 : layout.screenHeight);
-  if (rows > kMaxBankedRows) rows = kMaxBankedRows;
-  for (std::uint16_t y = 0; y < rows; ++y) {
-    const std::uint32_t start = static_cast<std::uint32_t>(width) * y;
-    const std::uint16_t offset = static_cast<std::uint16_t>(start & 0xFFFF);
-    std::uint16_t bank = static_cast<std::uint16_t>((start >> 16) & 0x00FF);
-    if (offset >= 0xFD7E) bank |= kChipsetCrossingMark;
-    layout.rowTable[2 * y] = offset;
-    layout.rowTable[2 * y + 1] = bank;
-  }
+  const std::uint16_t rows =
+      static_cast<std::uint16_t>(layout.screenHeight < 0 ? 0 : layout.screenHeight);
+  fillBankedRowTable(layout, rows, static_cast<std::uint16_t>(layout.screenWidth),
+                     {.bankBits = kChipsetBankBits,
+                      .crossingMark = kChipsetCrossingMark,
+                      .markedLineBytes = kChipsetLineBytes});
 }
 
 std::uint16_t vesaBankShift(MachineServices& machine, Viewer& viewer) {
@@ -188,14 +205,15 @@ std::uint16_t vesaBankShift(MachineServices& machine, Viewer& viewer) {
 void programHerculesCrtc(MachineServices& machine, std::uint8_t modeControl,
                          const std::uint8_t* table, std::uint16_t fillWord,
                          std::uint16_t fillCount) {
-  machine.portOut8(kHerculesModeControl, modeControl);  // display off while loading
+  machine.portOut8(port::kMonoModeControl, modeControl);  // display off while loading
   machine.disableInterrupts();
   for (std::uint8_t i = 0; i < kHerculesCrtcRegisters; ++i) {
-    machine.portOut8(kHerculesCrtcIndex, i);
-    machine.portOut8(kHerculesCrtcData, table[i]);
+    machine.portOut8(port::kMonoCrtcIndex, i);
+    machine.portOut8(port::kMonoCrtcData, table[i]);
   }
   machine.fillWords(0xB000, 0x0000, fillWord, fillCount);
-  machine.portOut8(kHerculesModeControl, static_cast<std::uint8_t>(modeControl + 0x08));
+  machine.portOut8(port::kMonoModeControl,
+                   static_cast<std::uint8_t>(modeControl + value::kVideoOn));
   machine.enableInterrupts();
 }
 

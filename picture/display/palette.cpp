@@ -2,19 +2,13 @@
 
 #include <cstring>
 
+#include "picture/display/ports.h"
 #include "picture/viewer.h"
 
 namespace picture {
 
 namespace {
 
-constexpr std::uint16_t kMiscOutputRead = 0x3CC;
-constexpr std::uint16_t kColourStatus = 0x3DA;
-constexpr std::uint16_t kMonoStatus = 0x3BA;
-constexpr std::uint8_t kVerticalRetrace = 0x08;
-constexpr std::uint16_t kPelMask = 0x3C6;
-constexpr std::uint16_t kDacWriteIndex = 0x3C8;
-constexpr std::uint16_t kDacData = 0x3C9;
 constexpr std::uint16_t kFadeSteps = 256;
 // A vertical retrace lasts a few scan lines, well under a hundred reads of the status port. A
 // port that reads as in retrace for this many reads is not a retrace indicator (on a machine
@@ -31,13 +25,13 @@ const std::uint8_t* paletteSource(const Viewer& viewer) {
 // One load of the colour table: entries 0 to entries-1 from `colours`.
 void loadDac(MachineServices& machine, const std::uint8_t* colours, std::uint16_t entries) {
   waitRetraceEnd(machine);
-  machine.portOut8(kPelMask, 0xFF);
+  machine.portOut8(port::kPelMask, 0xFF);
   for (std::uint16_t i = 0; i < entries; ++i) {
-    machine.portOut8(kDacWriteIndex, static_cast<std::uint8_t>(i));
+    machine.portOut8(port::kDacWriteIndex, static_cast<std::uint8_t>(i));
     const std::uint8_t* entry = colours + i * kPaletteEntryBytes;
-    machine.portOut8(kDacData, dacValue(entry[0]));
-    machine.portOut8(kDacData, dacValue(entry[1]));
-    machine.portOut8(kDacData, dacValue(entry[2]));
+    machine.portOut8(port::kDacData, dacValue(entry[0]));
+    machine.portOut8(port::kDacData, dacValue(entry[1]));
+    machine.portOut8(port::kDacData, dacValue(entry[2]));
   }
 }
 
@@ -61,9 +55,11 @@ std::uint8_t egaBits(std::uint8_t component, std::uint8_t lowBit, std::uint8_t h
 void waitRetraceEnd(MachineServices& machine) {
   machine.disableInterrupts();
   const std::uint16_t status =
-      (machine.portIn8(kMiscOutputRead) & 0x01) != 0 ? kColourStatus : kMonoStatus;
+      (machine.portIn8(port::kMiscOutputRead) & value::kColourPorts) != 0 ? port::kColourStatus
+                                                                          : port::kMonoStatus;
   for (std::uint16_t polls = 0;
-       polls < kLongestRetracePolls && (machine.portIn8(status) & kVerticalRetrace) != 0; ++polls) {
+       polls < kLongestRetracePolls && (machine.portIn8(status) & value::kVerticalRetrace) != 0;
+       ++polls) {
   }
   machine.enableInterrupts();
 }

@@ -1,6 +1,7 @@
 #include "picture/display/rows.h"
 
 #include "picture/display/banks.h"
+#include "picture/display/ports.h"
 #include "picture/image_layout.h"
 #include "picture/viewer.h"
 
@@ -8,9 +9,6 @@ namespace picture {
 
 namespace {
 
-constexpr std::uint16_t kSequencerIndex = 0x3C4;
-constexpr std::uint16_t kSequencerData = 0x3C5;
-constexpr std::uint8_t kMapMaskRegister = 0x02;
 constexpr std::uint8_t kAllPlanes = 0x0F;
 
 bool isRunLength(const Viewer& viewer) { return viewer.header.rowEncoding == kRunLengthRows; }
@@ -102,8 +100,8 @@ void storeBanked(MachineServices& machine, Viewer& viewer, std::uint16_t& offset
 }  // namespace
 
 void setMapMask(MachineServices& machine, std::uint8_t mask) {
-  machine.portOut8(kSequencerIndex, kMapMaskRegister);
-  machine.portOut8(kSequencerData, mask);
+  machine.portOut8(port::kSequencerIndex, reg::kMapMask);
+  machine.portOut8(port::kSequencerData, mask);
 }
 
 void startRowCursor(MachineServices& machine, Viewer& viewer) {

@@ -30,23 +30,6 @@ void tsengKey(pc::Pc& machine) {
   machine.portOut8(0x3D8, 0xA0);
 }
 
-// Whether attribute index 16h keeps a flipped bit 4 (restored afterwards).
-bool attribute16KeepsBit4(pc::Pc& machine) {
-  machine.portIn8(0x3DA);
-  machine.portOut8(0x3C0, 0x36);
-  const std::uint8_t v = machine.portIn8(0x3C1);
-  machine.portIn8(0x3DA);
-  machine.portOut8(0x3C0, 0x36);
-  machine.portOut8(0x3C0, static_cast<std::uint8_t>(v ^ 0x10));
-  machine.portIn8(0x3DA);
-  machine.portOut8(0x3C0, 0x36);
-  const std::uint8_t r = machine.portIn8(0x3C1);
-  machine.portIn8(0x3DA);
-  machine.portOut8(0x3C0, 0x36);
-  machine.portOut8(0x3C0, v);
-  return r != v;
-}
-
 bool crtc33KeepsLowNibble(pc::Pc& machine) {
   const std::uint8_t w = readIndexed(machine, 0x3D4, 0x33);
   machine.portOut8(0x3D5, static_cast<std::uint8_t>(w ^ 0x0F));
@@ -86,10 +69,10 @@ TEST(ChipsetProbes, EachChipAnswersOnlyOnItsOwnMachine) {
     machine.portOut8(0x3DE, 0x1A);
     EXPECT_EQ(machine.portIn8(0x3DE), c.oakIndex ? 0x5A : 0xFF);
     // The Tseng registers keep nothing without the key, on any machine.
-    EXPECT_FALSE(attribute16KeepsBit4(machine));
+    EXPECT_FALSE(pc_test::attribute16KeepsBit4(machine));
     EXPECT_FALSE(crtc33KeepsLowNibble(machine));
     tsengKey(machine);
-    EXPECT_EQ(attribute16KeepsBit4(machine), c.tsengRegisters);
+    EXPECT_EQ(pc_test::attribute16KeepsBit4(machine), c.tsengRegisters);
     EXPECT_EQ(crtc33KeepsLowNibble(machine), c.tsengRegisters);
     // A chip's own ports are not there on the others: the bus floats.
     EXPECT_EQ(machine.portIn8(0x3CD) == 0xFF, !c.tsengRegisters);

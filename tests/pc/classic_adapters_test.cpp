@@ -14,13 +14,11 @@ namespace {
 
 using pc::MachineKind;
 using pc_test::fast;
+using pc_test::hex;
+using pc_test::pixel;
 using pc_test::video;
 
 std::uint8_t low(std::uint16_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
-
-std::uint32_t pixel(const pc::Frame& frame, int x, int y) {
-  return frame.pixels[static_cast<std::size_t>(y) * frame.width + x];
-}
 
 struct PowerOnCase {
   MachineKind kind;
@@ -56,10 +54,18 @@ TEST_P(ClassicPowerOn, TextModeAndOnlyTheServicesOfTheCard) {
 
 INSTANTIATE_TEST_SUITE_P(
     Machines, ClassicPowerOn,
-    ::testing::Values(PowerOnCase{MachineKind::Cga, 0x03, 640, 200, 0xB800, false, false},
-                      PowerOnCase{MachineKind::Ega, 0x03, 640, 350, 0xB800, true, true},
-                      PowerOnCase{MachineKind::Hercules, 0x07, 720, 350, 0xB000, false, false},
-                      PowerOnCase{MachineKind::Mda, 0x07, 720, 350, 0xB000, false, false}));
+    ::testing::Values(PowerOnCase{.kind = MachineKind::Cga, .mode = 0x03, .width = 640,
+                                  .height = 200, .textSegment = 0xB800, .memoryAtA000 = false,
+                                  .optionRom = false},
+                      PowerOnCase{.kind = MachineKind::Ega, .mode = 0x03, .width = 640,
+                                  .height = 350, .textSegment = 0xB800, .memoryAtA000 = true,
+                                  .optionRom = true},
+                      PowerOnCase{.kind = MachineKind::Hercules, .mode = 0x07, .width = 720,
+                                  .height = 350, .textSegment = 0xB000, .memoryAtA000 = false,
+                                  .optionRom = false},
+                      PowerOnCase{.kind = MachineKind::Mda, .mode = 0x07, .width = 720,
+                                  .height = 350, .textSegment = 0xB000, .memoryAtA000 = false,
+                                  .optionRom = false}));
 
 TEST(ClassicPowerOn, MonochromeMachinesSetMode7WhateverIsAsked) {
   for (MachineKind kind : {MachineKind::Hercules, MachineKind::Mda}) {
@@ -110,9 +116,12 @@ TEST_P(VerticalSync, FollowsTheEmulatedClockAndChangesSeveralTimesATick) {
 
 INSTANTIATE_TEST_SUITE_P(
     Machines, VerticalSync,
-    ::testing::Values(SyncCase{MachineKind::Cga, 0x3DA, 0x08, true, 262 * 63.695},
-                      SyncCase{MachineKind::Ega, 0x3DA, 0x08, true, 364 * 45.767},
-                      SyncCase{MachineKind::Hercules, 0x3BA, 0x80, false, 370 * 54.253}));
+    ::testing::Values(SyncCase{.kind = MachineKind::Cga, .port = 0x3DA, .bit = 0x08,
+                               .activeHigh = true, .frameMicros = 262 * 63.695},
+                      SyncCase{.kind = MachineKind::Ega, .port = 0x3DA, .bit = 0x08,
+                               .activeHigh = true, .frameMicros = 364 * 45.767},
+                      SyncCase{.kind = MachineKind::Hercules, .port = 0x3BA, .bit = 0x80,
+                               .activeHigh = false, .frameMicros = 370 * 54.253}));
 
 TEST(VerticalSync, MonochromeAdapterStatusBit7NeverChanges) {
   pc::Pc machine(fast(MachineKind::Mda));
@@ -132,6 +141,10 @@ struct SwitchCase {
   int height;  // 350 for text, 348 for graphics
   bool page1;  // mapped at B8000h, and shown
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+  *os << "config" << hex(c.configuration) << "_mode" << hex(c.modeControl);
+}
 
 class HerculesSwitch : public ::testing::TestWithParam<SwitchCase> {};
 
@@ -153,10 +166,14 @@ TEST_P(HerculesSwitch, GatesGraphicsAndThePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hercules, HerculesSwitch,
-                         ::testing::Values(SwitchCase{0x00, 0x0A, 350, false},
-                                           SwitchCase{0x01, 0x0A, 348, false},
-                                           SwitchCase{0x01, 0x8A, 348, false},
-                                           SwitchCase{0x03, 0x8A, 348, true}));
+                         ::testing::Values(SwitchCase{.configuration = 0x00, .modeControl = 0x0A,
+                                                      .height = 350, .page1 = false},
+                                           SwitchCase{.configuration = 0x01, .modeControl = 0x0A,
+                                                      .height = 348, .page1 = false},
+                                           SwitchCase{.configuration = 0x01, .modeControl = 0x8A,
+                                                      .height = 348, .page1 = false},
+                                           SwitchCase{.configuration = 0x03, .modeControl = 0x8A,
+                                                      .height = 348, .page1 = true}));
 
 struct PlacementCase {
   MachineKind kind;
@@ -196,14 +213,22 @@ TEST_P(GraphicsByte, LightsItsEightPixelsWhite) {
 
 INSTANTIATE_TEST_SUITE_P(
     Interleave, GraphicsByte,
-    ::testing::Values(PlacementCase{MachineKind::Cga, 0xB800, 0x0000, 0, 0},
-                      PlacementCase{MachineKind::Cga, 0xB800, 0x2000, 0, 1},
-                      PlacementCase{MachineKind::Cga, 0xB800, 0x0050, 0, 2},
-                      PlacementCase{MachineKind::Cga, 0xB800, 0x3F3F, 632, 199},
-                      PlacementCase{MachineKind::Hercules, 0xB000, 0x2000, 0, 1},
-                      PlacementCase{MachineKind::Hercules, 0xB000, 0x4000, 0, 2},
-                      PlacementCase{MachineKind::Hercules, 0xB000, 0x005A, 0, 4},
-                      PlacementCase{MachineKind::Hercules, 0xB000, 0x7E95, 712, 347}));
+    ::testing::Values(PlacementCase{.kind = MachineKind::Cga, .segment = 0xB800, .offset = 0x0000,
+                                    .x = 0, .y = 0},
+                      PlacementCase{.kind = MachineKind::Cga, .segment = 0xB800, .offset = 0x2000,
+                                    .x = 0, .y = 1},
+                      PlacementCase{.kind = MachineKind::Cga, .segment = 0xB800, .offset = 0x0050,
+                                    .x = 0, .y = 2},
+                      PlacementCase{.kind = MachineKind::Cga, .segment = 0xB800, .offset = 0x3F3F,
+                                    .x = 632, .y = 199},
+                      PlacementCase{.kind = MachineKind::Hercules, .segment = 0xB000,
+                                    .offset = 0x2000, .x = 0, .y = 1},
+                      PlacementCase{.kind = MachineKind::Hercules, .segment = 0xB000,
+                                    .offset = 0x4000, .x = 0, .y = 2},
+                      PlacementCase{.kind = MachineKind::Hercules, .segment = 0xB000,
+                                    .offset = 0x005A, .x = 0, .y = 4},
+                      PlacementCase{.kind = MachineKind::Hercules, .segment = 0xB000,
+                                    .offset = 0x7E95, .x = 712, .y = 347}));
 
 struct ReadBackCase {
   const char* name;
@@ -229,12 +254,24 @@ TEST_P(EgaReadBack, OnlyWhatARealEgaCanRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, EgaReadBack,
-                         ::testing::Values(ReadBackCase{"MapMask", 0x3C4, 0x02, 0x05, 0xFF},
-                                           ReadBackCase{"BitMask", 0x3CE, 0x08, 0x55, 0xFF},
-                                           ReadBackCase{"ReadMap", 0x3CE, 0x04, 0x02, 0xFF},
-                                           ReadBackCase{"CrtcOffset", 0x3D4, 0x13, 0x28, 0xFF},
-                                           ReadBackCase{"CursorLow", 0x3D4, 0x0F, 0x34, 0x34},
-                                           ReadBackCase{"CursorHigh", 0x3D4, 0x0E, 0x12, 0x12}));
+                         ::testing::Values(ReadBackCase{.name = "MapMask", .indexPort = 0x3C4,
+                                                        .index = 0x02, .written = 0x05,
+                                                        .onEga = 0xFF},
+                                           ReadBackCase{.name = "BitMask", .indexPort = 0x3CE,
+                                                        .index = 0x08, .written = 0x55,
+                                                        .onEga = 0xFF},
+                                           ReadBackCase{.name = "ReadMap", .indexPort = 0x3CE,
+                                                        .index = 0x04, .written = 0x02,
+                                                        .onEga = 0xFF},
+                                           ReadBackCase{.name = "CrtcOffset", .indexPort = 0x3D4,
+                                                        .index = 0x13, .written = 0x28,
+                                                        .onEga = 0xFF},
+                                           ReadBackCase{.name = "CursorLow", .indexPort = 0x3D4,
+                                                        .index = 0x0F, .written = 0x34,
+                                                        .onEga = 0x34},
+                                           ReadBackCase{.name = "CursorHigh", .indexPort = 0x3D4,
+                                                        .index = 0x0E, .written = 0x12,
+                                                        .onEga = 0x12}));
 
 TEST(EgaReadBack, AttributesMiscAndTheColourTableCannotBeRead) {
   pc::Pc machine(fast(MachineKind::Ega));
@@ -270,6 +307,8 @@ struct ColourCase {
   std::uint32_t rgb;
 };
 
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << "rgbRGB_" << hex(c.value); }
+
 class EgaColour : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(EgaColour, PaletteRegisterValueShowsItsColour) {
@@ -288,11 +327,16 @@ TEST_P(EgaColour, PaletteRegisterValueShowsItsColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Palette, EgaColour,
-                         ::testing::Values(ColourCase{0x00, 0x000000}, ColourCase{0x38, 0x555555},
-                                           ColourCase{0x07, 0xAAAAAA}, ColourCase{0x3F, 0xFFFFFF},
-                                           ColourCase{0x24, 0xFF0000}, ColourCase{0x12, 0x00FF00},
-                                           ColourCase{0x09, 0x0000FF}, ColourCase{0x20, 0x550000},
-                                           ColourCase{0x02, 0x00AA00}, ColourCase{0x0B, 0x00AAFF}));
+                         ::testing::Values(ColourCase{.value = 0x00, .rgb = 0x000000},
+                                           ColourCase{.value = 0x38, .rgb = 0x555555},
+                                           ColourCase{.value = 0x07, .rgb = 0xAAAAAA},
+                                           ColourCase{.value = 0x3F, .rgb = 0xFFFFFF},
+                                           ColourCase{.value = 0x24, .rgb = 0xFF0000},
+                                           ColourCase{.value = 0x12, .rgb = 0x00FF00},
+                                           ColourCase{.value = 0x09, .rgb = 0x0000FF},
+                                           ColourCase{.value = 0x20, .rgb = 0x550000},
+                                           ColourCase{.value = 0x02, .rgb = 0x00AA00},
+                                           ColourCase{.value = 0x0B, .rgb = 0x00AAFF}));
 
 struct CellCase {
   MachineKind kind;
@@ -335,14 +379,23 @@ TEST_P(TextCellColours, FollowTheCardsAttributeRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Attributes, TextCellColours,
-    ::testing::Values(CellCase{MachineKind::Cga, 0x1E, 0xFFFF55, 0x0000AA},
-                      CellCase{MachineKind::Cga, 0x4F, 0xFFFFFF, 0xAA0000},
-                      CellCase{MachineKind::Mda, 0x07, 0xAAAAAA, 0x000000},
-                      CellCase{MachineKind::Mda, 0x0F, 0xFFFFFF, 0x000000},
-                      CellCase{MachineKind::Mda, 0x70, 0x000000, 0xAAAAAA},
-                      CellCase{MachineKind::Mda, 0x00, 0x000000, 0x000000},
-                      CellCase{MachineKind::Mda, 0x88, 0x000000, 0x000000},
-                      CellCase{MachineKind::Hercules, 0x01, 0xAAAAAA, 0x000000},
-                      CellCase{MachineKind::Hercules, 0x1A, 0xFFFFFF, 0x000000}));
+    ::testing::Values(CellCase{.kind = MachineKind::Cga, .attribute = 0x1E, .foreground = 0xFFFF55,
+                               .background = 0x0000AA},
+                      CellCase{.kind = MachineKind::Cga, .attribute = 0x4F, .foreground = 0xFFFFFF,
+                               .background = 0xAA0000},
+                      CellCase{.kind = MachineKind::Mda, .attribute = 0x07, .foreground = 0xAAAAAA,
+                               .background = 0x000000},
+                      CellCase{.kind = MachineKind::Mda, .attribute = 0x0F, .foreground = 0xFFFFFF,
+                               .background = 0x000000},
+                      CellCase{.kind = MachineKind::Mda, .attribute = 0x70, .foreground = 0x000000,
+                               .background = 0xAAAAAA},
+                      CellCase{.kind = MachineKind::Mda, .attribute = 0x00, .foreground = 0x000000,
+                               .background = 0x000000},
+                      CellCase{.kind = MachineKind::Mda, .attribute = 0x88, .foreground = 0x000000,
+                               .background = 0x000000},
+                      CellCase{.kind = MachineKind::Hercules, .attribute = 0x01,
+                               .foreground = 0xAAAAAA, .background = 0x000000},
+                      CellCase{.kind = MachineKind::Hercules, .attribute = 0x1A,
+                               .foreground = 0xFFFFFF, .background = 0x000000}));
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Small conveniences for driving the emulated PC in tests.
 #include <cstdint>
+#include <string>
 
 #include "pc/pc.h"
 
@@ -27,6 +28,37 @@ inline picture::Regs video(pc::Pc& machine, std::uint16_t ax, std::uint16_t bx =
 inline std::uint8_t readIndexed(pc::Pc& machine, std::uint16_t port, std::uint8_t index) {
   machine.portOut8(port, index);
   return machine.portIn8(static_cast<std::uint16_t>(port + 1));
+}
+
+// The colour of one pixel of a scan-out.
+inline std::uint32_t pixel(const pc::Frame& frame, int x, int y) {
+  return frame.pixels[static_cast<std::size_t>(y) * frame.width + x];
+}
+
+// `value` in `digits` upper-case hexadecimal digits, for the names of test cases.
+inline std::string hex(unsigned value, int digits = 2) {
+  std::string text(static_cast<std::size_t>(digits), '0');
+  for (auto at = text.rbegin(); at != text.rend(); ++at, value >>= 4) {
+    *at = "0123456789ABCDEF"[value & 0x0F];
+  }
+  return text;
+}
+
+// Whether attribute index 16h keeps a flipped bit 4 (restored afterwards).
+inline bool attribute16KeepsBit4(pc::Pc& machine) {
+  machine.portIn8(0x3DA);
+  machine.portOut8(0x3C0, 0x36);
+  const std::uint8_t v = machine.portIn8(0x3C1);
+  machine.portIn8(0x3DA);
+  machine.portOut8(0x3C0, 0x36);
+  machine.portOut8(0x3C0, static_cast<std::uint8_t>(v ^ 0x10));
+  machine.portIn8(0x3DA);
+  machine.portOut8(0x3C0, 0x36);
+  const std::uint8_t r = machine.portIn8(0x3C1);
+  machine.portIn8(0x3DA);
+  machine.portOut8(0x3C0, 0x36);
+  machine.portOut8(0x3C0, v);
+  return r != v;
 }
 
 // A free place in conventional memory for buffers the BIOS fills.

@@ -1,16 +1,15 @@
 // The address space: conventional memory, the windows, the ROMs, and how addresses wrap.
 #include <gtest/gtest.h>
 
-#include "pc/pc.h"
+#include "machine_helpers.h"
 #include "pc/machine_table.h"
+#include "pc/pc.h"
 #include "pc/pc_impl.h"
 
 namespace {
 
-pc::Config fastVesa() { return {pc::MachineKind::Vesa, pc::ClockMode::Fast}; }
-
 TEST(MemoryMap, OffsetsWrapWithinTheirSegment) {
-  pc::Pc machine(fastVesa());
+  pc::Pc machine(pc_test::fast());
   machine.writeWord(0x1000, 0xFFFF, 0xBEEF);
   EXPECT_EQ(machine.peek(0x1FFFF), 0xEF);
   EXPECT_EQ(machine.peek(0x10000), 0xBE);  // the high byte went to offset 0 of the same segment
@@ -18,14 +17,14 @@ TEST(MemoryMap, OffsetsWrapWithinTheirSegment) {
 }
 
 TEST(MemoryMap, LinearAddressesWrapAtOneMegabyte) {
-  pc::Pc machine(fastVesa());
+  pc::Pc machine(pc_test::fast());
   machine.writeByte(0xFFFF, 0x0020, 0x5A);  // FFFF0h + 20h = 100010h, wraps to 00010h
   EXPECT_EQ(machine.peek(0x00010), 0x5A);
   EXPECT_EQ(machine.readByte(0x0000, 0x0010), 0x5A);
 }
 
 TEST(MemoryMap, RomsAreReadOnlyAndUnpopulatedAddressesFloat) {
-  pc::Pc machine(fastVesa());
+  pc::Pc machine(pc_test::fast());
   EXPECT_EQ(machine.readWord(0xC000, 0x0000), 0xAA55);
   machine.writeByte(0xC000, 0x0000, 0x12);
   EXPECT_EQ(machine.readByte(0xC000, 0x0000), 0x55);
@@ -40,7 +39,7 @@ TEST(MemoryMap, RomsAreReadOnlyAndUnpopulatedAddressesFloat) {
 
 TEST(MemoryMap, VideoRomCarriesNoChipsetSignatures) {
   for (auto kind : {pc::MachineKind::Vga, pc::MachineKind::Vesa}) {
-    pc::Pc machine({kind, pc::ClockMode::Fast});
+    pc::Pc machine(pc_test::fast(kind));
     std::string at7d, at31;
     for (std::uint16_t i = 0; i < 4; ++i) at7d += static_cast<char>(machine.readByte(0xC000, 0x7D + i));
     for (std::uint16_t i = 0; i < 9; ++i) at31 += static_cast<char>(machine.readByte(0xC000, 0x31 + i));
@@ -50,7 +49,7 @@ TEST(MemoryMap, VideoRomCarriesNoChipsetSignatures) {
 }
 
 TEST(MemoryMap, TickVectorStartsAtTheBiosReturnStub) {
-  pc::Pc machine(fastVesa());
+  pc::Pc machine(pc_test::fast());
   const picture::FarPtr tick = machine.dosGetVector(0x1C);
   EXPECT_EQ(tick.segment, 0xF000);
   EXPECT_EQ(machine.readByte(tick.segment, tick.offset), 0xCF);  // IRET
@@ -63,7 +62,7 @@ TEST(MemoryMap, TickVectorStartsAtTheBiosReturnStub) {
 }
 
 TEST(MemoryMap, UnusedPortsReadFloatingBus) {
-  pc::Pc machine(fastVesa());
+  pc::Pc machine(pc_test::fast());
   for (int port : {0x3DE, 0x3DF, 0x3CD, 0x3BF, 0x3D8, 0x2E8, 0x1CE}) {
     EXPECT_EQ(machine.portIn8(static_cast<std::uint16_t>(port)), 0xFF) << std::hex << port;
   }

@@ -53,11 +53,14 @@ TEST_P(RetraceTiming, FollowsTheEmulatedClock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RetraceTiming,
-                         ::testing::Values(RetraceCase{"text03h", 0x0003, 0, 1e6 / 70},
-                                           RetraceCase{"mode13h", 0x0013, 0, 1e6 / 70},
-                                           RetraceCase{"mode12h", 0x0012, 0, 1e6 / 60},
-                                           RetraceCase{"vesa101h", 0x4F02, 0x0101, 1e6 / 60}),
-                         [](const ::testing::TestParamInfo<RetraceCase>& p) { return std::string(p.param.name); });
+                         ::testing::Values(RetraceCase{.name = "text03h", .ax = 0x0003, .bx = 0,
+                                                       .frameMicros = 1e6 / 70},
+                                           RetraceCase{.name = "mode13h", .ax = 0x0013, .bx = 0,
+                                                       .frameMicros = 1e6 / 70},
+                                           RetraceCase{.name = "mode12h", .ax = 0x0012, .bx = 0,
+                                                       .frameMicros = 1e6 / 60},
+                                           RetraceCase{.name = "vesa101h", .ax = 0x4F02,
+                                                       .bx = 0x0101, .frameMicros = 1e6 / 60}));
 
 TEST(PortTiming, EachAccessCostsAMicrosecond) {
   pc::Pc machine(pc_test::fast());

@@ -6,10 +6,7 @@
 namespace {
 
 using pc_test::fast;
-
-std::uint32_t pixel(const pc::Frame& frame, int x, int y) {
-  return frame.pixels[static_cast<std::size_t>(y) * frame.width + x];
-}
+using pc_test::pixel;
 
 void setDacByPorts(pc::Pc& machine, std::uint8_t index, std::uint8_t r, std::uint8_t g,
                    std::uint8_t b) {

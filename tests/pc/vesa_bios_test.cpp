@@ -41,8 +41,12 @@ TEST(VesaBios, ModeInformationPerMachine) {
     std::uint16_t granularity;
     bool windowFunction;
   };
-  for (const Case c : {Case{pc::MachineKind::Vesa, 64, true}, Case{pc::MachineKind::VesaGran4k, 4, true},
-                       Case{pc::MachineKind::VesaNoWindowFn, 64, false}}) {
+  for (const Case c : {Case{.kind = pc::MachineKind::Vesa, .granularity = 64,
+                            .windowFunction = true},
+                       Case{.kind = pc::MachineKind::VesaGran4k, .granularity = 4,
+                            .windowFunction = true},
+                       Case{.kind = pc::MachineKind::VesaNoWindowFn, .granularity = 64,
+                            .windowFunction = false}}) {
     pc::Pc machine(fast(c.kind));
     const picture::Regs r = video(machine, 0x4F01, 0, 0x0101, 0, kBufferSegment, 0x0200);
     ASSERT_EQ(r.ax, 0x004F);

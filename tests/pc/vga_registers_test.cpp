@@ -28,15 +28,8 @@ TEST(AttributeController, FlipFlopAlternatesIndexAndDataAndStatusReadResetsIt) {
 TEST(AttributeController, PlainVgaHasNoWritableIndex16h) {
   pc::Pc machine(fast());
   machine.portIn8(0x3DA);
-  machine.portIn16(0x3C0);
-  machine.portOut8(0x3C0, 0x36);
-  const std::uint8_t v = machine.portIn8(0x3C1);
-  machine.portIn8(0x3DA);
-  machine.portOut8(0x3C0, 0x36);
-  machine.portOut8(0x3C0, static_cast<std::uint8_t>(v ^ 0x10));
-  machine.portIn8(0x3DA);
-  machine.portOut8(0x3C0, 0x36);
-  EXPECT_EQ(machine.portIn8(0x3C1), v);
+  machine.portIn16(0x3C0);  // as the super-VGA probe reads it first
+  EXPECT_FALSE(pc_test::attribute16KeepsBit4(machine));
 }
 
 TEST(Dac, WriteIndexTakesThreeComponentsAndAdvances) {
@@ -95,9 +88,11 @@ TEST(Registers, ModeSetsProgramAddressingAndMapMask) {
     std::uint8_t memoryMode;
     std::uint8_t gcMisc;
   };
-  for (const Case c : {Case{0x03, 0x03, 0x02, 0x0E}, Case{0x06, 0x01, 0x06, 0x0D},
-                       Case{0x10, 0x0F, 0x06, 0x05}, Case{0x12, 0x0F, 0x06, 0x05},
-                       Case{0x13, 0x0F, 0x0E, 0x05}}) {
+  for (const Case c : {Case{.mode = 0x03, .mapMask = 0x03, .memoryMode = 0x02, .gcMisc = 0x0E},
+                       Case{.mode = 0x06, .mapMask = 0x01, .memoryMode = 0x06, .gcMisc = 0x0D},
+                       Case{.mode = 0x10, .mapMask = 0x0F, .memoryMode = 0x06, .gcMisc = 0x05},
+                       Case{.mode = 0x12, .mapMask = 0x0F, .memoryMode = 0x06, .gcMisc = 0x05},
+                       Case{.mode = 0x13, .mapMask = 0x0F, .memoryMode = 0x0E, .gcMisc = 0x05}}) {
     pc::Pc machine(fast());
     pc_test::setMode(machine, c.mode);
     EXPECT_EQ(machine.portIn8(0x3CC) & 0x01, 0x01) << int{c.mode};  // colour addressing

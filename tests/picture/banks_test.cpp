@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "case_names.h"
 #include "picture/display/banks.h"
 #include "picture/display/modes.h"
 #include "picture/image_layout.h"
@@ -46,27 +47,38 @@ TEST_P(BankSequences, ProgramOnceThenNotAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Chipsets, BankSequences,
     ::testing::Values(
-        BankCase{"Paradise", AdapterKind::Paradise, 0xFF03, {},
-                 {out16(0x3CE, 0x050F), out16(0x3CE, 0x3009)}},
-        BankCase{"ParadiseBank17", AdapterKind::Paradise, 0x0011, {},
-                 {out16(0x3CE, 0x050F), out16(0x3CE, 0x1009)}},
-        BankCase{"Ati", AdapterKind::Ati, 0x0003, {0xFF},
-                 {cli(), out8(0x1CE, 0xB2), in8(0x1CF), out16(0x1CE, 0xE7B2), sti()}},
-        BankCase{"AtiKeepsOtherBits", AdapterKind::Ati, 0x0001, {0x1E},
-                 {cli(), out8(0x1CE, 0xB2), in8(0x1CF), out16(0x1CE, 0x02B2), sti()}},
-        BankCase{"Trident", AdapterKind::Trident8900, 0x0001, {0x01},
-                 {cli(), out8(0x3CE, 0x06), in8(0x3CF), out16(0x3CE, 0x0506), out8(0x3C4, 0x0B),
-                  in8(0x3C5), out16(0x3C4, 0x030E), sti()}},
-        BankCase{"TridentBank2", AdapterKind::Trident8900, 0x0002, {0x04},
-                 {cli(), out8(0x3CE, 0x06), in8(0x3CF), out16(0x3CE, 0x0406), out8(0x3C4, 0x0B),
-                  in8(0x3C5), out16(0x3C4, 0x000E), sti()}},
-        BankCase{"Tseng", AdapterKind::Tseng4000, 0x0003, {},
-                 {out8(0x3BF, 0x03), out8(0x3D8, 0xA0), out8(0x3CD, 0x33)}},
-        BankCase{"TsengBank18", AdapterKind::Tseng4000, 0x0012, {},
-                 {out8(0x3BF, 0x03), out8(0x3D8, 0xA0), out8(0x3CD, 0x22)}},
-        BankCase{"Oak", AdapterKind::Oak, 0x0002, {}, {out16(0x3DE, 0x2211)}},
-        BankCase{"OakBank31", AdapterKind::Oak, 0xFF1F, {}, {out16(0x3DE, 0xFF11)}},
-        BankCase{"Vga", AdapterKind::Vga, 0x0001, {}, {}}));
+        BankCase{.name = "Paradise", .kind = AdapterKind::Paradise, .bankWord = 0xFF03,
+                 .inputs = {}, .expected = {out16(0x3CE, 0x050F), out16(0x3CE, 0x3009)}},
+        BankCase{.name = "ParadiseBank17", .kind = AdapterKind::Paradise, .bankWord = 0x0011,
+                 .inputs = {}, .expected = {out16(0x3CE, 0x050F), out16(0x3CE, 0x1009)}},
+        BankCase{.name = "Ati", .kind = AdapterKind::Ati, .bankWord = 0x0003, .inputs = {0xFF},
+                 .expected = {cli(), out8(0x1CE, 0xB2), in8(0x1CF), out16(0x1CE, 0xE7B2), sti()}},
+        BankCase{.name = "AtiKeepsOtherBits", .kind = AdapterKind::Ati, .bankWord = 0x0001,
+                 .inputs = {0x1E},
+                 .expected = {cli(), out8(0x1CE, 0xB2), in8(0x1CF), out16(0x1CE, 0x02B2), sti()}},
+        BankCase{.name = "Trident",
+                 .kind = AdapterKind::Trident8900,
+                 .bankWord = 0x0001,
+                 .inputs = {0x01},
+                 .expected = {cli(), out8(0x3CE, 0x06), in8(0x3CF), out16(0x3CE, 0x0506),
+                              out8(0x3C4, 0x0B), in8(0x3C5), out16(0x3C4, 0x030E), sti()}},
+        BankCase{.name = "TridentBank2",
+                 .kind = AdapterKind::Trident8900,
+                 .bankWord = 0x0002,
+                 .inputs = {0x04},
+                 .expected = {cli(), out8(0x3CE, 0x06), in8(0x3CF), out16(0x3CE, 0x0406),
+                              out8(0x3C4, 0x0B), in8(0x3C5), out16(0x3C4, 0x000E), sti()}},
+        BankCase{.name = "Tseng", .kind = AdapterKind::Tseng4000, .bankWord = 0x0003, .inputs = {},
+                 .expected = {out8(0x3BF, 0x03), out8(0x3D8, 0xA0), out8(0x3CD, 0x33)}},
+        BankCase{.name = "TsengBank18", .kind = AdapterKind::Tseng4000, .bankWord = 0x0012,
+                 .inputs = {},
+                 .expected = {out8(0x3BF, 0x03), out8(0x3D8, 0xA0), out8(0x3CD, 0x22)}},
+        BankCase{.name = "Oak", .kind = AdapterKind::Oak, .bankWord = 0x0002, .inputs = {},
+                 .expected = {out16(0x3DE, 0x2211)}},
+        BankCase{.name = "OakBank31", .kind = AdapterKind::Oak, .bankWord = 0xFF1F, .inputs = {},
+                 .expected = {out16(0x3DE, 0xFF11)}},
+        BankCase{.name = "Vga", .kind = AdapterKind::Vga, .bankWord = 0x0001, .inputs = {},
+                 .expected = {}}));
 
 TEST(SelectBank, FirstCallAfterModeSetProgramsEvenBankZero) {
   RecordingMachine machine;
@@ -85,6 +97,11 @@ struct VesaWindow {
   std::uint16_t bank;
   std::uint16_t position;
 };
+
+void PrintTo(const VesaWindow& c, std::ostream* os) {
+  *os << (c.functionSegment != 0 ? "windowFunction" : "bios") << "_granularity" << c.granularity
+      << "k_bank" << hex(c.bank, 4);
+}
 
 class VesaBanks : public ::testing::TestWithParam<VesaWindow> {};
 
@@ -110,10 +127,18 @@ TEST_P(VesaBanks, PositionThroughWindowFunctionOrBios) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, VesaBanks,
-                         ::testing::Values(VesaWindow{0xC000, 64, 1, 1}, VesaWindow{0xC000, 4, 1, 16},
-                                           VesaWindow{0xC000, 4, 0x1003, 48},
-                                           VesaWindow{0, 64, 2, 2}, VesaWindow{0, 4, 4, 64},
-                                           VesaWindow{0, 1, 1, 64}));
+                         ::testing::Values(VesaWindow{.functionSegment = 0xC000, .granularity = 64,
+                                                      .bank = 1, .position = 1},
+                                           VesaWindow{.functionSegment = 0xC000, .granularity = 4,
+                                                      .bank = 1, .position = 16},
+                                           VesaWindow{.functionSegment = 0xC000, .granularity = 4,
+                                                      .bank = 0x1003, .position = 48},
+                                           VesaWindow{.functionSegment = 0, .granularity = 64,
+                                                      .bank = 2, .position = 2},
+                                           VesaWindow{.functionSegment = 0, .granularity = 4,
+                                                      .bank = 4, .position = 64},
+                                           VesaWindow{.functionSegment = 0, .granularity = 1,
+                                                      .bank = 1, .position = 64}));
 
 }  // namespace
 }  // namespace picture_test

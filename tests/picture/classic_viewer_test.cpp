@@ -1,6 +1,6 @@
 // The viewer on the colour, enhanced, Hercules and monochrome machines (and the VGA beside them):
-// the first detection stage, pictures of 1 to 4 bits in pixels, the depths each card refuses,
-// "/FAD" where it must change nothing, no card at all, and the return to text.
+// pictures of 1 to 4 bits in pixels, the depths each card refuses, "/FAD" where it must change
+// nothing, no card at all, and the return to text.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -16,6 +16,7 @@
 #include "picture/switches.h"
 #include "picture/wait.h"
 #include "port_spy.h"
+#include "tests/pc/machine_helpers.h"
 #include "tools/plate_builder.h"
 
 namespace picture_test {
@@ -27,28 +28,6 @@ using picture::AdapterKind;
 constexpr PcKey kEnter{13, 0x1C};
 const std::string kInappropriate = "Inappropriate video card.\r\n";
 
-// Grey levels over the whole range, different in every row and column.
-tools::GreyPicture greyPicture(int width, int height) {
-  tools::GreyPicture picture;
-  picture.width = width;
-  picture.height = height;
-  picture.pixels.resize(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      picture.pixels[static_cast<std::size_t>(y) * width + x] =
-          static_cast<std::uint8_t>((x * 3 + y * 5 + (x * y) / 7) & 0xFF);
-    }
-  }
-  return picture;
-}
-
-std::vector<std::uint8_t> program(const tools::GreyPicture& picture, int bits,
-                                  bool runLength = false) {
-  const tools::BuildResult built = tools::buildPictureProgram(picture, {bits, runLength});
-  EXPECT_TRUE(built.ok) << built.error;
-  return built.file;
-}
-
 // The 80 by 25 cells of the text page as the program sees them.
 std::vector<std::uint8_t> textPage(pc::Pc& machine, MachineKind kind) {
   const bool mono = kind == MachineKind::Hercules || kind == MachineKind::Mda;
@@ -56,24 +35,6 @@ std::vector<std::uint8_t> textPage(pc::Pc& machine, MachineKind kind) {
   for (std::uint16_t i = 0; i < page.size(); ++i)
     page[i] = machine.readByte(mono ? 0xB000 : 0xB800, i);
   return page;
-}
-
-TEST(FirstStage, FindsEachClassOfCard) {
-  const struct {
-    MachineKind kind;
-    AdapterKind found;
-  } cases[] = {
-      {MachineKind::Vga, AdapterKind::Vga},   {MachineKind::Vesa, AdapterKind::Vga},
-      {MachineKind::Tseng, AdapterKind::Vga}, {MachineKind::Ega, AdapterKind::Ega},
-      {MachineKind::Cga, AdapterKind::Cga},   {MachineKind::Hercules, AdapterKind::Hercules},
-      {MachineKind::Mda, AdapterKind::None},
-  };
-  const std::vector<std::uint8_t> exe = program(greyPicture(16, 16), 1);
-  for (const auto& c : cases) {
-    LoadedViewer loaded = loadOnPc(c.kind, exe);
-    picture::detectAdapter(*loaded.machine, *loaded.viewer);
-    EXPECT_EQ(loaded.viewer->state.adapter, c.found) << pc::machineKindName(c.kind);
-  }
 }
 
 // What the screen shows for a pixel value of a picture of `bits` bits, on the card the viewer
@@ -131,8 +92,7 @@ TEST_P(PictureOnCard, ShowsEveryPixelAtTheModesResolution) {
         seen[value] = true;
         want = shownColour(c.kind, c.bits, value);
       }
-      ASSERT_EQ(frame.pixels[static_cast<std::size_t>(y) * frame.width + x], want)
-          << "x " << x << " y " << y;
+      ASSERT_EQ(pc_test::pixel(frame, x, y), want) << "x " << x << " y " << y;
     }
   }
   for (std::size_t v = 0; v < seen.size(); ++v) EXPECT_TRUE(seen[v]) << "value " << v;
@@ -141,18 +101,32 @@ TEST_P(PictureOnCard, ShowsEveryPixelAtTheModesResolution) {
 
 INSTANTIATE_TEST_SUITE_P(
     Depths, PictureOnCard,
-    ::testing::Values(PictureCase{MachineKind::Cga, 1, 700, 500, false, 640, 200},
-                      PictureCase{MachineKind::Cga, 1, 300, 150, true, 640, 200},
-                      PictureCase{MachineKind::Hercules, 1, 800, 400, false, 720, 348},
-                      PictureCase{MachineKind::Hercules, 1, 333, 200, true, 720, 348},
-                      PictureCase{MachineKind::Ega, 1, 700, 400, false, 640, 350},
-                      PictureCase{MachineKind::Ega, 2, 700, 400, true, 640, 350},
-                      PictureCase{MachineKind::Ega, 3, 500, 300, false, 640, 350},
-                      PictureCase{MachineKind::Ega, 4, 700, 400, false, 640, 350},
-                      PictureCase{MachineKind::Vga, 1, 700, 500, false, 640, 480},
-                      PictureCase{MachineKind::Vga, 2, 700, 500, false, 640, 480},
-                      PictureCase{MachineKind::Vga, 3, 700, 500, true, 640, 480},
-                      PictureCase{MachineKind::Vga, 4, 600, 400, false, 640, 480}));
+    ::testing::Values(PictureCase{.kind = MachineKind::Cga, .bits = 1, .width = 700, .height = 500,
+                                  .runLength = false, .screenWidth = 640, .screenHeight = 200},
+                      PictureCase{.kind = MachineKind::Cga, .bits = 1, .width = 300, .height = 150,
+                                  .runLength = true, .screenWidth = 640, .screenHeight = 200},
+                      PictureCase{.kind = MachineKind::Hercules, .bits = 1, .width = 800,
+                                  .height = 400, .runLength = false, .screenWidth = 720,
+                                  .screenHeight = 348},
+                      PictureCase{.kind = MachineKind::Hercules, .bits = 1, .width = 333,
+                                  .height = 200, .runLength = true, .screenWidth = 720,
+                                  .screenHeight = 348},
+                      PictureCase{.kind = MachineKind::Ega, .bits = 1, .width = 700, .height = 400,
+                                  .runLength = false, .screenWidth = 640, .screenHeight = 350},
+                      PictureCase{.kind = MachineKind::Ega, .bits = 2, .width = 700, .height = 400,
+                                  .runLength = true, .screenWidth = 640, .screenHeight = 350},
+                      PictureCase{.kind = MachineKind::Ega, .bits = 3, .width = 500, .height = 300,
+                                  .runLength = false, .screenWidth = 640, .screenHeight = 350},
+                      PictureCase{.kind = MachineKind::Ega, .bits = 4, .width = 700, .height = 400,
+                                  .runLength = false, .screenWidth = 640, .screenHeight = 350},
+                      PictureCase{.kind = MachineKind::Vga, .bits = 1, .width = 700, .height = 500,
+                                  .runLength = false, .screenWidth = 640, .screenHeight = 480},
+                      PictureCase{.kind = MachineKind::Vga, .bits = 2, .width = 700, .height = 500,
+                                  .runLength = false, .screenWidth = 640, .screenHeight = 480},
+                      PictureCase{.kind = MachineKind::Vga, .bits = 3, .width = 700, .height = 500,
+                                  .runLength = true, .screenWidth = 640, .screenHeight = 480},
+                      PictureCase{.kind = MachineKind::Vga, .bits = 4, .width = 600, .height = 400,
+                                  .runLength = false, .screenWidth = 640, .screenHeight = 480}));
 
 struct RefusedCase {
   MachineKind kind;
@@ -177,7 +151,7 @@ TEST_P(RefusedDepth, EndsWithInappropriateVideoCardAndTheTextUntouched) {
   EXPECT_EQ(run.output, kInappropriate);
   // The EGA's RAM test leaves its 32 bytes at A0000h, off the text page; the page holds only
   // what DOS printed on it.
-  pc::Pc untouched({c.kind, pc::ClockMode::Fast});
+  pc::Pc untouched(pc_test::fast(c.kind));
   untouched.setOutput([](std::string_view) {});
   untouched.dosPrint(kInappropriate);
   EXPECT_EQ(textPage(*run.machine, c.kind), textPage(untouched, c.kind));
@@ -186,15 +160,31 @@ TEST_P(RefusedDepth, EndsWithInappropriateVideoCardAndTheTextUntouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, RefusedDepth,
-                         ::testing::Values(RefusedCase{MachineKind::Cga, {"/CGA"}, 2, 64, 64},
-                                           RefusedCase{MachineKind::Cga, {}, 4, 64, 64},
-                                           RefusedCase{MachineKind::Vga, {"/CGA"}, 8, 64, 64},
-                                           RefusedCase{MachineKind::Hercules, {"/HER"}, 4, 64, 64},
-                                           RefusedCase{MachineKind::Hercules, {}, 2, 64, 64},
-                                           RefusedCase{MachineKind::Vga, {"/HER"}, 3, 64, 64},
-                                           RefusedCase{MachineKind::Ega, {"/EGA"}, 8, 64, 64},
-                                           RefusedCase{MachineKind::Ega, {}, 8, 320, 200},
-                                           RefusedCase{MachineKind::Vesa, {"/EGA"}, 8, 434, 510}));
+                         ::testing::Values(RefusedCase{.kind = MachineKind::Cga,
+                                                       .switches = {"/CGA"}, .bits = 2, .width = 64,
+                                                       .height = 64},
+                                           RefusedCase{.kind = MachineKind::Cga, .switches = {},
+                                                       .bits = 4, .width = 64, .height = 64},
+                                           RefusedCase{.kind = MachineKind::Vga,
+                                                       .switches = {"/CGA"}, .bits = 8, .width = 64,
+                                                       .height = 64},
+                                           RefusedCase{.kind = MachineKind::Hercules,
+                                                       .switches = {"/HER"}, .bits = 4, .width = 64,
+                                                       .height = 64},
+                                           RefusedCase{.kind = MachineKind::Hercules,
+                                                       .switches = {}, .bits = 2, .width = 64,
+                                                       .height = 64},
+                                           RefusedCase{.kind = MachineKind::Vga,
+                                                       .switches = {"/HER"}, .bits = 3, .width = 64,
+                                                       .height = 64},
+                                           RefusedCase{.kind = MachineKind::Ega,
+                                                       .switches = {"/EGA"}, .bits = 8, .width = 64,
+                                                       .height = 64},
+                                           RefusedCase{.kind = MachineKind::Ega, .switches = {},
+                                                       .bits = 8, .width = 320, .height = 200},
+                                           RefusedCase{.kind = MachineKind::Vesa,
+                                                       .switches = {"/EGA"}, .bits = 8,
+                                                       .width = 434, .height = 510}));
 
 // A run with a spy on some ports from the first instruction on; the key ends the wait.
 struct SpiedRun {
@@ -207,7 +197,7 @@ SpiedRun runSpied(MachineKind kind, std::span<const std::uint8_t> exe,
                   const std::vector<std::string>& switches,
                   std::initializer_list<std::uint16_t> ports) {
   SpiedRun run;
-  run.machine = std::make_unique<pc::Pc>(pc::Config{kind, pc::ClockMode::Fast});
+  run.machine = std::make_unique<pc::Pc>(pc_test::fast(kind));
   EXPECT_TRUE(run.machine->load(exe, switches).ok);
   run.machine->setOutput([](std::string_view) {});
   PortSpy spy(*run.machine, ports);
@@ -222,10 +212,10 @@ TEST(FadeSwitch, ChangesNothingOnCgaEgaAndHercules) {
   const struct {
     MachineKind kind;
     int bits;
-  } cases[] = {{MachineKind::Cga, 1},
-               {MachineKind::Hercules, 1},
-               {MachineKind::Ega, 1},
-               {MachineKind::Ega, 4}};
+  } cases[] = {{.kind = MachineKind::Cga, .bits = 1},
+               {.kind = MachineKind::Hercules, .bits = 1},
+               {.kind = MachineKind::Ega, .bits = 1},
+               {.kind = MachineKind::Ega, .bits = 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(pc::machineKindName(c.kind)) + " " + std::to_string(c.bits));
     const std::vector<std::uint8_t> exe = program(greyPicture(500, 300), c.bits);
@@ -252,7 +242,7 @@ TEST(NoCard, MonochromeAdapterEndsWithTheHelpTextAndTheScreenUntouched) {
     std::erase(expected, '$');  // the ends of the two DOS strings
     EXPECT_EQ(run.output, expected);
     // The screen holds only what DOS printed on it.
-    pc::Pc untouched({MachineKind::Mda, pc::ClockMode::Fast});
+    pc::Pc untouched(pc_test::fast(MachineKind::Mda));
     untouched.setOutput([](std::string_view) {});
     untouched.dosPrint(expected);
     const std::size_t bytes = run.machine->videoMemorySize();
@@ -321,14 +311,22 @@ TEST_P(AfterTheRun, TextModeOrTheKeptGraphicsScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, AfterTheRun,
-    ::testing::Values(KeepCase{MachineKind::Cga, 1, {}, 0x03, 640, 200},
-                      KeepCase{MachineKind::Cga, 1, {"/DIS"}, 0x06, 640, 200},
-                      KeepCase{MachineKind::Ega, 4, {}, 0x03, 640, 350},
-                      KeepCase{MachineKind::Ega, 4, {"/DIS"}, 0x10, 640, 350},
-                      KeepCase{MachineKind::Hercules, 1, {}, 0x07, 720, 350},
-                      KeepCase{MachineKind::Hercules, 1, {"/DIS"}, 0x07, 720, 348},
-                      KeepCase{MachineKind::Vga, 1, {}, 0x03, 720, 400},
-                      KeepCase{MachineKind::Vga, 2, {"/DIS"}, 0x12, 640, 480}));
+    ::testing::Values(KeepCase{.kind = MachineKind::Cga, .bits = 1, .switches = {}, .mode = 0x03,
+                               .width = 640, .height = 200},
+                      KeepCase{.kind = MachineKind::Cga, .bits = 1, .switches = {"/DIS"},
+                               .mode = 0x06, .width = 640, .height = 200},
+                      KeepCase{.kind = MachineKind::Ega, .bits = 4, .switches = {}, .mode = 0x03,
+                               .width = 640, .height = 350},
+                      KeepCase{.kind = MachineKind::Ega, .bits = 4, .switches = {"/DIS"},
+                               .mode = 0x10, .width = 640, .height = 350},
+                      KeepCase{.kind = MachineKind::Hercules, .bits = 1, .switches = {},
+                               .mode = 0x07, .width = 720, .height = 350},
+                      KeepCase{.kind = MachineKind::Hercules, .bits = 1, .switches = {"/DIS"},
+                               .mode = 0x07, .width = 720, .height = 348},
+                      KeepCase{.kind = MachineKind::Vga, .bits = 1, .switches = {}, .mode = 0x03,
+                               .width = 720, .height = 400},
+                      KeepCase{.kind = MachineKind::Vga, .bits = 2, .switches = {"/DIS"},
+                               .mode = 0x12, .width = 640, .height = 480}));
 
 TEST(NoWait, TheMomentOfTheWaitStillSeesThePicture) {
   for (MachineKind kind : {MachineKind::Cga, MachineKind::Ega, MachineKind::Hercules}) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "pc_session.h"
 #include "picture/display/detect.h"
 #include "picture/image_layout.h"
 #include "recording_machine.h"
@@ -61,34 +64,75 @@ TEST(FirstStage, RamTestStopsAtTheFirstDifference) {
   EXPECT_EQ(machine.memoryWrites, 4u);
 }
 
-TEST(FirstStage, NotMonochromeMeansCga) {
-  RecordingMachine machine;
+// The first stage's answer on each emulated card, and on scripted machines for the paths past
+// the RAM test.
+void colourTextMode(RecordingMachine& machine) {
   withoutEgaMemory(machine);
   currentMode(machine, 3);
-  auto viewer = makeViewer();
-  picture::detectAdapter(machine, *viewer);
-  EXPECT_EQ(viewer->state.adapter, AdapterKind::Cga);
 }
 
-TEST(FirstStage, MonochromeWithHerculesStatusBit) {
-  RecordingMachine machine;
+void herculesStatusBit(RecordingMachine& machine) {
   withoutEgaMemory(machine);
   currentMode(machine, 7);
   machine.portInputs[0x3BA] = {0x00, 0x7F, 0x80};
-  auto viewer = makeViewer();
-  picture::detectAdapter(machine, *viewer);
-  EXPECT_EQ(viewer->state.adapter, AdapterKind::Hercules);
 }
 
-TEST(FirstStage, MonochromeWithoutHerculesIsNone) {
-  RecordingMachine machine;
+void monochromeWithoutHercules(RecordingMachine& machine) {
   withoutEgaMemory(machine);
   currentMode(machine, 7);
   machine.ticksStep = 1;  // the status bit never shows and a tick boundary passes
-  auto viewer = makeViewer();
-  picture::detectAdapter(machine, *viewer);
-  EXPECT_EQ(viewer->state.adapter, AdapterKind::None);
 }
+
+using Script = void (*)(RecordingMachine&);
+
+struct FirstStageCase {
+  const char* name;
+  std::variant<pc::MachineKind, Script> machine;  // an emulated card, or a scripted machine
+  AdapterKind found;
+};
+
+void PrintTo(const FirstStageCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstStageFinds : public ::testing::TestWithParam<FirstStageCase> {};
+
+TEST_P(FirstStageFinds, TheClassOfCard) {
+  const FirstStageCase& c = GetParam();
+  if (const pc::MachineKind* kind = std::get_if<pc::MachineKind>(&c.machine)) {
+    LoadedViewer loaded = loadOnPc(*kind, program(greyPicture(16, 16), 1));
+    picture::detectAdapter(*loaded.machine, *loaded.viewer);
+    EXPECT_EQ(loaded.viewer->state.adapter, c.found);
+  } else {
+    RecordingMachine machine;
+    std::get<Script>(c.machine)(machine);
+    auto viewer = makeViewer();
+    picture::detectAdapter(machine, *viewer);
+    EXPECT_EQ(viewer->state.adapter, c.found);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, FirstStageFinds,
+    ::testing::Values(
+        FirstStageCase{.name = "vga", .machine = pc::MachineKind::Vga, .found = AdapterKind::Vga},
+        FirstStageCase{.name = "vesa", .machine = pc::MachineKind::Vesa, .found = AdapterKind::Vga},
+        FirstStageCase{.name = "tseng",
+                       .machine = pc::MachineKind::Tseng,
+                       .found = AdapterKind::Vga},
+        FirstStageCase{.name = "ega", .machine = pc::MachineKind::Ega, .found = AdapterKind::Ega},
+        FirstStageCase{.name = "cga", .machine = pc::MachineKind::Cga, .found = AdapterKind::Cga},
+        FirstStageCase{.name = "hercules",
+                       .machine = pc::MachineKind::Hercules,
+                       .found = AdapterKind::Hercules},
+        FirstStageCase{.name = "mda", .machine = pc::MachineKind::Mda, .found = AdapterKind::None},
+        FirstStageCase{.name = "ScriptedNotMonochromeMeansCga",
+                       .machine = colourTextMode,
+                       .found = AdapterKind::Cga},
+        FirstStageCase{.name = "ScriptedMonochromeWithHerculesStatusBit",
+                       .machine = herculesStatusBit,
+                       .found = AdapterKind::Hercules},
+        FirstStageCase{.name = "ScriptedMonochromeWithoutHerculesIsNone",
+                       .machine = monochromeWithoutHercules,
+                       .found = AdapterKind::None}));
 
 TEST(Hercules, PollsUntilATickBoundary) {
   // The same tick for both reads keeps the test going; a changed tick ends it false.
@@ -196,20 +240,48 @@ TEST_P(SuperVgaStage, FirstMatchDecides) {
 INSTANTIATE_TEST_SUITE_P(
     Probes, SuperVgaStage,
     ::testing::Values(
-        SuperVgaCase{"Vesa", {0x0100, 0x0101, 0xFFFF}, "VGA=", "761295520", 3, 0x5A, true, AdapterKind::Vesa},
-        SuperVgaCase{"VesaWithout101", {0x0100, 0x0103, 0xFFFF, 0x0101}, "", "", 0, 0xFF, false, AdapterKind::Vga},
-        SuperVgaCase{"Paradise", {0x0100, 0xFFFF}, "VGA=", "", 3, 0x5A, true, AdapterKind::Paradise},
-        SuperVgaCase{"ParadiseLowerCase", {}, "vga=", "", 0, 0xFF, false, AdapterKind::Vga},
-        SuperVgaCase{"Ati", {}, "VGA-", "761295520", 3, 0x5A, true, AdapterKind::Ati},
-        SuperVgaCase{"AtiShort", {}, "", "76129552", 0, 0xFF, false, AdapterKind::Vga},
-        SuperVgaCase{"TridentVersion2StopsHere", {}, "", "", 0x02, 0x5A, true, AdapterKind::Vga},
-        SuperVgaCase{"Trident03", {}, "", "", 0x03, 0x5A, false, AdapterKind::Trident8900},
-        SuperVgaCase{"Trident93", {}, "", "", 0x93, 0x5A, false, AdapterKind::Trident8900},
-        SuperVgaCase{"TridentOther", {}, "", "", 0x12, 0xFF, false, AdapterKind::Vga},
-        SuperVgaCase{"Oak5A", {}, "", "", 0x00, 0x5A, true, AdapterKind::Oak},
-        SuperVgaCase{"Oak7A", {}, "", "", 0x00, 0x7A, false, AdapterKind::Oak},
-        SuperVgaCase{"Tseng", {}, "", "", 0x00, 0x00, true, AdapterKind::Tseng4000},
-        SuperVgaCase{"Nothing", {}, "", "", 0x00, 0xFF, false, AdapterKind::Vga}));
+        SuperVgaCase{.name = "Vesa", .vesaModes = {0x0100, 0x0101, 0xFFFF}, .romAt7D = "VGA=",
+                     .romAt31 = "761295520", .tridentVersion = 3, .oakAnswer = 0x5A, .tseng = true,
+                     .expected = AdapterKind::Vesa},
+        SuperVgaCase{.name = "VesaWithout101", .vesaModes = {0x0100, 0x0103, 0xFFFF, 0x0101},
+                     .romAt7D = "", .romAt31 = "", .tridentVersion = 0, .oakAnswer = 0xFF,
+                     .tseng = false, .expected = AdapterKind::Vga},
+        SuperVgaCase{.name = "Paradise", .vesaModes = {0x0100, 0xFFFF}, .romAt7D = "VGA=",
+                     .romAt31 = "", .tridentVersion = 3, .oakAnswer = 0x5A, .tseng = true,
+                     .expected = AdapterKind::Paradise},
+        SuperVgaCase{.name = "ParadiseLowerCase", .vesaModes = {}, .romAt7D = "vga=", .romAt31 = "",
+                     .tridentVersion = 0, .oakAnswer = 0xFF, .tseng = false,
+                     .expected = AdapterKind::Vga},
+        SuperVgaCase{.name = "Ati", .vesaModes = {}, .romAt7D = "VGA-", .romAt31 = "761295520",
+                     .tridentVersion = 3, .oakAnswer = 0x5A, .tseng = true,
+                     .expected = AdapterKind::Ati},
+        SuperVgaCase{.name = "AtiShort", .vesaModes = {}, .romAt7D = "", .romAt31 = "76129552",
+                     .tridentVersion = 0, .oakAnswer = 0xFF, .tseng = false,
+                     .expected = AdapterKind::Vga},
+        SuperVgaCase{.name = "TridentVersion2StopsHere", .vesaModes = {}, .romAt7D = "",
+                     .romAt31 = "", .tridentVersion = 0x02, .oakAnswer = 0x5A, .tseng = true,
+                     .expected = AdapterKind::Vga},
+        SuperVgaCase{.name = "Trident03", .vesaModes = {}, .romAt7D = "", .romAt31 = "",
+                     .tridentVersion = 0x03, .oakAnswer = 0x5A, .tseng = false,
+                     .expected = AdapterKind::Trident8900},
+        SuperVgaCase{.name = "Trident93", .vesaModes = {}, .romAt7D = "", .romAt31 = "",
+                     .tridentVersion = 0x93, .oakAnswer = 0x5A, .tseng = false,
+                     .expected = AdapterKind::Trident8900},
+        SuperVgaCase{.name = "TridentOther", .vesaModes = {}, .romAt7D = "", .romAt31 = "",
+                     .tridentVersion = 0x12, .oakAnswer = 0xFF, .tseng = false,
+                     .expected = AdapterKind::Vga},
+        SuperVgaCase{.name = "Oak5A", .vesaModes = {}, .romAt7D = "", .romAt31 = "",
+                     .tridentVersion = 0x00, .oakAnswer = 0x5A, .tseng = true,
+                     .expected = AdapterKind::Oak},
+        SuperVgaCase{.name = "Oak7A", .vesaModes = {}, .romAt7D = "", .romAt31 = "",
+                     .tridentVersion = 0x00, .oakAnswer = 0x7A, .tseng = false,
+                     .expected = AdapterKind::Oak},
+        SuperVgaCase{.name = "Tseng", .vesaModes = {}, .romAt7D = "", .romAt31 = "",
+                     .tridentVersion = 0x00, .oakAnswer = 0x00, .tseng = true,
+                     .expected = AdapterKind::Tseng4000},
+        SuperVgaCase{.name = "Nothing", .vesaModes = {}, .romAt7D = "", .romAt31 = "",
+                     .tridentVersion = 0x00, .oakAnswer = 0xFF, .tseng = false,
+                     .expected = AdapterKind::Vga}));
 
 TEST(SuperVgaStage, TridentVersion2ProbesNoFurther) {
   RecordingMachine machine;

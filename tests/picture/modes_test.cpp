@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "case_names.h"
 #include "picture/display/modes.h"
 #include "picture/image_layout.h"
 #include "recording_machine.h"
@@ -72,8 +73,18 @@ TEST(BankedRowTable, MarksExactlyTheFourSplitRows) {
 TEST(VesaBankShift, WindowOverGranularity) {
   const struct {
     std::uint16_t granularity, size, shift;
-  } cases[] = {{1, 64, 6}, {2, 64, 5}, {4, 64, 4}, {8, 64, 3}, {16, 64, 2}, {32, 64, 1},
-               {64, 64, 0}, {4, 32, 3}, {3, 64, 0}, {0, 64, 0}, {64, 32, 0}, {128, 64, 0}};
+  } cases[] = {{.granularity = 1, .size = 64, .shift = 6},
+               {.granularity = 2, .size = 64, .shift = 5},
+               {.granularity = 4, .size = 64, .shift = 4},
+               {.granularity = 8, .size = 64, .shift = 3},
+               {.granularity = 16, .size = 64, .shift = 2},
+               {.granularity = 32, .size = 64, .shift = 1},
+               {.granularity = 64, .size = 64, .shift = 0},
+               {.granularity = 4, .size = 32, .shift = 3},
+               {.granularity = 3, .size = 64, .shift = 0},
+               {.granularity = 0, .size = 64, .shift = 0},
+               {.granularity = 64, .size = 32, .shift = 0},
+               {.granularity = 128, .size = 64, .shift = 0}};
   for (const auto& c : cases) {
     RecordingMachine machine;
     auto viewer = makeViewer();
@@ -93,6 +104,10 @@ struct LinearCase {
   std::uint16_t segment;
   std::vector<std::pair<int, std::uint16_t>> rows;  // row, offset
 };
+
+void PrintTo(const LinearCase& c, std::ostream* os) {
+  *os << adapterName(c.kind) << "_" << c.bits << "bit";
+}
 
 class LinearModes : public ::testing::TestWithParam<LinearCase> {};
 
@@ -117,24 +132,38 @@ TEST_P(LinearModes, GeometryAndRowTable) {
 INSTANTIATE_TEST_SUITE_P(
     Adapters, LinearModes,
     ::testing::Values(
-        LinearCase{AdapterKind::Cga, 1, 0x0006, 640, 200, 80, 0xB800,
-                   {{0, 0}, {1, 0x2000}, {2, 0x0050}, {3, 0x2050}, {199, 0x2000 + 99 * 80}}},
-        LinearCase{AdapterKind::Hercules, 1, 0, 720, 348, 90, 0xB000,
-                   {{0, 0}, {1, 0x2000}, {2, 0x4000}, {3, 0x6000}, {4, 0x005A}, {347, 0x6000 + 86 * 90}}},
-        LinearCase{AdapterKind::Ega, 4, 0x0010, 640, 350, 80, 0xA000, {{1, 80}, {349, 349 * 80}}},
-        LinearCase{AdapterKind::Ega, 1, 0x0010, 640, 350, 80, 0xA000, {{1, 80}}},
-        LinearCase{AdapterKind::Vga, 4, 0x0012, 640, 480, 80, 0xA000, {{1, 80}, {479, 479 * 80}}},
-        LinearCase{AdapterKind::Vga, 1, 0x0012, 640, 480, 80, 0xA000, {{2, 160}}},
-        LinearCase{AdapterKind::Vga, 8, 0x0013, 320, 200, 320, 0xA000, {{1, 320}, {199, 199 * 320}}},
-        LinearCase{AdapterKind::Vga, 6, 0x0013, 320, 200, 320, 0xA000, {{5, 1600}}}));
+        LinearCase{.kind = AdapterKind::Cga, .bits = 1, .mode = 0x0006, .width = 640, .height = 200,
+                   .rowBytes = 80, .segment = 0xB800,
+                   .rows = {{0, 0}, {1, 0x2000}, {2, 0x0050}, {3, 0x2050},
+                            {199, 0x2000 + 99 * 80}}},
+        LinearCase{.kind = AdapterKind::Hercules, .bits = 1, .mode = 0, .width = 720, .height = 348,
+                   .rowBytes = 90, .segment = 0xB000,
+                   .rows = {{0, 0}, {1, 0x2000}, {2, 0x4000}, {3, 0x6000}, {4, 0x005A},
+                            {347, 0x6000 + 86 * 90}}},
+        LinearCase{.kind = AdapterKind::Ega, .bits = 4, .mode = 0x0010, .width = 640, .height = 350,
+                   .rowBytes = 80, .segment = 0xA000, .rows = {{1, 80}, {349, 349 * 80}}},
+        LinearCase{.kind = AdapterKind::Ega, .bits = 1, .mode = 0x0010, .width = 640, .height = 350,
+                   .rowBytes = 80, .segment = 0xA000, .rows = {{1, 80}}},
+        LinearCase{.kind = AdapterKind::Vga, .bits = 4, .mode = 0x0012, .width = 640, .height = 480,
+                   .rowBytes = 80, .segment = 0xA000, .rows = {{1, 80}, {479, 479 * 80}}},
+        LinearCase{.kind = AdapterKind::Vga, .bits = 1, .mode = 0x0012, .width = 640, .height = 480,
+                   .rowBytes = 80, .segment = 0xA000, .rows = {{2, 160}}},
+        LinearCase{.kind = AdapterKind::Vga, .bits = 8, .mode = 0x0013, .width = 320, .height = 200,
+                   .rowBytes = 320, .segment = 0xA000, .rows = {{1, 320}, {199, 199 * 320}}},
+        LinearCase{.kind = AdapterKind::Vga, .bits = 6, .mode = 0x0013, .width = 320, .height = 200,
+                   .rowBytes = 320, .segment = 0xA000, .rows = {{5, 1600}}}));
 
 TEST(ModeSet, PaletteLoadsOnlyForDeepPictures) {
   const struct {
     AdapterKind kind;
     std::int16_t bits;
     int paletteCalls;  // BIOS 1000h / 1010h calls
-  } cases[] = {{AdapterKind::Vga, 1, 0}, {AdapterKind::Vga, 2, 32}, {AdapterKind::Vga, 4, 32},
-               {AdapterKind::Ega, 1, 0}, {AdapterKind::Ega, 3, 16}, {AdapterKind::Ega, 4, 16}};
+  } cases[] = {{.kind = AdapterKind::Vga, .bits = 1, .paletteCalls = 0},
+               {.kind = AdapterKind::Vga, .bits = 2, .paletteCalls = 32},
+               {.kind = AdapterKind::Vga, .bits = 4, .paletteCalls = 32},
+               {.kind = AdapterKind::Ega, .bits = 1, .paletteCalls = 0},
+               {.kind = AdapterKind::Ega, .bits = 3, .paletteCalls = 16},
+               {.kind = AdapterKind::Ega, .bits = 4, .paletteCalls = 16}};
   for (const auto& c : cases) {
     RecordingMachine machine;
     auto viewer = makeViewer();
@@ -152,10 +181,16 @@ TEST(ModeSet, RefusalsTouchNothing) {
   const struct {
     AdapterKind kind;
     std::int16_t bits;
-  } cases[] = {{AdapterKind::Cga, 4},      {AdapterKind::Cga, 8},     {AdapterKind::Cga, 0},
-               {AdapterKind::Hercules, 2}, {AdapterKind::Hercules, 8}, {AdapterKind::Ega, 5},
-               {AdapterKind::Ega, 8},      {AdapterKind::None, 8},     {static_cast<AdapterKind>(2), 8},
-               {AdapterKind::Vesa, 8}};  // no VESA BIOS: the info call keeps AX
+  } cases[] = {{.kind = AdapterKind::Cga, .bits = 4},
+               {.kind = AdapterKind::Cga, .bits = 8},
+               {.kind = AdapterKind::Cga, .bits = 0},
+               {.kind = AdapterKind::Hercules, .bits = 2},
+               {.kind = AdapterKind::Hercules, .bits = 8},
+               {.kind = AdapterKind::Ega, .bits = 5},
+               {.kind = AdapterKind::Ega, .bits = 8},
+               {.kind = AdapterKind::None, .bits = 8},
+               {.kind = static_cast<AdapterKind>(2), .bits = 8},
+               {.kind = AdapterKind::Vesa, .bits = 8}};  // no VESA BIOS: the info call keeps AX
   for (const auto& c : cases) {
     RecordingMachine machine;
     auto viewer = makeViewer();

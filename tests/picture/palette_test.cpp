@@ -16,9 +16,14 @@ TEST(EgaPalette, ComponentThresholds) {
   const struct {
     std::uint8_t component;
     std::uint8_t red, green, blue;  // the bits each component gives alone
-  } cases[] = {{0, 0, 0, 0},          {51, 0, 0, 0},          {52, 0x20, 0x10, 0x08},
-               {119, 0x20, 0x10, 0x08}, {120, 0x04, 0x02, 0x01}, {187, 0x04, 0x02, 0x01},
-               {188, 0x24, 0x12, 0x09}, {255, 0x24, 0x12, 0x09}};
+  } cases[] = {{.component = 0, .red = 0, .green = 0, .blue = 0},
+               {.component = 51, .red = 0, .green = 0, .blue = 0},
+               {.component = 52, .red = 0x20, .green = 0x10, .blue = 0x08},
+               {.component = 119, .red = 0x20, .green = 0x10, .blue = 0x08},
+               {.component = 120, .red = 0x04, .green = 0x02, .blue = 0x01},
+               {.component = 187, .red = 0x04, .green = 0x02, .blue = 0x01},
+               {.component = 188, .red = 0x24, .green = 0x12, .blue = 0x09},
+               {.component = 255, .red = 0x24, .green = 0x12, .blue = 0x09}};
   for (const auto& c : cases) {
     EXPECT_EQ(picture::egaPaletteValue(c.component, 0, 0), c.red) << int(c.component);
     EXPECT_EQ(picture::egaPaletteValue(0, c.component, 0), c.green) << int(c.component);
@@ -142,7 +147,13 @@ TEST(Fades, LoadCountsAndPortWritesPerDepth) {
   const struct {
     std::int16_t bits;
     int entries;
-  } cases[] = {{8, 256}, {7, 128}, {5, 32}, {4, 16}, {3, 8}, {2, 4}, {12, 256}};
+  } cases[] = {{.bits = 8, .entries = 256},
+               {.bits = 7, .entries = 128},
+               {.bits = 5, .entries = 32},
+               {.bits = 4, .entries = 16},
+               {.bits = 3, .entries = 8},
+               {.bits = 2, .entries = 4},
+               {.bits = 12, .entries = 256}};
   for (const auto& c : cases) {
     for (bool in : {true, false}) {
       RecordingMachine machine;

@@ -1,9 +1,12 @@
 #include "pc_session.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <stdexcept>
 
 #include "picture/header.h"
+#include "tests/pc/machine_helpers.h"
 #include "picture/image_layout.h"
 
 namespace picture_test {
@@ -12,10 +15,7 @@ PcRun runOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe,
               const std::vector<std::string>& arguments, const std::vector<PcKey>& keys,
               bool closeKeys) {
   PcRun run;
-  pc::Config config;
-  config.kind = kind;
-  config.clock = pc::ClockMode::Fast;
-  run.machine = std::make_unique<pc::Pc>(config);
+  run.machine = std::make_unique<pc::Pc>(pc_test::fast(kind));
   run.viewer = makeViewer();
   const pc::LoadResult loaded = run.machine->load(exe, arguments);
   if (!loaded.ok) throw std::runtime_error("load: " + loaded.error);
@@ -51,7 +51,7 @@ PcRun runOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe,
 
 LoadedViewer loadOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe) {
   LoadedViewer loaded;
-  loaded.machine = std::make_unique<pc::Pc>(pc::Config{kind, pc::ClockMode::Fast});
+  loaded.machine = std::make_unique<pc::Pc>(pc_test::fast(kind));
   loaded.viewer = makeViewer();
   const pc::LoadResult result = loaded.machine->load(exe, {});
   if (!result.ok) throw std::runtime_error("load: " + result.error);
@@ -68,6 +68,26 @@ std::uint8_t currentVideoMode(pc::Pc& machine) {
   r.ax = 0x0F00;
   machine.biosVideo(r);
   return static_cast<std::uint8_t>(r.ax & 0xFF);
+}
+
+tools::GreyPicture greyPicture(int width, int height) {
+  tools::GreyPicture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.pixels.resize(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      picture.pixels[static_cast<std::size_t>(y) * width + x] =
+          static_cast<std::uint8_t>((x * 3 + y * 5 + (x * y) / 7) & 0xFF);
+    }
+  }
+  return picture;
+}
+
+std::vector<std::uint8_t> program(const tools::GreyPicture& picture, int bits, bool runLength) {
+  const tools::BuildResult built = tools::buildPictureProgram(picture, {bits, runLength});
+  EXPECT_TRUE(built.ok) << built.error;
+  return built.file;
 }
 
 }  // namespace picture_test

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pc/pc.h"
+#include "tools/plate_builder.h"
 #include "viewer_ptr.h"
 
 namespace picture_test {
@@ -40,6 +41,12 @@ struct LoadedViewer {
   ViewerPtr viewer;
 };
 LoadedViewer loadOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe);
+
+// A grey picture with detail in every row and column, the whole grey range included.
+tools::GreyPicture greyPicture(int width, int height);
+// The picture program the builder makes of it; a failed build fails the test.
+std::vector<std::uint8_t> program(const tools::GreyPicture& picture, int bits,
+                                  bool runLength = false);
 
 // The current BIOS video mode after the run.
 std::uint8_t currentVideoMode(pc::Pc& machine);

@@ -12,27 +12,6 @@ namespace {
 
 using pc::MachineKind;
 
-// A grey picture with detail in every row and column, the whole grey range included.
-tools::GreyPicture greyPicture(int width, int height) {
-  tools::GreyPicture picture;
-  picture.width = width;
-  picture.height = height;
-  picture.pixels.resize(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      picture.pixels[static_cast<std::size_t>(y) * width + x] =
-          static_cast<std::uint8_t>((x * 3 + y * 5 + (x * y) / 7) & 0xFF);
-    }
-  }
-  return picture;
-}
-
-std::vector<std::uint8_t> program(const tools::GreyPicture& picture, int bits, bool runLength) {
-  const tools::BuildResult built = tools::buildPictureProgram(picture, {bits, runLength});
-  EXPECT_TRUE(built.ok) << built.error;
-  return built.file;
-}
-
 struct PlateCase {
   MachineKind kind;
   int width, height;
@@ -64,19 +43,36 @@ TEST_P(PlateOnVesa, RowsZeroTo479ByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plates, PlateOnVesa,
-                         ::testing::Values(PlateCase{MachineKind::Vesa, 434, 510, false},
-                                           PlateCase{MachineKind::Vesa, 282, 466, false},
-                                           PlateCase{MachineKind::VesaGran4k, 434, 510, false},
-                                           PlateCase{MachineKind::VesaGran4k, 282, 466, true},
-                                           PlateCase{MachineKind::VesaNoWindowFn, 434, 510, true},
-                                           PlateCase{MachineKind::VesaNoWindowFn, 282, 466, false},
-                                           PlateCase{MachineKind::Vesa, 640, 480, true}));
+                         ::testing::Values(PlateCase{.kind = MachineKind::Vesa, .width = 434,
+                                                     .height = 510, .runLength = false},
+                                           PlateCase{.kind = MachineKind::Vesa, .width = 282,
+                                                     .height = 466, .runLength = false},
+                                           PlateCase{.kind = MachineKind::VesaGran4k, .width = 434,
+                                                     .height = 510, .runLength = false},
+                                           PlateCase{.kind = MachineKind::VesaGran4k, .width = 282,
+                                                     .height = 466, .runLength = true},
+                                           PlateCase{.kind = MachineKind::VesaNoWindowFn,
+                                                     .width = 434, .height = 510,
+                                                     .runLength = true},
+                                           PlateCase{.kind = MachineKind::VesaNoWindowFn,
+                                                     .width = 282, .height = 466,
+                                                     .runLength = false},
+                                           PlateCase{.kind = MachineKind::Vesa, .width = 640,
+                                                     .height = 480, .runLength = true}));
 
 struct CropCase {
   MachineKind kind;
   std::vector<std::string> arguments;
   bool runLength;
 };
+
+void PrintTo(const CropCase& c, std::ostream* os) {
+  *os << pc::machineKindName(c.kind);
+  for (const std::string& argument : c.arguments) {
+    *os << "_" << (argument.starts_with('/') ? argument.substr(1) : argument);
+  }
+  *os << (c.runLength ? "_rle" : "_raw");
+}
 
 class PlateInMode13 : public ::testing::TestWithParam<CropCase> {};
 
@@ -96,10 +92,14 @@ TEST_P(PlateInMode13, TopLeft320By200) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, PlateInMode13,
-                         ::testing::Values(CropCase{MachineKind::Vga, {}, false},
-                                           CropCase{MachineKind::Vga, {}, true},
-                                           CropCase{MachineKind::Vesa, {"/VGA"}, false},
-                                           CropCase{MachineKind::Vesa, {"/vga"}, true}));
+                         ::testing::Values(CropCase{.kind = MachineKind::Vga, .arguments = {},
+                                                    .runLength = false},
+                                           CropCase{.kind = MachineKind::Vga, .arguments = {},
+                                                    .runLength = true},
+                                           CropCase{.kind = MachineKind::Vesa,
+                                                    .arguments = {"/VGA"}, .runLength = false},
+                                           CropCase{.kind = MachineKind::Vesa,
+                                                    .arguments = {"/vga"}, .runLength = true}));
 
 class PlanarOnPc : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "case_names.h"
 #include "picture/display/modes.h"
 #include "picture/display/rows.h"
 #include "picture/image_layout.h"
@@ -159,6 +160,10 @@ struct PlanarCase {
   std::uint16_t planeBytes;
 };
 
+void PrintTo(const PlanarCase& c, std::ostream* os) {
+  *os << c.bits << "bit_" << c.width << "wide";
+}
+
 class DrawPlanar : public ::testing::TestWithParam<PlanarCase> {};
 
 TEST_P(DrawPlanar, MasksInOrderThenAllPlanes) {
@@ -285,6 +290,10 @@ struct BankedCase {
   std::int16_t width;
   bool runLength;
 };
+
+void PrintTo(const BankedCase& c, std::ostream* os) {
+  *os << adapterName(c.kind) << "_" << c.width << (c.runLength ? "_rle" : "_raw");
+}
 
 class DrawBanked : public ::testing::TestWithParam<BankedCase> {};
 

@@ -123,9 +123,15 @@ TEST(StartUp, FadeOnlyOnVgaKindsAndDeeperThanOneBit) {
     const char* tail;
     std::int16_t bits;
     int loads;
-  } cases[] = {{" /FAD", 8, 1 + 512},     {" /FAD /PAR", 8, 1 + 512}, {" /FAD", 4, 512},
-               {" /FAD", 1, 0},            {" /FAD /EGA", 4, 0},       {" /FAD /CGA", 1, 0},
-               {" /FAD /HER", 1, 0},       {" /FAD /W00", 8, 1 + 512}, {"", 8, 1}};
+  } cases[] = {{.tail = " /FAD", .bits = 8, .loads = 1 + 512},
+               {.tail = " /FAD /PAR", .bits = 8, .loads = 1 + 512},
+               {.tail = " /FAD", .bits = 4, .loads = 512},
+               {.tail = " /FAD", .bits = 1, .loads = 0},
+               {.tail = " /FAD /EGA", .bits = 4, .loads = 0},
+               {.tail = " /FAD /CGA", .bits = 1, .loads = 0},
+               {.tail = " /FAD /HER", .bits = 1, .loads = 0},
+               {.tail = " /FAD /W00", .bits = 8, .loads = 1 + 512},
+               {.tail = "", .bits = 8, .loads = 1}};
   for (const auto& c : cases) {
     RecordingMachine machine;
     vgaBios(machine);
@@ -142,7 +148,11 @@ TEST(StartUp, KeyWaitTakesTheKeyAndReturnsToText) {
     std::uint8_t code;
     const char* tail;
     bool textMode;
-  } cases[] = {{13, "", true}, {27, "", true}, {0, "", true}, {'a', " /KEY", true}, {'A', " /DIS", false}};
+  } cases[] = {{.code = 13, .tail = "", .textMode = true},
+               {.code = 27, .tail = "", .textMode = true},
+               {.code = 0, .tail = "", .textMode = true},
+               {.code = 'a', .tail = " /KEY", .textMode = true},
+               {.code = 'A', .tail = " /DIS", .textMode = false}};
   for (const auto& c : cases) {
     RecordingMachine machine;
     vgaBios(machine);

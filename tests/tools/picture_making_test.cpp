@@ -106,9 +106,9 @@ TEST(ReduceColours, PalettesForEachDepth) {
     tools::ReduceOptions options;
     Bytes pixels;
   } cases[] = {
-      {&grey, {.bitsPerPixel = 8}, {0, 85, 170, 255}},
-      {&grey, {.bitsPerPixel = 2}, {0, 1, 2, 3}},
-      {&grey, {.bitsPerPixel = 1, .threshold = true}, {0, 0, 1, 1}},
+      {.image = &grey, .options = {.bitsPerPixel = 8}, .pixels = {0, 85, 170, 255}},
+      {.image = &grey, .options = {.bitsPerPixel = 2}, .pixels = {0, 1, 2, 3}},
+      {.image = &grey, .options = {.bitsPerPixel = 1, .threshold = true}, .pixels = {0, 0, 1, 1}},
   };
   for (const auto& c : cases) {
     const auto reduced = tools::reduceColours(*c.image, c.options);

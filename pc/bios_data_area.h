@@ -1,6 +1,7 @@
 #pragma once
-// The video fields of the BIOS data area at 0040h that the motherboard BIOS of the colour and
-// monochrome cards, and the EGA BIOS, keep for the mode they set.
+// The BIOS data area at 0040h: the fields the system BIOS keeps (equipment, memory size, the
+// timer count) and the video fields that the motherboard BIOS of the colour and monochrome cards,
+// and the EGA and VGA BIOSes, keep for the mode they set.
 #include <cstdint>
 
 #include "pc/address_space.h"
@@ -9,6 +10,7 @@ namespace pc::bios_data {
 
 inline constexpr std::uint16_t kSegment = 0x0040;
 inline constexpr std::uint16_t kEquipment = 0x10;
+inline constexpr std::uint16_t kMemoryKb = 0x13;  // KB of conventional memory
 inline constexpr std::uint16_t kVideoMode = 0x49;
 inline constexpr std::uint16_t kColumns = 0x4A;
 inline constexpr std::uint16_t kRegenBytes = 0x4C;
@@ -19,15 +21,23 @@ inline constexpr std::uint16_t kActivePage = 0x62;
 inline constexpr std::uint16_t kCrtcBase = 0x63;
 inline constexpr std::uint16_t kModeControl = 0x65;
 inline constexpr std::uint16_t kColourSelect = 0x66;
+inline constexpr std::uint16_t kTimerTicksLow = 0x6C;  // ticks since midnight, low word
+inline constexpr std::uint16_t kTimerTicksHigh = 0x6E;
+inline constexpr std::uint16_t kMidnightPassed = 0x70;
 inline constexpr std::uint16_t kRowsLessOne = 0x84;  // EGA and later
 inline constexpr std::uint16_t kCharacterHeight = 0x85;
 inline constexpr std::uint16_t kEgaInformation = 0x87;
 inline constexpr std::uint16_t kEgaSwitches = 0x88;
+inline constexpr std::uint16_t kVgaFlags = 0x89;  // VGA
+inline constexpr std::uint16_t kDisplayCombinationIndex = 0x8A;
 
 // Bits 4-5 of the equipment word: the display the system BIOS drives at power-on.
 inline constexpr std::uint16_t kEquipmentDisplayBits = 0x30;
 inline constexpr std::uint16_t kEquipmentOwnBios = 0x00;  // an EGA or later, with its own BIOS
 inline constexpr std::uint16_t kEquipmentColour80 = 0x20;
+// The equipment word at power-on: an 80 by 25 colour display, with bits 1-2 (a coprocessor and a
+// pointing device) set.
+inline constexpr std::uint16_t kEquipmentAtPowerOn = kEquipmentColour80 | 0x0006;
 inline constexpr std::uint16_t kEquipmentMonochrome = 0x30;
 
 struct VideoModeData {

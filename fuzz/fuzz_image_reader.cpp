@@ -1,30 +1,38 @@
-// mkplate's input readers over bytes as an input file, and the builder over what they accept.
+// mkplate's input readers (PNG, JPEG, PGM and PPM, told apart by their bytes) over bytes as an
+// input file, then the colour reduction and the builder over what they accept, as mkplate runs
+// them.
 #include <cstdint>
 #include <span>
+#include <string>
 
-#include "tools/pgm_reader.h"
+#include "tools/images/colour_reduction.h"
+#include "tools/images/image_reader.h"
 #include "tools/plate_builder.h"
 
 namespace {
 
-// The one place the readers are called: a reader added to mkplate is one more line here.
-bool readPicture(std::span<const std::uint8_t> file, tools::GreyPicture& picture) {
-  tools::PgmResult pgm = tools::parsePgm(file);
-  if (!pgm.ok) return false;
-  picture = std::move(pgm.picture);
-  return true;
-}
+// Pictures larger than this are refused from their headers, as a too-large picture is by
+// mkplate, so a run stays short; the readers' own limits are fuzzed all the same.
+constexpr std::size_t kMaxFuzzedPixels = 1 << 18;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  tools::GreyPicture picture;
-  if (!readPicture(std::span(data, size), picture)) return 0;
-  // The depth and encoding from the input's size, so every one of them is reached.
+  tools::ReadLimits limits;
+  limits.refuse = [](tools::ImageSize s) {
+    return static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height) > kMaxFuzzedPixels
+               ? std::string("too large to fuzz")
+               : std::string();
+  };
+  const tools::ImageResult read = tools::readImage(std::span(data, size), limits);
+  if (!read.ok) return 0;
+  // The depth, dithering and encoding from the input's size, so every one of them is reached.
   constexpr int kDepths[] = {1, 2, 3, 4, 8};
-  tools::PlateOptions options;
+  tools::ReduceOptions options;
   options.bitsPerPixel = kDepths[size % 5];
-  options.runLength = (size / 5) % 2 != 0;
-  (void)tools::buildPictureProgram(picture, options);
+  options.dither = (size / 5) % 2 != 0;
+  const tools::ReduceResult reduced = tools::reduceColours(read.image, options);
+  if (!reduced.ok) return 0;
+  (void)tools::buildPictureProgram(reduced.picture, (size / 10) % 2 != 0);
   return 0;
 }

@@ -2,8 +2,10 @@
 # Installs the Debian 12 packages that are missing, when any is.
 #   deps.sh        everything: the programs, the tests and the benchmarks
 #   deps.sh run    only what building VEXLOR needs
+#   deps.sh fuzz   everything, and clang with libFuzzer for the fuzz targets
 set -euo pipefail
 pkgs=(build-essential cmake)
+[[ ${1:-} == fuzz ]] && pkgs+=(clang libclang-rt-14-dev)
 if [[ ${1:-} != run ]]; then
   pkgs+=(pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev libsdl2-dev libpng-dev
          libjpeg62-turbo-dev libimagequant-dev libx11-dev tmux xvfb xauth

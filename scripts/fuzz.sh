@@ -9,18 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD  # the targets may change folder (fuzz_diskfile does): every path handed over is absolute
 seconds=${1:-60}
-bash scripts/deps.sh
-fuzz_pkgs=(clang libclang-rt-14-dev)
-missing=()
-for p in "${fuzz_pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing ${missing[*]}" >&2
-  SUDO=""; [[ $(id -u) -eq 0 ]] || SUDO=sudo
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
-fi
+bash scripts/deps.sh fuzz
 
 targets=(${FUZZ_TARGETS:-fuzz_diskfile fuzz_picture_program fuzz_image_reader fuzz_keys fuzz_settings})
 cmake -S . -B build-fuzz -DFUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DBUILD_BENCHMARKS=OFF \

@@ -3,7 +3,6 @@
 
 #include "pc/pc.h"
 #include "pc/machine_table.h"
-#include "pc/pc_impl.h"
 
 namespace {
 

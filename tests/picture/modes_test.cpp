@@ -5,7 +5,7 @@
 #include "picture/display/modes.h"
 #include "picture/image_layout.h"
 #include "recording_machine.h"
-#include "viewer_ptr.h"
+#include "picture/viewer.h"
 
 namespace picture_test {
 namespace {
@@ -49,7 +49,7 @@ TEST(HerculesCrtc, TextTable) {
 }
 
 TEST(BankedRowTable, MarksExactlyTheFourSplitRows) {
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   viewer->layout.screenWidth = 640;
   viewer->layout.screenHeight = 480;
   picture::buildBankedRowTable(*viewer);
@@ -76,7 +76,7 @@ TEST(VesaBankShift, WindowOverGranularity) {
                {64, 64, 0}, {4, 32, 3}, {3, 64, 0}, {0, 64, 0}, {64, 32, 0}, {128, 64, 0}};
   for (const auto& c : cases) {
     RecordingMachine machine;
-    auto viewer = makeViewer();
+    auto viewer = picture::createViewer();
     viewer->codeSegment = 0x0810;
     machine.pokeWord(0x0810, picture::kModeInfoBuffer + 4, c.granularity);
     machine.pokeWord(0x0810, picture::kModeInfoBuffer + 6, c.size);
@@ -99,7 +99,7 @@ class LinearModes : public ::testing::TestWithParam<LinearCase> {};
 TEST_P(LinearModes, GeometryAndRowTable) {
   const LinearCase& c = GetParam();
   RecordingMachine machine;
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   viewer->state.adapter = c.kind;
   ASSERT_TRUE(picture::setDisplayMode(machine, *viewer, c.kind, c.bits));
   const picture::ScreenLayout& layout = viewer->layout;
@@ -137,7 +137,7 @@ TEST(ModeSet, PaletteLoadsOnlyForDeepPictures) {
                {AdapterKind::Ega, 1, 0}, {AdapterKind::Ega, 3, 16}, {AdapterKind::Ega, 4, 16}};
   for (const auto& c : cases) {
     RecordingMachine machine;
-    auto viewer = makeViewer();
+    auto viewer = picture::createViewer();
     viewer->state.adapter = c.kind;
     ASSERT_TRUE(picture::setDisplayMode(machine, *viewer, c.kind, c.bits));
     int calls = 0;
@@ -158,7 +158,7 @@ TEST(ModeSet, RefusalsTouchNothing) {
                {AdapterKind::Vesa, 8}};  // no VESA BIOS: the info call keeps AX
   for (const auto& c : cases) {
     RecordingMachine machine;
-    auto viewer = makeViewer();
+    auto viewer = picture::createViewer();
     viewer->state.adapter = c.kind;
     EXPECT_FALSE(picture::setDisplayMode(machine, *viewer, c.kind, c.bits))
         << static_cast<int>(c.kind) << " " << c.bits;
@@ -175,7 +175,7 @@ TEST(ModeSet, ChipsetsSetTheirModeThenLoadTheDac) {
                            AdapterKind::Tseng4000, AdapterKind::Oak}) {
     RecordingMachine machine;
     machine.pokeWord(0xC000, 0x0010, 0x01CE);
-    auto viewer = makeViewer();
+    auto viewer = picture::createViewer();
     viewer->state.adapter = kind;
     ASSERT_TRUE(picture::setDisplayMode(machine, *viewer, kind, 8));
     ASSERT_GT(machine.events.size(), 2u);
@@ -206,7 +206,7 @@ void vesaBios(RecordingMachine& machine, std::uint16_t granularity, std::uint16_
 TEST(ModeSet, VesaStepsInOrder) {
   RecordingMachine machine;
   vesaBios(machine, 4, 640);
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   viewer->codeSegment = 0x0810;
   viewer->state.adapter = AdapterKind::Vesa;
   viewer->layout.currentBank = 3;
@@ -254,7 +254,7 @@ TEST(ModeSet, VesaStepsInOrder) {
 TEST(ModeSet, VesaRowsFollowTheBytesPerScanLine) {
   RecordingMachine machine;
   vesaBios(machine, 64, 1024);
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   viewer->codeSegment = 0x0810;
   viewer->state.adapter = AdapterKind::Vesa;
   ASSERT_TRUE(picture::setDisplayMode(machine, *viewer, AdapterKind::Vesa, 8));

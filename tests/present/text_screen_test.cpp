@@ -23,14 +23,13 @@ TextRun runToEnd(const std::vector<std::string>& args) {
   const std::vector<std::uint8_t> exe((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   pc::Config config;
   config.clock = pc::ClockMode::Fast;
+  const picture::ViewerPtr viewer = picture::createViewer();  // outlives the machine's timer
   pc::Pc machine(config);
   EXPECT_TRUE(machine.load(exe, args).ok);
-  picture::Viewer* viewer = picture::createViewer();
   machine.bindNative(picture::FarPtr{machine.imageSegment(), picture::kTickHandlerOffset},
-                     [&machine, viewer] { picture::tickHandler(machine, *viewer); });
+                     [&machine, &viewer] { picture::tickHandler(machine, *viewer); });
   machine.setOutput([](std::string_view) {});
   picture::runViewer(machine, *viewer);
-  picture::destroyViewer(viewer);
   return {machine.scanOut(), machine.scanOutText().value_or(pc::TextScreen{})};
 }
 

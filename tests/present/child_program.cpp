@@ -22,9 +22,11 @@ ChildProgram::ChildProgram(const std::vector<std::string>& args,
   errPath_ = stem + ".err";
   tools_test::Environment env = setEnv;
   // In a sanitizer build: the display libraries do not free everything at exit, and the programs
-  // here are timed to their end, which a leak search would lengthen. A run that sets its own
-  // options keeps them.
-  if (std::getenv("ASAN_OPTIONS") == nullptr) env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
+  // here are timed to their end, which a leak search would lengthen. The run's other options are
+  // kept; the last setting of a flag is the one that counts.
+  const char* asanOptions = std::getenv("ASAN_OPTIONS");
+  env.emplace_back("ASAN_OPTIONS",
+                   std::string(asanOptions != nullptr ? asanOptions : "") + ":detect_leaks=0");
   tools_test::ChildStart start(args, env);
   const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   const int out = ::open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -7,6 +7,7 @@
 #include <exception>
 #include <optional>
 
+#include "present/monitor_shape.h"
 #include "present/pc_keys.h"
 #include "present/terminal_picture.h"
 #include "terminal/key_decoder.h"
@@ -18,8 +19,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kFramePollMs = 33;        // about 30 looks a second at the display version
-constexpr int kTextRefreshMs = 110;     // the text cursor and blink phases
+constexpr int kFramePollMs = 33;  // about 30 looks a second at the display version
 
 std::optional<PcKey> pcKeyFor(const std::string& key) {
   if (key.size() == 1) return keyForCharacter(static_cast<std::uint8_t>(key[0]));

@@ -83,10 +83,6 @@ class Watchdog {
   std::thread thread_;
 };
 
-struct ViewerDeleter {
-  void operator()(picture::Viewer* viewer) const { picture::destroyViewer(viewer); }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -105,10 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> file =
       (data[0] & kShortFile) != 0 ? std::span<const std::uint8_t>(assembled) : input;
 
+  // The viewer's records outlive the machine: its timer thread may run the tick handler until
+  // the machine is gone.
+  picture::ViewerPtr viewer = picture::createViewer();
   pc::Pc machine(pc::Config{.kind = kind, .clock = pc::ClockMode::Fast});
   machine.setOutput([](std::string_view) {});
   if (!machine.load(file, args).ok) return 0;
-  std::unique_ptr<picture::Viewer, ViewerDeleter> viewer(picture::createViewer());
   machine.bindNative(picture::FarPtr{machine.imageSegment(), picture::kTickHandlerOffset},
                      [&machine, &viewer] { picture::tickHandler(machine, *viewer); });
   machine.closeKeys();

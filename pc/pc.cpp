@@ -208,6 +208,10 @@ const std::uint8_t* Pc::videoMemory() const { return impl_->adapter->memory(); }
 
 std::size_t Pc::videoMemorySize() const { return impl_->adapter->memorySize(); }
 
+const DisplayAdapter& Pc::adapter() const { return *impl_->adapter; }
+
+PortBus& Pc::ports() { return impl_->ports; }
+
 // --- BIOS ---------------------------------------------------------------------------------------
 
 void Pc::biosVideo(picture::Regs& r) {

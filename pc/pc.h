@@ -16,6 +16,8 @@
 namespace pc {
 
 struct TextScreen;
+class DisplayAdapter;
+class PortBus;
 
 enum class MachineKind {
   Vga,             // a VGA without a VESA BIOS
@@ -127,6 +129,10 @@ class Pc : public picture::MachineServices {
   std::uint8_t peek(std::uint32_t linear) const;
   const std::uint8_t* videoMemory() const;
   std::size_t videoMemorySize() const;
+  // The devices themselves, for tests that look at a card's registers or listen on the bus (the
+  // bus only before the program runs).
+  const DisplayAdapter& adapter() const;
+  PortBus& ports();
 
   // MachineServices
   void biosVideo(picture::Regs& r) override;
@@ -154,10 +160,8 @@ class Pc : public picture::MachineServices {
   void disableInterrupts() override;
   void enableInterrupts() override;
 
-  struct Impl;
-  Impl& impl() { return *impl_; }  // the devices, for tests
-
  private:
+  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 

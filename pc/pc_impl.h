@@ -1,5 +1,5 @@
 #pragma once
-// The parts of the emulated PC and how they are wired; tests reach them through Pc::impl().
+// The parts of the emulated PC and how they are wired.
 #include <atomic>
 #include <functional>
 #include <map>

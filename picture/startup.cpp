@@ -50,9 +50,9 @@ int endProgram(MachineServices& machine, std::uint8_t code) {
 
 }  // namespace
 
-Viewer* createViewer() { return new Viewer{}; }
+void ViewerDeleter::operator()(Viewer* viewer) const { delete viewer; }
 
-void destroyViewer(Viewer* viewer) { delete viewer; }
+ViewerPtr createViewer() { return ViewerPtr(new Viewer{}); }
 
 int runViewer(MachineServices& machine, Viewer& viewer) {
   resetViewer(viewer);

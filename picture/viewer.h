@@ -1,6 +1,7 @@
 #pragma once
 // The picture viewer: one run of the start-up sequence on a machine.
 #include <cstdint>
+#include <memory>
 
 #include "picture/display/detect.h"
 #include "picture/display/rows.h"
@@ -23,9 +24,12 @@ struct Viewer {
   DetectionWork detection;
 };
 
-// Creates and destroys the records of one run (outside the run itself).
-Viewer* createViewer();
-void destroyViewer(Viewer* viewer);
+// The records of one run, made outside the run itself.
+struct ViewerDeleter {
+  void operator()(Viewer* viewer) const;
+};
+using ViewerPtr = std::unique_ptr<Viewer, ViewerDeleter>;
+ViewerPtr createViewer();
 
 // The start-up sequence of the program whose segment prefix the machine reports. Ends through
 // dosExit; returns the exit code it ended with.

@@ -35,7 +35,7 @@ std::optional<PcKey> keypadKey(SDL_Keycode sym, bool numLock) {
   static constexpr Pad kPad[] = {
       {SDLK_KP_7, '7', scan::kHome},     {SDLK_KP_8, '8', scan::kUp},
       {SDLK_KP_9, '9', scan::kPageUp},   {SDLK_KP_4, '4', scan::kLeft},
-      {SDLK_KP_5, '5', 0x4C},            {SDLK_KP_6, '6', scan::kRight},
+      {SDLK_KP_5, '5', scan::kKeypadCentre},            {SDLK_KP_6, '6', scan::kRight},
       {SDLK_KP_1, '1', scan::kEnd},      {SDLK_KP_2, '2', scan::kDown},
       {SDLK_KP_3, '3', scan::kPageDown}, {SDLK_KP_0, '0', scan::kInsert},
       {SDLK_KP_PERIOD, '.', scan::kDelete},
@@ -43,15 +43,15 @@ std::optional<PcKey> keypadKey(SDL_Keycode sym, bool numLock) {
   for (const Pad& pad : kPad) {
     if (pad.sym != sym) continue;
     if (numLock) return PcKey{static_cast<std::uint8_t>(pad.digit), pad.scan};
-    if (pad.scan == 0x4C) return std::nullopt;
+    if (pad.scan == scan::kKeypadCentre) return std::nullopt;
     return PcKey{0, pad.scan};
   }
   switch (sym) {
-    case SDLK_KP_ENTER: return PcKey{13, 0x1C};
-    case SDLK_KP_PLUS: return PcKey{'+', 0x4E};
-    case SDLK_KP_MINUS: return PcKey{'-', 0x4A};
-    case SDLK_KP_MULTIPLY: return PcKey{'*', 0x37};
-    case SDLK_KP_DIVIDE: return PcKey{'/', 0x35};
+    case SDLK_KP_ENTER: return PcKey{13, scan::kEnter};
+    case SDLK_KP_PLUS: return PcKey{'+', scan::kKeypadPlus};
+    case SDLK_KP_MINUS: return PcKey{'-', scan::kKeypadMinus};
+    case SDLK_KP_MULTIPLY: return PcKey{'*', scan::kKeypadMultiply};
+    case SDLK_KP_DIVIDE: return PcKey{'/', scan::kKeypadDivide};
     default: return std::nullopt;
   }
 }
@@ -72,12 +72,12 @@ std::optional<PcKey> pcKeyForSdl(const SDL_Keysym& key) {
     case SDLK_RETURN: return keyForCharacter(13);
     case SDLK_ESCAPE: return keyForCharacter(27);
     case SDLK_BACKSPACE: return ctrl ? keyForCharacter(127) : keyForCharacter(8);
-    case SDLK_TAB: return shift ? PcKey{0, 0x0F} : keyForCharacter(9);
+    case SDLK_TAB: return shift ? PcKey{0, scan::kTab} : keyForCharacter(9);
     default: break;
   }
   if (sym < 0 || sym > 0x7F) return std::nullopt;
   const auto plain = static_cast<char>(sym);
-  const auto scanCode = scanForKeyCap(plain);
+  const auto scanCode = terminal::scanForKeyCap(plain);
   if (!scanCode) return std::nullopt;
   const bool letter = plain >= 'a' && plain <= 'z';
   if (alt) return PcKey{0, *scanCode};
@@ -86,7 +86,7 @@ std::optional<PcKey> pcKeyForSdl(const SDL_Keysym& key) {
     return std::nullopt;
   }
   const bool upper = letter ? (shift != caps) : shift;
-  const char typed = upper ? shiftedCharacter(plain) : plain;
+  const char typed = upper ? terminal::shiftedCharacter(plain) : plain;
   return PcKey{static_cast<std::uint8_t>(typed), *scanCode};
 }
 

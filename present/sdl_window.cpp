@@ -13,7 +13,6 @@ namespace present {
 namespace {
 
 constexpr Uint32 kFallbackFrameMs = 16;  // when the machine does not say how long its frames are
-constexpr Uint32 kTextRefreshMs = 110;  // text: the cursor and blinking characters change phase
 constexpr int kTitleAllowance = 48;  // room for the window's frame and title on the desktop
 constexpr const char* kLingerNote = " - ended: press a key or close the window";
 
@@ -221,7 +220,7 @@ WindowResult runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
     lastLook = SDL_GetTicks();
     const bool pictureReady = options.pictureReady != nullptr && options.pictureReady->load();
     const std::uint64_t version = machine.displayVersion();
-    const bool textDue = SDL_GetTicks() - lastScan >= kTextRefreshMs && machine.showsText();
+    const bool textDue = SDL_GetTicks() - lastScan >= static_cast<Uint32>(kTextRefreshMs) && machine.showsText();
     if (version != shownVersion || (pictureReady && !shownPicture) || textDue) {
       scannedAt = machine.emulatedMicros();
       frame = machine.scanOut();

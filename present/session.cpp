@@ -21,10 +21,6 @@ namespace present {
 
 namespace {
 
-struct ViewerDeleter {
-  void operator()(picture::Viewer* viewer) const { picture::destroyViewer(viewer); }
-};
-
 void complain(const SessionOptions& options, const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", options.programName.c_str(), message.c_str());
 }
@@ -96,7 +92,7 @@ int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string
 
   // The viewer's records outlive the machine: its timer thread may run the tick handler until
   // the machine is gone.
-  std::unique_ptr<picture::Viewer, ViewerDeleter> viewer(picture::createViewer());
+  picture::ViewerPtr viewer = picture::createViewer();
   pc::Pc machine(settings.machine);
   const pc::LoadResult loaded = machine.load(exe, args);
   if (!loaded.ok) {

@@ -3,7 +3,8 @@
 //   PLATE_MACHINE  vesa (default), or another name of the machine table (pc/machine_table.cpp)
 //   PLATE_DISPLAY  window (default when a display is available), terminal (default when there is
 //                  none but standard input and output are a terminal), none
-//   PLATE_SNAPSHOT FILE.png: the emulated screen when the picture's wait begins
+//   PLATE_SNAPSHOT FILE.png: the emulated screen when the picture is at its fullest (the moment
+//                  of pc::Pc::setWaitHook)
 //   PLATE_CLOCK    fast, or realtime (the default)
 #include <functional>
 #include <optional>

@@ -4,43 +4,10 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cerrno>
+#include <exception>
 
 namespace present {
-
-namespace {
-
-// The terminal as it was, for a signal that ends the program while keys are read from it.
-int gTerminalFd = -1;
-struct termios gSavedTerminal {};
-struct sigaction gOldInterrupt {}, gOldTerminate {}, gOldHangup {};
-
-extern "C" void restoreTerminalAndDie(int signal) {
-  if (gTerminalFd >= 0) ::tcsetattr(gTerminalFd, TCSANOW, &gSavedTerminal);
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
-}
-
-void catchEndingSignals(int fd, const struct termios& saved) {
-  gTerminalFd = fd;
-  gSavedTerminal = saved;
-  struct sigaction action {};
-  action.sa_handler = restoreTerminalAndDie;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(SIGINT, &action, &gOldInterrupt);
-  ::sigaction(SIGTERM, &action, &gOldTerminate);
-  ::sigaction(SIGHUP, &action, &gOldHangup);
-}
-
-void releaseEndingSignals() {
-  ::sigaction(SIGINT, &gOldInterrupt, nullptr);
-  ::sigaction(SIGTERM, &gOldTerminate, nullptr);
-  ::sigaction(SIGHUP, &gOldHangup, nullptr);
-  gTerminalFd = -1;
-}
-
-}  // namespace
 
 InputKeyReader::InputKeyReader(int fd, std::function<void(PcKey)> pushKey,
                                std::function<void()> closeKeys)
@@ -55,14 +22,12 @@ InputKeyReader::InputKeyReader(int fd, std::function<void(PcKey)> pushKey,
   if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
     stopPipe_[0] = stopPipe_[1] = -1;
   }
-  if (::isatty(fd_) && ::tcgetattr(fd_, &savedTerminal_) == 0) {
-    struct termios keys = savedTerminal_;
-    keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    keys.c_cc[VMIN] = 1;
-    keys.c_cc[VTIME] = 0;
-    catchEndingSignals(fd_, savedTerminal_);
-    terminalChanged_ = ::tcsetattr(fd_, TCSANOW, &keys) == 0;
-    if (!terminalChanged_) releaseEndingSignals();
+  if (::isatty(fd_)) {
+    try {
+      terminal_.emplace(fd_, fd_, terminal::TerminalUse::Keys);
+    } catch (const std::exception&) {
+      // Taken already, or no longer a terminal: the keys are read as they come.
+    }
   }
   thread_ = std::thread([this] { run(); });
 }
@@ -74,10 +39,7 @@ InputKeyReader::~InputKeyReader() {
     }
   }
   if (thread_.joinable()) thread_.join();
-  if (terminalChanged_ && fd_ >= 0) {
-    ::tcsetattr(fd_, TCSANOW, &savedTerminal_);
-    releaseEndingSignals();
-  }
+  terminal_.reset();
   for (int end : stopPipe_) {
     if (end >= 0) ::close(end);
   }

@@ -7,6 +7,7 @@
 #include <exception>
 #include <optional>
 
+#include "present/monitor_shape.h"
 #include "present/pc_keys.h"
 #include "present/terminal_picture.h"
 #include "terminal/key_decoder.h"
@@ -18,9 +19,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kFramePollMs = 33;        // about 30 looks a second at the display version
-constexpr int kTextRefreshMs = 110;     // the text cursor and blink phases
-constexpr auto kEscapeWait = std::chrono::milliseconds(40);
+constexpr int kFramePollMs = 33;  // about 30 looks a second at the display version
 
 std::optional<PcKey> pcKeyFor(const std::string& key) {
   if (key.size() == 1) return keyForCharacter(static_cast<std::uint8_t>(key[0]));
@@ -96,7 +95,7 @@ TerminalScreenResult runTerminalScreen(pc::Pc& machine, const std::atomic<bool>&
       if (got > 0) {
         for (ssize_t i = 0; i < got; ++i) decoder.feed(static_cast<std::uint8_t>(bytes[i]));
         escapePending = decoder.pending();
-        if (escapePending) escapeDeadline = Clock::now() + kEscapeWait;
+        if (escapePending) escapeDeadline = Clock::now() + terminal::KeyDecoder::kSequenceWait;
       } else if (got == 0 || (watch[0].revents & (POLLHUP | POLLERR)) != 0) {
         inputOpen = false;
         machine.closeKeys();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "terminal/cp437.h"
+#include "terminal/pc_keyboard.h"
 
 namespace terminal {
 namespace {
@@ -11,34 +12,26 @@ constexpr std::uint8_t kEscape = 0x1B;
 
 // The PC scan codes of Alt with a letter (either case) or a digit; 0 for any other byte.
 std::uint8_t altScanCode(std::uint8_t byte) {
-  static constexpr std::uint8_t kLetters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                                49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-  if (byte >= 'a' && byte <= 'z') return kLetters[byte - 'a'];
-  if (byte >= 'A' && byte <= 'Z') return kLetters[byte - 'A'];
-  if (byte >= '1' && byte <= '9') return static_cast<std::uint8_t>(120 + (byte - '1'));
-  if (byte == '0') return 129;
+  if (byte >= 'A' && byte <= 'Z') byte = static_cast<std::uint8_t>(byte - 'A' + 'a');
+  if (byte >= 'a' && byte <= 'z') return scanForKeyCap(static_cast<char>(byte)).value_or(0);
+  if (byte >= '1' && byte <= '9') return static_cast<std::uint8_t>(scan::kAlt1 + (byte - '1'));
+  if (byte == '0') return scan::kAlt0;
   return 0;
 }
-
-// Scan codes.
-constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
-constexpr std::uint8_t kHome = 71, kEnd = 79, kPageUp = 73, kPageDown = 81;
-constexpr std::uint8_t kInsert = 82, kDelete = 83, kShiftTab = 15, kCtrlAt = 3;
-constexpr std::uint8_t kF1 = 59, kF11 = 133, kF12 = 134;
 
 // The scan code for the final letter shared by the CSI and SS3 forms, 0 for none.
 std::uint8_t scanForLetter(std::uint8_t final) {
   switch (final) {
-    case 'A': return kUp;
-    case 'B': return kDown;
-    case 'C': return kRight;
-    case 'D': return kLeft;
-    case 'H': return kHome;
-    case 'F': return kEnd;
-    case 'P': return kF1;
-    case 'Q': return kF1 + 1;
-    case 'R': return kF1 + 2;
-    case 'S': return kF1 + 3;
+    case 'A': return scan::kUp;
+    case 'B': return scan::kDown;
+    case 'C': return scan::kRight;
+    case 'D': return scan::kLeft;
+    case 'H': return scan::kHome;
+    case 'F': return scan::kEnd;
+    case 'P': return scan::kF1;
+    case 'Q': return scan::kF1 + 1;
+    case 'R': return scan::kF1 + 2;
+    case 'S': return scan::kF1 + 3;
     default: return 0;
   }
 }
@@ -46,18 +39,18 @@ std::uint8_t scanForLetter(std::uint8_t final) {
 // The scan code for "CSI number ~" (and rxvt's $, ^ and @ endings), 0 for none.
 std::uint8_t scanForNumber(int number) {
   switch (number) {
-    case 1: case 7: return kHome;
-    case 2: return kInsert;
-    case 3: return kDelete;
-    case 4: case 8: return kEnd;
-    case 5: return kPageUp;
-    case 6: return kPageDown;
+    case 1: case 7: return scan::kHome;
+    case 2: return scan::kInsert;
+    case 3: return scan::kDelete;
+    case 4: case 8: return scan::kEnd;
+    case 5: return scan::kPageUp;
+    case 6: return scan::kPageDown;
     case 11: case 12: case 13: case 14: case 15:
-      return static_cast<std::uint8_t>(kF1 + (number - 11));
+      return static_cast<std::uint8_t>(scan::kF1 + (number - 11));
     case 17: case 18: case 19: case 20: case 21:
-      return static_cast<std::uint8_t>(kF1 + 5 + (number - 17));
-    case 23: return kF11;
-    case 24: return kF12;
+      return static_cast<std::uint8_t>(scan::kF1 + 5 + (number - 17));
+    case 23: return scan::kF11;
+    case 24: return scan::kF12;
     default: return 0;
   }
 }
@@ -83,7 +76,7 @@ void KeyDecoder::ground(std::uint8_t byte) {
   } else if (byte == '\r' || byte == '\n') {
     emit(13);
   } else if (byte == 0) {
-    emitScan(kCtrlAt);
+    emitScan(scan::kCtrlAt);
   } else if (byte < 0x80) {
     emit(byte);  // printable ASCII, Tab and the other control keys as their codes
   } else if (byte >= 0xC2 && byte <= 0xF4) {
@@ -146,7 +139,7 @@ void KeyDecoder::feed(std::uint8_t byte) {
 
     case State::LinuxFunction:
       state_ = State::Ground;
-      if (byte >= 'A' && byte <= 'E') emitScan(static_cast<std::uint8_t>(kF1 + (byte - 'A')));
+      if (byte >= 'A' && byte <= 'E') emitScan(static_cast<std::uint8_t>(scan::kF1 + (byte - 'A')));
       return;
 
     case State::Ss3:
@@ -189,7 +182,7 @@ void KeyDecoder::finishCsi(std::uint8_t final) {
     return;
   }
   if (final == 'Z') {
-    emitScan(kShiftTab);
+    emitScan(scan::kTab);  // Shift+Tab
     return;
   }
   if (std::uint8_t scan = scanForLetter(final)) emitScan(scan);

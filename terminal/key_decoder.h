@@ -3,6 +3,7 @@
 // for the cursor and function keys. Knows the CSI and SS3 forms of xterm, tmux, rxvt and the
 // Linux console (modifiers ignored), Alt with a letter or digit as its PC scan code, UTF-8 for
 // the characters of the PC set; drops whole any sequence it does not know.
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -15,6 +16,9 @@ class KeyDecoder {
   void feed(const std::string& bytes) {
     for (char c : bytes) feed(static_cast<std::uint8_t>(c));
   }
+
+  // How long a caller waits for the rest of a sequence before it calls timeOut().
+  static constexpr std::chrono::milliseconds kSequenceWait{40};
 
   // True in the middle of a sequence: the caller waits a moment for the rest, then calls
   // timeOut().

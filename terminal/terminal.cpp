@@ -40,7 +40,15 @@ termios Terminal::rawModeOf(const termios& saved) {
   return raw;
 }
 
-Terminal::Terminal(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {
+termios Terminal::keyModeOf(const termios& saved) {
+  termios keys = saved;
+  keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  return keys;
+}
+
+Terminal::Terminal(int inFd, int outFd, TerminalUse use) : inFd_(inFd), outFd_(outFd) {
   termios saved{};
   if (::tcgetattr(inFd, &saved) != 0)
     throw std::system_error(errno, std::generic_category(), "the keyboard is not a terminal");
@@ -56,7 +64,14 @@ Terminal::Terminal(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {
   wakeRead_ = wake[0];
   wakeWrite_ = wake[1];
   registerExitHandBack();
-  signals::prepare(inFd, outFd, saved, rawModeOf(saved), wakeWrite_);
+  if (use == TerminalUse::Screen) {
+    signals::prepare({.inFd = inFd, .outFd = outFd, .saved = saved, .taken = rawModeOf(saved),
+                      .takeBytes = kTakeBytes, .handBackBytes = kHandBackBytes,
+                      .wakeFd = wakeWrite_});
+  } else {
+    signals::prepare({.inFd = inFd, .outFd = outFd, .saved = saved, .taken = keyModeOf(saved),
+                      .takeBytes = {}, .handBackBytes = {}, .wakeFd = wakeWrite_});
+  }
   signals::install();
   signals::takeTerminal();
 }
@@ -74,7 +89,7 @@ void Terminal::restore() {
   if (!owned_) return;
   signals::handBackTerminal();
   signals::uninstall();
-  signals::prepare(-1, -1, termios{}, termios{}, -1);
+  signals::prepare({});
   ::close(wakeRead_);
   ::close(wakeWrite_);
   wakeRead_ = wakeWrite_ = -1;

@@ -2,7 +2,8 @@
 // The owner of the terminal: raw mode (no echo, no line editing; Ctrl-C still interrupts), the
 // alternate screen without autowrap, and the promise to hand everything back exactly as it was:
 // at the end, on an error, on interrupt, termination or hang-up, around a child program and at
-// exit. One at a time per process.
+// exit. One at a time per process. A program that only reads keys from it takes less: a key at
+// a time without echo, the screen left alone.
 #include <termios.h>
 
 #include <chrono>
@@ -17,6 +18,11 @@ inline constexpr std::string_view kTakeBytes = "\x1b[?1049h\x1b[?7l";
 // alternate screen left.
 inline constexpr std::string_view kHandBackBytes = "\x1b[0m\x1b[r\x1b[?7h\x1b[?25h\x1b[?1049l";
 
+enum class TerminalUse {
+  Screen,  // raw keys, and the alternate screen taken with kTakeBytes
+  Keys,    // keys only: the modes of keyModeOf, no bytes sent
+};
+
 struct WindowSize {
   int columns = 0;
   int rows = 0;
@@ -25,8 +31,8 @@ struct WindowSize {
 class Terminal {
  public:
   // Takes the terminal whose keys come from `inFd` and whose screen is `outFd`. Throws
-  // std::system_error when `inFd` is not a terminal.
-  Terminal(int inFd, int outFd);
+  // std::system_error when `inFd` is not a terminal, std::logic_error when it is already taken.
+  Terminal(int inFd, int outFd, TerminalUse use = TerminalUse::Screen);
   ~Terminal();
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -54,6 +60,9 @@ class Terminal {
   // The raw mode made from the terminal's own: no echo, no canonical input, no flow control, no
   // translation of carriage returns; signals kept; reads return from the first byte.
   static termios rawModeOf(const termios& saved);
+  // The key mode made from it: only echo and canonical input off; reads return from the first
+  // byte.
+  static termios keyModeOf(const termios& saved);
 
  private:
   int inFd_;

@@ -14,7 +14,7 @@ namespace terminal {
 
 class TerminalKeys : public readout::KeySource {
  public:
-  static constexpr std::chrono::milliseconds kEscapeWait{40};
+  static constexpr std::chrono::milliseconds kEscapeWait = KeyDecoder::kSequenceWait;
 
   // `wakeFd` (or -1) is watched as well; when it turns readable `onWake` runs (a redraw).
   explicit TerminalKeys(int inFd, int wakeFd = -1, std::function<void()> onWake = {},

@@ -8,17 +8,12 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "terminal/terminal.h"
 #include "terminal/terminal_output.h"
 
 namespace terminal::signals {
 namespace {
 
-int gInFd = -1;
-int gOutFd = -1;
-int gWakeFd = -1;
-termios gSaved{};
-termios gRaw{};
+Prepared gTerminal;
 volatile sig_atomic_t gTaken = 0;
 
 void onEndingSignal(int signal);
@@ -134,7 +129,7 @@ void onContinue(int) {
   const int savedErrno = errno;
   if (gTaken != 0) {
     // Whoever had the terminal meanwhile may have changed its modes.
-    ::tcsetattr(gInFd, TCSANOW, &gRaw);
+    ::tcsetattr(gTerminal.inFd, TCSANOW, &gTerminal.taken);
     requestRedraw();
   }
   errno = savedErrno;
@@ -148,13 +143,7 @@ void onWindowChange(int) {
 
 }  // namespace
 
-void prepare(int inFd, int outFd, const termios& saved, const termios& raw, int wakeFd) {
-  gInFd = inFd;
-  gOutFd = outFd;
-  gSaved = saved;
-  gRaw = raw;
-  gWakeFd = wakeFd;
-}
+void prepare(const Prepared& prepared) { gTerminal = prepared; }
 
 void install() {
   if (gInstalled) return;
@@ -187,26 +176,26 @@ void uninstall() {
 }
 
 void takeTerminal() noexcept {
-  if (gTaken != 0 || gInFd < 0) return;
-  ::tcsetattr(gInFd, TCSANOW, &gRaw);
-  writeAll(gOutFd, kTakeBytes.data(), kTakeBytes.size());
+  if (gTaken != 0 || gTerminal.inFd < 0) return;
+  ::tcsetattr(gTerminal.inFd, TCSANOW, &gTerminal.taken);
+  writeAll(gTerminal.outFd, gTerminal.takeBytes.data(), gTerminal.takeBytes.size());
   gTaken = 1;
 }
 
 void handBackTerminal() noexcept {
-  if (gTaken == 0 || gInFd < 0) return;
+  if (gTaken == 0 || gTerminal.inFd < 0) return;
   gTaken = 0;
   const int savedErrno = errno;
-  writeAll(gOutFd, kHandBackBytes.data(), kHandBackBytes.size());
-  ::tcsetattr(gInFd, TCSANOW, &gSaved);
+  writeAll(gTerminal.outFd, gTerminal.handBackBytes.data(), gTerminal.handBackBytes.size());
+  ::tcsetattr(gTerminal.inFd, TCSANOW, &gTerminal.saved);
   errno = savedErrno;
 }
 
 void requestRedraw() noexcept {
-  if (gWakeFd < 0) return;
+  if (gTerminal.wakeFd < 0) return;
   const char byte = 'r';
   // A full pipe already holds a request: nothing is lost when this write is refused.
-  [[maybe_unused]] const ssize_t written = ::write(gWakeFd, &byte, 1);
+  [[maybe_unused]] const ssize_t written = ::write(gTerminal.wakeFd, &byte, 1);
 }
 
 }  // namespace terminal::signals

@@ -4,11 +4,23 @@
 // does is async-signal-safe: write(), tcsetattr(), sigaction(), raise().
 #include <termios.h>
 
+#include <string_view>
+
 namespace terminal::signals {
 
-// What the handlers work with: the terminal's descriptors, its modes before and while taken, and
-// the write end of the pipe that wakes the program for a redraw (-1 for none).
-void prepare(int inFd, int outFd, const termios& saved, const termios& raw, int wakeFd);
+// What the handlers work with: the terminal's descriptors, its modes before and while taken, the
+// bytes sent on taking it and on handing it back (static text), and the write end of the pipe
+// that wakes the program for a redraw. The defaults: no terminal.
+struct Prepared {
+  int inFd = -1;
+  int outFd = -1;
+  termios saved{};
+  termios taken{};
+  std::string_view takeBytes;
+  std::string_view handBackBytes;
+  int wakeFd = -1;
+};
+void prepare(const Prepared& prepared);
 
 // Installs the handlers: interrupt, quit, termination and hang-up, and the crashes (a bad memory
 // access, a bus error, an arithmetic fault, an illegal instruction, an abort) hand the terminal
@@ -21,7 +33,7 @@ void install();
 // still ours (one installed since by someone else stays).
 void uninstall();
 
-// Sends the prepared take-over bytes and sets the raw mode / sends the hand-back bytes and sets
+// Sends the prepared take-over bytes and sets the taken mode / sends the hand-back bytes and sets
 // the saved mode. Both only act when the terminal is not already in that state.
 void takeTerminal() noexcept;
 void handBackTerminal() noexcept;

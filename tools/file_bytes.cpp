@@ -11,42 +11,10 @@
 namespace tools {
 
 namespace {
+
 std::string systemError(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
 }
-}  // namespace
-
-std::vector<std::uint8_t> readFileBytes(const std::string& path, std::string& error) {
-  std::vector<std::uint8_t> bytes;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = systemError("cannot open", path);
-    return bytes;
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    error = "cannot read " + path + ": it is a directory";
-    return bytes;
-  }
-  std::uint8_t buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      error = systemError("cannot read", path);
-      ::close(fd);
-      return {};
-    }
-    if (got == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + got);
-  }
-  ::close(fd);
-  error.clear();
-  return bytes;
-}
-
-namespace {
 
 constexpr int kMostLinkHops = 40;
 

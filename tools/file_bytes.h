@@ -1,14 +1,10 @@
 #pragma once
-// Whole-file reads and all-or-nothing writes for the command-line tools.
+// All-or-nothing file writes for the command-line tools.
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace tools {
-
-// Reads a whole file; on failure `error` says why and the result is empty.
-std::vector<std::uint8_t> readFileBytes(const std::string& path, std::string& error);
 
 // Writes a regular file (or a new one) through a temporary file beside it, renamed into place,
 // so that it is either the complete new file or left as it was. A symbolic link is followed and

@@ -27,10 +27,6 @@ std::vector<std::uint8_t> plate1() {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct ViewerDeleter {
-  void operator()(picture::Viewer* viewer) const { picture::destroyViewer(viewer); }
-};
-
 struct BenchMachine {
   pc::MachineKind kind;
   picture::AdapterKind found;  // what detection finds there
@@ -51,7 +47,7 @@ constexpr int kTseng = 4;
 // sequence does it.
 struct ReadyViewer {
   pc::Pc machine;
-  std::unique_ptr<picture::Viewer, ViewerDeleter> viewer{picture::createViewer()};
+  picture::ViewerPtr viewer = picture::createViewer();
   bool ok = false;
 
   explicit ReadyViewer(const BenchMachine& which) : machine(pc::Config{which.kind, pc::ClockMode::Fast}) {

@@ -8,7 +8,6 @@
 #include "machine_helpers.h"
 #include "pc/adapters/hercules.h"
 #include "pc/adapters/vga.h"
-#include "pc/pc_impl.h"
 
 namespace {
 
@@ -289,7 +288,7 @@ TEST(EgaReadBack, AttributesMiscAndTheColourTableCannotBeRead) {
 
 TEST(EgaReadBack, IndexesBeyondTheEgasKeepNothing) {
   pc::Pc machine(fast(MachineKind::Ega));
-  auto& ega = dynamic_cast<pc::Vga&>(*machine.impl().adapter);
+  const auto& ega = dynamic_cast<const pc::Vga&>(machine.adapter());
   for (std::uint8_t index : {std::uint8_t{0x14}, std::uint8_t{0x16}}) {
     machine.portIn8(0x3DA);
     machine.portOut8(0x3C0, static_cast<std::uint8_t>(0x20 | index));
@@ -368,7 +367,7 @@ TEST_P(TextCellColours, FollowTheCardsAttributeRules) {
   const pc::Frame frame = machine.scanOut();
   EXPECT_EQ(pixel(frame, 2 * cellWidth + 4, cellHeight + cellHeight / 2), c.foreground);
   EXPECT_EQ(pixel(frame, 3 * cellWidth, cellHeight), c.background);
-  const auto text = machine.impl().adapter->capture()->textScreen();
+  const auto text = machine.scanOutText();
   ASSERT_TRUE(text.has_value());
   EXPECT_TRUE(text->cursor.enabled);
   EXPECT_EQ(text->cursor.row, 0);

@@ -4,7 +4,6 @@
 #include "machine_helpers.h"
 #include "pc/machine_table.h"
 #include "pc/pc.h"
-#include "pc/pc_impl.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "picture/display/modes.h"
 #include "picture/image_layout.h"
 #include "recording_machine.h"
-#include "viewer_ptr.h"
+#include "picture/viewer.h"
 
 namespace picture_test {
 namespace {
@@ -29,7 +29,7 @@ class BankSequences : public ::testing::TestWithParam<BankCase> {};
 TEST_P(BankSequences, ProgramOnceThenNotAgain) {
   const BankCase& c = GetParam();
   RecordingMachine machine;
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   viewer->state.adapter = c.kind;
   viewer->layout.atiExtendedPort = 0x01CE;
   for (std::uint8_t v : c.inputs) {
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SelectBank, FirstCallAfterModeSetProgramsEvenBankZero) {
   RecordingMachine machine;
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   viewer->state.adapter = AdapterKind::Oak;
   machine.video = [](RecordingMachine&, picture::Regs&) {};
   ASSERT_TRUE(picture::setDisplayMode(machine, *viewer, AdapterKind::Oak, 8));
@@ -108,7 +108,7 @@ class VesaBanks : public ::testing::TestWithParam<VesaWindow> {};
 TEST_P(VesaBanks, PositionThroughWindowFunctionOrBios) {
   const VesaWindow& c = GetParam();
   RecordingMachine machine;
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   viewer->state.adapter = AdapterKind::Vesa;
   viewer->codeSegment = 0x0810;
   machine.pokeWord(0x0810, picture::kModeInfoBuffer + 4, c.granularity);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "pc/adapters/hercules.h"
-#include "pc/pc_impl.h"
 #include "pc_session.h"
 #include "picture/display/detect.h"
 #include "picture/display/modes.h"
@@ -202,7 +201,7 @@ SpiedRun runSpied(MachineKind kind, std::span<const std::uint8_t> exe,
   run.machine->setOutput([](std::string_view) {});
   PortSpy spy(*run.machine, ports);
   run.machine->pushKey(kEnter.code, kEnter.scan);
-  ViewerPtr viewer = makeViewer();
+  auto viewer = picture::createViewer();
   run.returned = picture::runViewer(*run.machine, *viewer);
   run.accesses = spy.accesses;
   return run;
@@ -273,7 +272,7 @@ TEST(ReturnToText, HerculesFillsSixteenKilobytesReloadsTheTextCrtcAndSetsMode7) 
   }
   EXPECT_EQ(machine.readWord(0xB000, 0x4000), 0x0000);  // the picture's clearing, beyond the fill
   EXPECT_EQ(currentVideoMode(machine), 0x07);
-  const auto& card = dynamic_cast<const pc::Hercules&>(*machine.impl().adapter);
+  const auto& card = dynamic_cast<const pc::Hercules&>(machine.adapter());
   EXPECT_EQ(card.configuration(), 0x00);
   EXPECT_EQ(card.modeControl(), 0x29);  // text, video on, blink: the BIOS mode set
   const pc::Frame frame = machine.scanOut();

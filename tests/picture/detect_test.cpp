@@ -9,7 +9,7 @@
 #include "picture/display/detect.h"
 #include "picture/image_layout.h"
 #include "recording_machine.h"
-#include "viewer_ptr.h"
+#include "picture/viewer.h"
 
 namespace picture_test {
 namespace {
@@ -33,7 +33,7 @@ TEST(FirstStage, FunctionalityCallMeansVga) {
   machine.video = [](RecordingMachine&, picture::Regs& r) {
     if (r.ax == 0x1B00) r.ax = 0x001B;
   };
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   viewer->codeSegment = 0x0810;
   picture::detectAdapter(machine, *viewer);
   EXPECT_EQ(viewer->state.adapter, AdapterKind::Vga);
@@ -46,7 +46,7 @@ TEST(FirstStage, FunctionalityCallMeansVga) {
 
 TEST(FirstStage, RamAtA000MeansEga) {
   RecordingMachine machine;
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   picture::detectAdapter(machine, *viewer);
   EXPECT_EQ(viewer->state.adapter, AdapterKind::Ega);
   // The 32 bytes written are left as the test wrote them.
@@ -104,7 +104,7 @@ TEST_P(FirstStageFinds, TheClassOfCard) {
   } else {
     RecordingMachine machine;
     std::get<Script>(c.machine)(machine);
-    auto viewer = makeViewer();
+    auto viewer = picture::createViewer();
     picture::detectAdapter(machine, *viewer);
     EXPECT_EQ(viewer->state.adapter, c.found);
   }
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Hercules, PollsUntilATickBoundary) {
   // The same tick for both reads keeps the test going; a changed tick ends it false.
   RecordingMachine machine;
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   machine.ticksStep = 0;
   machine.portInputs[0x3BA] = {0x00, 0x00, 0x00, 0x80};
   EXPECT_TRUE(picture::probeHercules(machine, *viewer));
@@ -158,7 +158,7 @@ TEST(Tseng, ProbeSequenceOnAColourTsengChip) {
   machine.portInputs[0x3CC] = {0x01};
   machine.portInputs[0x3C1] = {0xEE, 0x20, 0x30};  // (the word read's high byte) V, then R
   machine.portInputs[0x3D5] = {0x05, 0x0A};  // and so does CRTC 33h
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   EXPECT_TRUE(picture::probeTseng(machine, *viewer));
   const std::vector<Event> expected{
       in8(0x3CC),  delay(), out8(0x3BF, 0x03), delay(), out8(0x3D8, 0xA0), delay(),
@@ -177,7 +177,7 @@ TEST(Tseng, MonochromePortsAndAFixedAttributeBit) {
   RecordingMachine machine;
   machine.portInputs[0x3CC] = {0x00};
   machine.portInputs[0x3C1] = {0xEE, 0x04, 0x04};
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   EXPECT_FALSE(picture::probeTseng(machine, *viewer));
   const std::vector<Event> events = machine.portEvents();
   EXPECT_EQ(events[4], out8(0x3B8, 0xA0));
@@ -192,7 +192,7 @@ TEST(Tseng, CrtcNibbleThatDoesNotChangeMeansVga) {
   machine.portInputs[0x3CC] = {0x01};
   machine.portInputs[0x3C1] = {0xEE, 0x00, 0x10};
   machine.portInputs[0x3D5] = {0x35, 0x65};  // only the high nibble differs
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   EXPECT_FALSE(picture::probeTseng(machine, *viewer));
 }
 
@@ -231,7 +231,7 @@ TEST_P(SuperVgaStage, FirstMatchDecides) {
   machine.portInputs[0x3CC] = {0x01};
   machine.portInputs[0x3C1] = {0xEE, 0x00, static_cast<std::uint8_t>(c.tseng ? 0x10 : 0x00)};
   machine.portInputs[0x3D5] = {0x00, static_cast<std::uint8_t>(c.tseng ? 0x0F : 0x00)};
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   viewer->codeSegment = 0x0810;
   EXPECT_EQ(picture::detectSuperVga(machine, *viewer), c.expected);
   EXPECT_EQ(viewer->state.adapter, AdapterKind::None);  // the caller stores the result
@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SuperVgaStage, TridentVersion2ProbesNoFurther) {
   RecordingMachine machine;
   machine.portInputs[0x3C5] = {0x02};
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   EXPECT_EQ(picture::detectSuperVga(machine, *viewer), AdapterKind::Vga);
   EXPECT_EQ(describe(machine.portEvents()),
             describe(std::vector<Event>{out8(0x3C4, 0x0B), delay(), in8(0x3C5)}));
@@ -300,7 +300,7 @@ TEST(SuperVgaStage, ModeListWithoutEndIsGivenUp) {
     m.pokeWord(r.es, static_cast<std::uint16_t>(r.di + 16), 0x5000);  // a segment of zeros
     r.ax = 0x004F;
   };
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   EXPECT_FALSE(picture::probeVesa(machine, *viewer));
 }
 

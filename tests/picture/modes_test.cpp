@@ -6,7 +6,7 @@
 #include "picture/display/modes.h"
 #include "picture/image_layout.h"
 #include "recording_machine.h"
-#include "viewer_ptr.h"
+#include "picture/viewer.h"
 
 namespace picture_test {
 namespace {
@@ -50,7 +50,7 @@ TEST(HerculesCrtc, TextTable) {
 }
 
 TEST(BankedRowTable, MarksExactlyTheFourSplitRows) {
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   viewer->layout.screenWidth = 640;
   viewer->layout.screenHeight = 480;
   picture::buildBankedRowTable(*viewer);
@@ -87,7 +87,7 @@ TEST(VesaBankShift, WindowOverGranularity) {
                {.granularity = 128, .size = 64, .shift = 0}};
   for (const auto& c : cases) {
     RecordingMachine machine;
-    auto viewer = makeViewer();
+    auto viewer = picture::createViewer();
     viewer->codeSegment = 0x0810;
     machine.pokeWord(0x0810, picture::kModeInfoBuffer + 4, c.granularity);
     machine.pokeWord(0x0810, picture::kModeInfoBuffer + 6, c.size);
@@ -114,7 +114,7 @@ class LinearModes : public ::testing::TestWithParam<LinearCase> {};
 TEST_P(LinearModes, GeometryAndRowTable) {
   const LinearCase& c = GetParam();
   RecordingMachine machine;
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   viewer->state.adapter = c.kind;
   ASSERT_TRUE(picture::setDisplayMode(machine, *viewer, c.kind, c.bits));
   const picture::ScreenLayout& layout = viewer->layout;
@@ -166,7 +166,7 @@ TEST(ModeSet, PaletteLoadsOnlyForDeepPictures) {
                {.kind = AdapterKind::Ega, .bits = 4, .paletteCalls = 16}};
   for (const auto& c : cases) {
     RecordingMachine machine;
-    auto viewer = makeViewer();
+    auto viewer = picture::createViewer();
     viewer->state.adapter = c.kind;
     ASSERT_TRUE(picture::setDisplayMode(machine, *viewer, c.kind, c.bits));
     int calls = 0;
@@ -193,7 +193,7 @@ TEST(ModeSet, RefusalsTouchNothing) {
                {.kind = AdapterKind::Vesa, .bits = 8}};  // no VESA BIOS: the info call keeps AX
   for (const auto& c : cases) {
     RecordingMachine machine;
-    auto viewer = makeViewer();
+    auto viewer = picture::createViewer();
     viewer->state.adapter = c.kind;
     EXPECT_FALSE(picture::setDisplayMode(machine, *viewer, c.kind, c.bits))
         << static_cast<int>(c.kind) << " " << c.bits;
@@ -210,7 +210,7 @@ TEST(ModeSet, ChipsetsSetTheirModeThenLoadTheDac) {
                            AdapterKind::Tseng4000, AdapterKind::Oak}) {
     RecordingMachine machine;
     machine.pokeWord(0xC000, 0x0010, 0x01CE);
-    auto viewer = makeViewer();
+    auto viewer = picture::createViewer();
     viewer->state.adapter = kind;
     ASSERT_TRUE(picture::setDisplayMode(machine, *viewer, kind, 8));
     ASSERT_GT(machine.events.size(), 2u);
@@ -241,7 +241,7 @@ void vesaBios(RecordingMachine& machine, std::uint16_t granularity, std::uint16_
 TEST(ModeSet, VesaStepsInOrder) {
   RecordingMachine machine;
   vesaBios(machine, 4, 640);
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   viewer->codeSegment = 0x0810;
   viewer->state.adapter = AdapterKind::Vesa;
   viewer->layout.currentBank = 3;
@@ -289,7 +289,7 @@ TEST(ModeSet, VesaStepsInOrder) {
 TEST(ModeSet, VesaRowsFollowTheBytesPerScanLine) {
   RecordingMachine machine;
   vesaBios(machine, 64, 1024);
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   viewer->codeSegment = 0x0810;
   viewer->state.adapter = AdapterKind::Vesa;
   ASSERT_TRUE(picture::setDisplayMode(machine, *viewer, AdapterKind::Vesa, 8));

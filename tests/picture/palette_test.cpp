@@ -5,7 +5,7 @@
 
 #include "picture/display/palette.h"
 #include "recording_machine.h"
-#include "viewer_ptr.h"
+#include "picture/viewer.h"
 
 namespace picture_test {
 namespace {
@@ -46,7 +46,7 @@ std::vector<picture::Regs> videoCalls(const RecordingMachine& machine) {
 
 TEST(Palette16, EgaUsesThePictureColoursEvenWhenFading) {
   RecordingMachine machine;
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   viewer->state.adapter = AdapterKind::Ega;
   viewer->state.fade = 0xFF;
   for (int i = 0; i < 16; ++i) {
@@ -67,7 +67,7 @@ TEST(Palette16, EgaUsesThePictureColoursEvenWhenFading) {
 TEST(Palette16, VgaSetsSixteenDacRegistersThenTheAttributePalette) {
   for (bool fading : {false, true}) {
     RecordingMachine machine;
-    auto viewer = makeViewer();
+    auto viewer = picture::createViewer();
     viewer->state.adapter = AdapterKind::Vga;
     viewer->state.fade = fading ? 0xFF : 0;
     for (int b = 0; b < 768; ++b) viewer->header.palette[b] = static_cast<std::uint8_t>(255 - b % 256);
@@ -132,7 +132,7 @@ void randomPalette(picture::Viewer& viewer, unsigned seed) {
 
 TEST(Dac256, IndexBeforeEveryEntryAndSixBitValues) {
   RecordingMachine machine;
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   randomPalette(*viewer, 7);
   picture::loadDac256(machine, *viewer);
   const auto all = loads(machine);
@@ -157,7 +157,7 @@ TEST(Fades, LoadCountsAndPortWritesPerDepth) {
   for (const auto& c : cases) {
     for (bool in : {true, false}) {
       RecordingMachine machine;
-      auto viewer = makeViewer();
+      auto viewer = picture::createViewer();
       viewer->header.bitsPerPixel = c.bits;
       viewer->state.fade = 0xFF;
       randomPalette(*viewer, 11);
@@ -185,13 +185,13 @@ TEST(Fades, LoadCountsAndPortWritesPerDepth) {
 
 TEST(Fades, InRisesFromBlackToThePlainLoad) {
   RecordingMachine plain;
-  auto reference = makeViewer();
+  auto reference = picture::createViewer();
   randomPalette(*reference, 3);
   picture::loadDac256(plain, *reference);
   const Load expected = loads(plain).front();
 
   RecordingMachine machine;
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   randomPalette(*viewer, 3);
   viewer->header.bitsPerPixel = 8;
   viewer->state.fade = 0xFF;
@@ -210,7 +210,7 @@ TEST(Fades, InRisesFromBlackToThePlainLoad) {
 
 TEST(Fades, OutFallsFromThePaletteToBlack) {
   RecordingMachine machine;
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   randomPalette(*viewer, 5);
   viewer->header.bitsPerPixel = 8;
   viewer->state.fade = 0xFF;
@@ -225,7 +225,7 @@ TEST(Fades, OutFallsFromThePaletteToBlack) {
 
 TEST(Fades, WorkingPaletteFeedsTheLoadsOnlyWhenFading) {
   RecordingMachine machine;
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   randomPalette(*viewer, 9);
   viewer->state.fade = 0xFF;
   picture::loadDac256(machine, *viewer);

@@ -16,7 +16,7 @@ PcRun runOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe,
               bool closeKeys) {
   PcRun run;
   run.machine = std::make_unique<pc::Pc>(pc_test::fast(kind));
-  run.viewer = makeViewer();
+  run.viewer = picture::createViewer();
   const pc::LoadResult loaded = run.machine->load(exe, arguments);
   if (!loaded.ok) throw std::runtime_error("load: " + loaded.error);
   auto output = std::make_shared<std::string>();
@@ -52,7 +52,7 @@ PcRun runOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe,
 LoadedViewer loadOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe) {
   LoadedViewer loaded;
   loaded.machine = std::make_unique<pc::Pc>(pc_test::fast(kind));
-  loaded.viewer = makeViewer();
+  loaded.viewer = picture::createViewer();
   const pc::LoadResult result = loaded.machine->load(exe, {});
   if (!result.ok) throw std::runtime_error("load: " + result.error);
   picture::Viewer& viewer = *loaded.viewer;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "pc/pc.h"
+#include "picture/viewer.h"
 #include "tools/plate_builder.h"
-#include "viewer_ptr.h"
 
 namespace picture_test {
 
@@ -17,9 +17,11 @@ struct PcKey {
   std::uint8_t scan;
 };
 
+// The viewer comes first, to outlive the machine: its timer thread may run the tick handler
+// until the machine is gone.
 struct PcRun {
+  picture::ViewerPtr viewer;
   std::unique_ptr<pc::Pc> machine;
-  ViewerPtr viewer;
   int returned = -1;
   std::string output;
   int handlerCalls = 0;
@@ -37,8 +39,8 @@ PcRun runOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe,
 // A machine with the program loaded and its picture header read into the viewer, for tests that
 // take the start-up steps one at a time.
 struct LoadedViewer {
+  picture::ViewerPtr viewer;
   std::unique_ptr<pc::Pc> machine;
-  ViewerPtr viewer;
 };
 LoadedViewer loadOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe);
 

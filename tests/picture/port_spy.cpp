@@ -1,11 +1,9 @@
 #include "port_spy.h"
 
-#include "pc/pc_impl.h"
-
 namespace picture_test {
 
 PortSpy::PortSpy(pc::Pc& machine, std::initializer_list<std::uint16_t> ports) {
-  pc::PortBus& bus = machine.impl().ports;
+  pc::PortBus& bus = machine.ports();
   for (std::uint16_t port : ports) {
     devices_[port] = bus.claimant(port);
     bus.claim(port, *this);

@@ -9,7 +9,7 @@
 #include "picture/image_layout.h"
 #include "recording_machine.h"
 #include "test_picture.h"
-#include "viewer_ptr.h"
+#include "picture/viewer.h"
 
 namespace picture_test {
 namespace {
@@ -21,9 +21,10 @@ constexpr std::uint16_t kImage = 0x0810;  // the scripted machine's PSP + 10h
 
 // A viewer whose header and layout come from a picture loaded into the scripted machine, with
 // the mode already set.
-ViewerPtr prepared(RecordingMachine& machine, const TestPicture& picture, AdapterKind kind) {
+picture::ViewerPtr prepared(RecordingMachine& machine, const TestPicture& picture,
+                            AdapterKind kind) {
   loadInto(machine, picture, "");
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   viewer->codeSegment = kImage;
   picture::readPictureHeader(machine, kImage, viewer->header);
   viewer->header.dataOffset = picture::kRowsOffset;
@@ -53,7 +54,7 @@ TEST_P(Decode, StoresCountsAndConsumes) {
   const DecodeCase& c = GetParam();
   RecordingMachine machine;
   machine.poke(0x2000, 0x0008, c.codes);
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   viewer->cursor.storeLength = c.storeLength;
   viewer->cursor.decodedLength = c.decodedLength;
   viewer->cursor.sourceStride = 0;

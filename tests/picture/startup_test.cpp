@@ -9,7 +9,6 @@
 #include "picture/viewer.h"
 #include "recording_machine.h"
 #include "test_picture.h"
-#include "viewer_ptr.h"
 
 namespace picture_test {
 namespace {
@@ -54,7 +53,7 @@ TEST_P(StartUp, ExitCodeOutputAndMode) {
   c.bios(machine);
   loadInto(machine, pictureOf(c.bits, c.width, c.height), c.tail);
   machine.keys.push_back({true, 13, 0x1C});
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   EXPECT_EQ(picture::runViewer(machine, *viewer), c.exitCode);
   ASSERT_TRUE(machine.exitCode.has_value());
   EXPECT_EQ(*machine.exitCode, c.exitCode);
@@ -106,7 +105,7 @@ TEST(StartUp, StoredDataOffsetIsReplaced) {
   p.rows = {1, 2, 3, 4, 5, 6, 7, 8};
   loadInto(machine, p, " /W00");
   machine.pokeWord(0x0810, 0x0009, 0x1234);
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   picture::runViewer(machine, *viewer);
   EXPECT_EQ(machine.peekWord(0x0810, 0x0009), 0x2960);
   EXPECT_EQ(machine.memory[0xA0000 + 320], 5);
@@ -137,7 +136,7 @@ TEST(StartUp, FadeOnlyOnVgaKindsAndDeeperThanOneBit) {
     vgaBios(machine);
     loadInto(machine, pictureOf(c.bits, 64, 16), c.tail);
     machine.keys.push_back({true, 27, 1});
-    auto viewer = makeViewer();
+    auto viewer = picture::createViewer();
     EXPECT_EQ(picture::runViewer(machine, *viewer), std::string(c.tail).find("/W00") == std::string::npos ? 27 : 0);
     EXPECT_EQ(countPelMaskWrites(machine), c.loads) << c.tail << " " << c.bits;
   }
@@ -158,7 +157,7 @@ TEST(StartUp, KeyWaitTakesTheKeyAndReturnsToText) {
     vgaBios(machine);
     loadInto(machine, pictureOf(8, 64, 16), c.tail);
     machine.keys.push_back({true, c.code, 0x3B});
-    auto viewer = makeViewer();
+    auto viewer = picture::createViewer();
     EXPECT_EQ(picture::runViewer(machine, *viewer), c.code);
     EXPECT_TRUE(machine.keys.empty());
     int textSets = 0;
@@ -173,7 +172,7 @@ TEST(StartUp, HerculesGoesBackToMonochromeText) {
   RecordingMachine machine;
   vgaBios(machine);
   loadInto(machine, pictureOf(1, 720, 348), " /HER /W00");
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   EXPECT_EQ(picture::runViewer(machine, *viewer), 0);
   std::vector<Event> tail(machine.events.end() - 32, machine.events.end());
   EXPECT_EQ(tail[0], out8(0x3BF, 0x00));

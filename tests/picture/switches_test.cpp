@@ -7,7 +7,6 @@
 #include "picture/switches.h"
 #include "picture/viewer.h"
 #include "recording_machine.h"
-#include "viewer_ptr.h"
 
 namespace picture_test {
 namespace {
@@ -33,7 +32,7 @@ TEST_P(SwitchTable, SetsTheRunState) {
   const TailCase& c = GetParam();
   RecordingMachine machine;
   machine.setCommandTail(c.tail);
-  ViewerPtr viewer(picture::createViewer());
+  auto viewer = picture::createViewer();
   viewer->header.bitsPerPixel = c.bits;
   viewer->state.adapter = AdapterKind::Cga;  // the parser starts from None itself
 
@@ -141,7 +140,7 @@ TEST(Switches, SwitchInTheLastThreeCharactersReadsPastTheLength) {
   RecordingMachine machine;
   machine.setCommandTail(" /W7");
   machine.memory[RecordingMachine::linear(machine.psp, 0x80)] = 3;
-  ViewerPtr viewer(picture::createViewer());
+  auto viewer = picture::createViewer();
   viewer->header.bitsPerPixel = 8;
   picture::parseSwitches(machine, *viewer);
   EXPECT_EQ(viewer->state.waitSeconds, 7);
@@ -159,7 +158,7 @@ class EndingSwitches : public ::testing::TestWithParam<EndingCase> {};
 TEST_P(EndingSwitches, PrintAndEndWithZero) {
   RecordingMachine machine;
   machine.setCommandTail(GetParam().tail);
-  ViewerPtr viewer(picture::createViewer());
+  auto viewer = picture::createViewer();
   viewer->header.bitsPerPixel = 8;
   EXPECT_EQ(picture::parseSwitches(machine, *viewer), SwitchOutcome::ProgramEnded);
   ASSERT_TRUE(machine.exitCode.has_value());

@@ -8,7 +8,6 @@
 #include "picture/viewer.h"
 #include "picture/wait.h"
 #include "recording_machine.h"
-#include "viewer_ptr.h"
 
 namespace picture_test {
 namespace {
@@ -26,7 +25,7 @@ TEST(TickHandler, CountsDownAndSeesKeysOnlyWithTheKeySwitch) {
   for (const auto& c : cases) {
     RecordingMachine machine;
     if (c.keyWaiting) machine.keys.push_back({true, 'A', 0x1E});
-    auto viewer = makeViewer();
+    auto viewer = picture::createViewer();
     viewer->state.tickCountdown = c.countdown;
     viewer->state.keyEndsWait = c.keyEndsWait ? 0xFFFF : 0;
     picture::tickHandler(machine, *viewer);
@@ -84,7 +83,7 @@ TEST(TimedWait, InstallsWaitsAndRestoresTheVector) {
   for (bool keyEndsWait : {false, true}) {
     RecordingMachine machine;
     machine.keys.push_back({true, 'x', 0x2D});
-    auto viewer = makeViewer();
+    auto viewer = picture::createViewer();
     viewer->codeSegment = 0x0810;
     viewer->state.waitSeconds = 5;
     viewer->state.keyEndsWait = keyEndsWait ? 0xFFFF : 0;
@@ -116,7 +115,7 @@ TEST(TimedWait, InstallsWaitsAndRestoresTheVector) {
 
 TEST(TimedWait, NinetyNineSecondsIs1782Ticks) {
   RecordingMachine machine;
-  auto viewer = makeViewer();
+  auto viewer = picture::createViewer();
   viewer->state.waitSeconds = 99;
   viewer->state.keyEndsWait = 0xFFFF;
   std::atomic<int> seen{0};

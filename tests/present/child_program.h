@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/run_program.h"
+
 namespace present_test {
 
 struct Ending {
@@ -19,8 +21,7 @@ struct Ending {
 class ChildProgram {
  public:
   // Starts args[0] with `args`, the environment plus `setEnv`, standard input from /dev/null.
-  ChildProgram(const std::vector<std::string>& args,
-               const std::vector<std::pair<std::string, std::string>>& setEnv);
+  ChildProgram(const std::vector<std::string>& args, const tools_test::Environment& setEnv);
   ~ChildProgram();  // kills it if it still runs
   ChildProgram(const ChildProgram&) = delete;
   ChildProgram& operator=(const ChildProgram&) = delete;
@@ -37,7 +38,5 @@ class ChildProgram {
   std::string outPath_;
   std::string errPath_;
 };
-
-std::string binPath(const std::string& name);  // BIN_DIR/name
 
 }  // namespace present_test

@@ -4,19 +4,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <fstream>
 #include <thread>
 
 #include "child_program.h"
+#include "display_suite.h"
 #include "tools/plate_builder.h"
 #include "tools/run_program.h"
-#include "x_display.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using present_test::ChildProgram;
-using present_test::XDisplay;
 
 // A run-length picture whose every code is C0h, a run of no pixels: its rows never end.
 std::vector<std::uint8_t> endlessRowsProgram() {
@@ -28,58 +26,45 @@ std::vector<std::uint8_t> endlessRowsProgram() {
   return file;
 }
 
-enum class State { KeyWait, TimedWait, Fade, EndlessRows };
 enum class Ask { CloseWindow, Interrupt, Terminate, HangUp, CtrlC };
 
-class EndingTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (XDisplay::available()) display_ = new XDisplay();
-  }
-  static void TearDownTestSuite() {
-    delete display_;
-    display_ = nullptr;
-  }
-  static XDisplay* display_;
-};
-
-XDisplay* EndingTest::display_ = nullptr;
+class EndingTest : public present_test::DisplaySuite {};
 
 TEST_F(EndingTest, EveryStateEndsPromptlyOnEveryRequest) {
-  if (display_ == nullptr || !display_->ok()) GTEST_SKIP() << "no Xvfb";
   tools_test::TempDir dir;
   const std::string endless = dir.file("ENDLESS.EXE");
-  {
-    const auto bytes = endlessRowsProgram();
-    std::ofstream(endless, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
+  tools_test::writeAll(endless, endlessRowsProgram());
   struct StateRun {
-    State state;
+    const char* state;
     std::vector<std::string> args;
     bool snapshotMarksIt;  // the state begins when the snapshot is written
   };
-  const std::string plate1 = std::string(BIN_DIR) + "/PLATE1.EXE";
+  const std::string plate1 = tools_test::binPath("PLATE1.EXE");
   const StateRun states[] = {
-      {State::KeyWait, {plate1}, true},
-      {State::TimedWait, {plate1, "/W99"}, true},
-      {State::Fade, {plate1, "/FAD"}, false},
-      {State::EndlessRows, {endless}, false},
+      {.state = "key wait", .args = {plate1}, .snapshotMarksIt = true},
+      {.state = "timed wait", .args = {plate1, "/W99"}, .snapshotMarksIt = true},
+      {.state = "fade", .args = {plate1, "/FAD"}, .snapshotMarksIt = false},
+      {.state = "endless rows", .args = {endless}, .snapshotMarksIt = false},
   };
   struct Expected {
     Ask ask;
+    const char* name;
     int exitCode;
     int signal;
   };
-  const Expected asks[] = {{Ask::CloseWindow, 27, 0}, {Ask::Interrupt, -1, SIGINT},
-                           {Ask::Terminate, -1, SIGTERM}, {Ask::HangUp, -1, SIGHUP},
-                           {Ask::CtrlC, -1, SIGINT}};
+  const Expected asks[] = {
+      {.ask = Ask::CloseWindow, .name = "closing the window", .exitCode = 27, .signal = 0},
+      {.ask = Ask::Interrupt, .name = "SIGINT", .exitCode = -1, .signal = SIGINT},
+      {.ask = Ask::Terminate, .name = "SIGTERM", .exitCode = -1, .signal = SIGTERM},
+      {.ask = Ask::HangUp, .name = "SIGHUP", .exitCode = -1, .signal = SIGHUP},
+      {.ask = Ask::CtrlC, .name = "Ctrl+C in the window", .exitCode = -1, .signal = SIGINT},
+  };
   for (const StateRun& s : states) {
     for (const Expected& e : asks) {
-      SCOPED_TRACE(std::to_string(static_cast<int>(s.state)) + " x " + std::to_string(static_cast<int>(e.ask)));
+      SCOPED_TRACE(std::string(s.state) + ", then " + e.name);
       const std::string snapshot = dir.file("state.png");
       std::remove(snapshot.c_str());
-      std::vector<std::string> args = {present_test::binPath("plate")};
+      std::vector<std::string> args = {tools_test::binPath("plate")};
       args.insert(args.end(), s.args.begin(), s.args.end());
       ChildProgram program(args, {{"DISPLAY", display_->name()},
                                   {"PLATE_DISPLAY", "window"},

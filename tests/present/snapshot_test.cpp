@@ -3,19 +3,11 @@
 // graphics writes none and says so.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "present/session.h"
 #include "tools/png_file.h"
 #include "tools/run_program.h"
 
 namespace {
-
-std::vector<std::uint8_t> plate1() {
-  std::ifstream in(std::string(BIN_DIR) + "/PLATE1.EXE", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 int runWithSnapshot(const std::vector<std::string>& args, const std::string& png) {
   present::Settings settings;
@@ -26,7 +18,8 @@ int runWithSnapshot(const std::vector<std::string>& args, const std::string& png
   options.programName = "PLATE1";
   options.settings = settings;
   options.keyInput = -1;  // no keys: a key wait ends as Escape
-  return present::runPictureProgram(plate1(), args, options);
+  return present::runPictureProgram(tools_test::readAll(tools_test::binPath("PLATE1.EXE")), args,
+                                    options);
 }
 
 TEST(Snapshot, IsThePictureAtItsFullestWhateverTheWait) {

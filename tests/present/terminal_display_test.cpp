@@ -5,12 +5,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "tests/terminal/tmux_session.h"
 #include "tools/plate_builder.h"
+#include "tools/run_program.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ using namespace std::chrono_literals;
 using terminal_test::PaneCell;
 using terminal_test::shellQuote;
 using terminal_test::TmuxSession;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // 640 by 480: the upper left quarter white, the lower right black, the rest mid grey.
 std::vector<std::uint8_t> quartersProgram() {
@@ -52,19 +48,21 @@ class TerminalDisplay : public ::testing::Test {
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     folder_ = pattern;
     const auto program = quartersProgram();
-    std::ofstream(folder_ / "QUARTERS.EXE", std::ios::binary)
-        .write(reinterpret_cast<const char*>(program.data()), static_cast<std::streamsize>(program.size()));
+    tools_test::writeAll(folder_ / "QUARTERS.EXE", program);
   }
   void TearDown() override {
     if (!folder_.empty()) fs::remove_all(folder_);
   }
 
   // The program in the terminal as a shell runs it; the shell notes the terminal's modes before
-  // and after, the program's pid and its status.
-  std::unique_ptr<TmuxSession> start(const std::string& switches, const std::string& clock = "fast") {
-    const std::string plate = std::string(BIN_DIR) + "/plate";
+  // and after, the program's pid and its status. PLATE_DISPLAY is left to its default (the
+  // terminal) unless `display` names one.
+  std::unique_ptr<TmuxSession> start(const std::string& switches, const std::string& clock = "fast",
+                                     const std::string& display = "") {
+    const std::string plate = tools_test::binPath("plate");
     const std::string command =
-        "stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY PLATE_CLOCK=" + clock + " sh -c " +
+        "stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY PLATE_CLOCK=" + clock +
+        (display.empty() ? "" : " PLATE_DISPLAY=" + display) + " sh -c " +
         shellQuote("echo $$ > pid; exec " + plate + " QUARTERS.EXE " + switches) +
         "; echo status=$?; stty -g > after; sleep 60";
     return std::make_unique<TmuxSession>(folder_.string(), command);
@@ -72,11 +70,28 @@ class TerminalDisplay : public ::testing::Test {
 
   // The terminal's modes as the shell found them after the program (it writes them just after).
   std::string modesAfter() {
-    for (int i = 0; i < 100 && readFile(folder_ / "after").empty(); ++i) std::this_thread::sleep_for(10ms);
-    return readFile(folder_ / "after");
+    for (int i = 0; i < 100 && tools_test::readText(folder_ / "after").empty(); ++i) std::this_thread::sleep_for(10ms);
+    return tools_test::readText(folder_ / "after");
   }
 
-  pid_t pid() { return static_cast<pid_t>(std::stol(readFile(folder_ / "pid"))); }
+  pid_t pid() { return static_cast<pid_t>(std::stol(tools_test::readText(folder_ / "pid"))); }
+
+  // Waits until the terminal's modes, seen from outside, are no longer those the shell had.
+  bool modesChanged(TmuxSession& tmux) {
+    const std::string tty = tmux.format("#{pane_tty}");
+    for (int i = 0; i < 250; ++i) {
+      const std::string before = tools_test::readText(folder_ / "before");
+      std::string now;
+      if (FILE* stty = ::popen(("stty -F " + shellQuote(tty) + " -g").c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, stty) != nullptr) now += line;
+        ::pclose(stty);
+      }
+      if (!before.empty() && !now.empty() && now != before) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
 
   bool pictureShown(TmuxSession& tmux) {
     for (int i = 0; i < 250; ++i) {
@@ -106,7 +121,7 @@ TEST_F(TerminalDisplay, ShowsThePictureInColourAtFourByThree) {
   tmux->sendKeys({"a"});
   EXPECT_TRUE(tmux->waitFor("status=97"));
   EXPECT_EQ(tmux->format("#{alternate_on}"), "0");
-  EXPECT_EQ(readFile(folder_ / "before"), modesAfter());
+  EXPECT_EQ(tools_test::readText(folder_ / "before"), modesAfter());
 }
 
 TEST_F(TerminalDisplay, EveryEndingHandsTheTerminalBack) {
@@ -133,7 +148,7 @@ TEST_F(TerminalDisplay, EveryEndingHandsTheTerminalBack) {
       EXPECT_TRUE(tmux->waitFor(c.status, 2s));
     }
     EXPECT_EQ(tmux->format("#{alternate_on}"), "0");
-    EXPECT_EQ(readFile(folder_ / "before"), modesAfter());
+    EXPECT_EQ(tools_test::readText(folder_ / "before"), modesAfter());
   }
 }
 
@@ -151,6 +166,25 @@ TEST_F(TerminalDisplay, KeptGraphicsStayOnTheScreenAfterTheProgram) {
     }
   EXPECT_GT(bright, 200);  // a quarter of 24 rows of 66
   EXPECT_GT(dark, 200);
+}
+
+// Without a display the keys still come from the terminal, read a key at a time without echo,
+// and the terminal is handed back as it was, the screen never switched.
+TEST_F(TerminalDisplay, KeysWithoutADisplayTakeTheTerminalAndHandItBack) {
+  for (const int signal : {0, SIGTERM}) {
+    SCOPED_TRACE(signal == 0 ? "a key" : "SIGTERM");
+    auto tmux = start("", "fast", "none");
+    ASSERT_TRUE(modesChanged(*tmux));
+    EXPECT_EQ(tmux->format("#{alternate_on}"), "0");
+    if (signal == 0) {
+      tmux->sendKeys({"a"});
+      EXPECT_TRUE(tmux->waitFor("status=97"));
+    } else {
+      ::kill(pid(), signal);
+      EXPECT_TRUE(tmux->waitFor("status=143"));
+    }
+    EXPECT_EQ(tools_test::readText(folder_ / "before"), modesAfter());
+  }
 }
 
 }  // namespace

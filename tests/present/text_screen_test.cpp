@@ -2,14 +2,12 @@
 // it, each character cell equal to the console font's glyph, on the text screen's own colours.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "font_file.h"
 #include "pc/pc.h"
 #include "pc/text_renderer.h"
 #include "picture/image_layout.h"
 #include "picture/viewer.h"
+#include "tools/run_program.h"
 
 namespace {
 
@@ -19,18 +17,16 @@ struct TextRun {
 };
 
 TextRun runToEnd(const std::vector<std::string>& args) {
-  std::ifstream in(std::string(BIN_DIR) + "/PLATE1.EXE", std::ios::binary);
-  const std::vector<std::uint8_t> exe((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t> exe = tools_test::readAll(tools_test::binPath("PLATE1.EXE"));
   pc::Config config;
   config.clock = pc::ClockMode::Fast;
+  const picture::ViewerPtr viewer = picture::createViewer();  // outlives the machine's timer
   pc::Pc machine(config);
   EXPECT_TRUE(machine.load(exe, args).ok);
-  picture::Viewer* viewer = picture::createViewer();
   machine.bindNative(picture::FarPtr{machine.imageSegment(), picture::kTickHandlerOffset},
-                     [&machine, viewer] { picture::tickHandler(machine, *viewer); });
+                     [&machine, &viewer] { picture::tickHandler(machine, *viewer); });
   machine.setOutput([](std::string_view) {});
   picture::runViewer(machine, *viewer);
-  picture::destroyViewer(viewer);
   return {machine.scanOut(), machine.scanOutText().value_or(pc::TextScreen{})};
 }
 

@@ -11,40 +11,28 @@
 #include <thread>
 
 #include "child_program.h"
+#include "display_suite.h"
 #include "font_file.h"
 #include "present/monitor_shape.h"
 #include "tools/png_file.h"
 #include "tools/run_program.h"
-#include "x_display.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using present_test::ChildProgram;
 using present_test::Screenshot;
-using present_test::XDisplay;
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public present_test::DisplaySuite {
  protected:
-  static void SetUpTestSuite() {
-    if (XDisplay::available()) display_ = new XDisplay();
-  }
-  static void TearDownTestSuite() {
-    delete display_;
-    display_ = nullptr;
-  }
-  void SetUp() override {
-    if (display_ == nullptr || !display_->ok()) GTEST_SKIP() << "no Xvfb";
-  }
-
   std::unique_ptr<ChildProgram> start(const std::vector<std::string>& args, const std::string& snapshot) {
-    std::vector<std::string> all = {present_test::binPath("PLATE1")};
+    std::vector<std::string> all = {tools_test::binPath("PLATE1")};
     all.insert(all.end(), args.begin(), args.end());
     return std::make_unique<ChildProgram>(
-        all, std::vector<std::pair<std::string, std::string>>{{"DISPLAY", display_->name()},
-                                                              {"PLATE_DISPLAY", "window"},
-                                                              {"PLATE_CLOCK", "fast"},
-                                                              {"PLATE_SNAPSHOT", snapshot}});
+        all, tools_test::Environment{{"DISPLAY", display_->name()},
+                                     {"PLATE_DISPLAY", "window"},
+                                     {"PLATE_CLOCK", "fast"},
+                                     {"PLATE_SNAPSHOT", snapshot}});
   }
 
   // Waits until the window has the size (any size that stays, when none is given) and its
@@ -66,10 +54,7 @@ class WindowTest : public ::testing::Test {
     return last;
   }
 
-  static XDisplay* display_;
 };
-
-XDisplay* WindowTest::display_ = nullptr;
 
 int difference(std::uint32_t a, std::uint32_t b) {
   int most = 0;

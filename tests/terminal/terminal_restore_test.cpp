@@ -57,6 +57,26 @@ TEST(TerminalTest, RawWhileTakenAndExactlyAsBeforeAfterwards) {
   EXPECT_EQ(pty.drain(), kHandBackBytes);
 }
 
+TEST(TerminalTest, TakenForKeysOnlyLeavesTheScreenAndTheRestOfTheModes) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  const termios before = pty.modes();
+  {
+    terminal::Terminal term(pty.slave(), pty.slave(), terminal::TerminalUse::Keys);
+    const termios keys = pty.modes();
+    EXPECT_EQ(keys.c_lflag & (ECHO | ICANON), 0u);
+    EXPECT_EQ(keys.c_lflag & ISIG, before.c_lflag & ISIG);
+    EXPECT_EQ(keys.c_iflag, before.c_iflag);  // flow control and CR translation as they were
+    EXPECT_EQ(pty.drain(), "");
+    term.suspend();
+    EXPECT_TRUE(sameModes(pty.modes(), before));
+    term.resume();
+    EXPECT_TRUE(sameModes(pty.modes(), keys));
+  }
+  EXPECT_TRUE(sameModes(pty.modes(), before));
+  EXPECT_EQ(pty.drain(), "");
+}
+
 TEST(TerminalTest, SecondOwnerIsRefusedAndSoIsANonTerminal) {
   PtyPair pty;
   ASSERT_TRUE(pty.ok());

@@ -27,37 +27,42 @@ void drain(int fd, std::string& into) {
 
 }  // namespace
 
+ChildStart::ChildStart(const std::vector<std::string>& args, const Environment& set,
+                       const std::vector<std::string>& unset)
+    : args_(args) {
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    bool drop = false;
+    for (const auto& [setName, value] : set) drop = drop || setName == name;
+    for (const auto& unsetName : unset) drop = drop || unsetName == name;
+    if (!drop) env_.push_back(entry);
+  }
+  for (std::size_t i = 0; i < set.size(); ++i) {
+    bool replaced = false;
+    for (std::size_t later = i + 1; later < set.size(); ++later) {
+      replaced = replaced || set[later].first == set[i].first;
+    }
+    if (!replaced) env_.push_back(set[i].first + "=" + set[i].second);
+  }
+  for (auto& a : args_) argv_.push_back(a.data());
+  argv_.push_back(nullptr);
+  for (auto& e : env_) envp_.push_back(e.data());
+  envp_.push_back(nullptr);
+}
+
+void ChildStart::exec() {
+  ::execve(argv_[0], argv_.data(), envp_.data());
+  ::_exit(126);
+}
+
 ProgramRun runProgram(const ProgramCall& call) {
   ProgramRun run;
   int in[2], out[2], err[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
     return run;
   }
-  // The environment and arguments are made before the fork: the child only execs.
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    const std::string name = entry.substr(0, entry.find('='));
-    bool drop = false;
-    for (const auto& [set, value] : call.setEnv) drop = drop || set == name;
-    for (const auto& unset : call.unsetEnv) drop = drop || unset == name;
-    if (!drop) env.push_back(entry);
-  }
-  // A later setting of a name replaces an earlier one.
-  for (std::size_t i = 0; i < call.setEnv.size(); ++i) {
-    bool replaced = false;
-    for (std::size_t later = i + 1; later < call.setEnv.size(); ++later) {
-      replaced = replaced || call.setEnv[later].first == call.setEnv[i].first;
-    }
-    if (!replaced) env.push_back(call.setEnv[i].first + "=" + call.setEnv[i].second);
-  }
-  std::vector<char*> envp, argv;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> args = call.args;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
+  ChildStart start(call.args, call.setEnv, call.unsetEnv);
   const pid_t child = ::fork();
   if (child == 0) {
     if (call.closeInput) {
@@ -67,8 +72,7 @@ ProgramRun runProgram(const ProgramCall& call) {
     }
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
-    ::execve(argv[0], argv.data(), envp.data());
-    ::_exit(126);
+    start.exec();
   }
   ::close(in[0]);
   ::close(out[1]);
@@ -135,8 +139,18 @@ std::vector<unsigned char> readAll(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 void writeAll(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void writeAll(const std::string& path, std::span<const std::uint8_t> bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace tools_test

@@ -1,10 +1,34 @@
 #pragma once
 // Runs one of the built programs as a child process, for the tests.
+#include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace tools_test {
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// What a child program is started with, all made before the fork: the child only execs.
+class ChildStart {
+ public:
+  // args[0] is the program's path. The environment is ours without the names in `unset` and in
+  // `set`, then `set` (a later setting of a name replaces an earlier one).
+  ChildStart(const std::vector<std::string>& args, const Environment& set,
+             const std::vector<std::string>& unset = {});
+  ChildStart(const ChildStart&) = delete;
+  ChildStart& operator=(const ChildStart&) = delete;
+
+  // In the child after the fork: becomes the program, or ends with 126.
+  [[noreturn]] void exec();
+
+ private:
+  std::vector<std::string> args_;
+  std::vector<std::string> env_;
+  std::vector<char*> argv_;
+  std::vector<char*> envp_;
+};
 
 struct ProgramRun {
   int exitCode = -1;      // -1 when it did not end normally
@@ -15,7 +39,7 @@ struct ProgramRun {
 
 struct ProgramCall {
   std::vector<std::string> args;                             // args[0] is the program's path
-  std::vector<std::pair<std::string, std::string>> setEnv;  // added to (or replacing) ours
+  Environment setEnv;                                        // added to (or replacing) ours
   std::vector<std::string> unsetEnv;
   std::string input;           // standard input, then end of file
   bool closeInput = false;     // no standard input at all
@@ -42,6 +66,8 @@ class TempDir {
 
 bool fileExists(const std::string& path);
 std::vector<unsigned char> readAll(const std::string& path);
+std::string readText(const std::string& path);  // "" when it cannot be read
 void writeAll(const std::string& path, const std::string& bytes);
+void writeAll(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace tools_test

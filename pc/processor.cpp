@@ -82,6 +82,23 @@ Processor::Call::~Call() {
   if (!cpu_.poweredOff()) cpu_.clock_.pace();
 }
 
+void Processor::Call::halt() {
+  if (nested_) return;  // a handler does not halt; it returns
+  cpu_.clock_.charge(cost_);
+  cost_ = 0;
+  cpu_.interruptsEnabled_ = true;
+  cpu_.halted_ = true;
+  const std::uint64_t before = cpu_.ticksDelivered();
+  cpu_.timerWake_.notify_one();
+  cpu_.delivered_.wait(lock_, [&] {
+    return cpu_.stop_ || cpu_.poweredOff() || cpu_.ticksDelivered() != before;
+  });
+  cpu_.halted_ = false;
+  cpu_.resuming_ = false;
+  cpu_.interruptsEnabled_ = false;
+  cpu_.stopIfOff();
+}
+
 void Processor::setInterruptFlag(bool enabled) {
   interruptsEnabled_ = enabled;
   if (enabled && !tlsInInterrupt) timerWake_.notify_one();
@@ -95,6 +112,8 @@ void Processor::deliverOne() {
   if (hooks_.timerTick) hooks_.timerTick();
   interruptsEnabled_ = true;  // the return from interrupt restores the flags of the interrupted code
   tlsInInterrupt = false;
+  // A halted program goes on with its next instruction before the timer skips any more time.
+  if (halted_) resuming_ = true;
 }
 
 void Processor::deliverDueTicks() {
@@ -128,7 +147,7 @@ void Processor::run() {
     if (clock_.fast()) {
       const bool handlerWaits = interruptsEnabled_ && hooks_.tickHandlerInstalled &&
                                 hooks_.tickHandlerInstalled();
-      const bool programBusy = waiting_.load(std::memory_order_acquire) != 0;
+      const bool programBusy = waiting_.load(std::memory_order_acquire) != 0 || resuming_;
       if (handlerWaits && !programBusy) {
         // Nothing to wait for but the next tick: let its time pass at once.
         clock_.advanceTo(nextTickTime());

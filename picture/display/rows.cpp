@@ -1,5 +1,9 @@
 #include "picture/display/rows.h"
 
+#include <algorithm>
+#include <array>
+#include <memory>
+
 #include "picture/display/banks.h"
 #include "picture/image_layout.h"
 #include "picture/viewer.h"
@@ -55,48 +59,187 @@ std::uint32_t bytesToMemoryTop(MachineServices& machine, const Viewer& viewer) {
   return top > start ? top - start : 0;
 }
 
-std::uint8_t nextSourceByte(MachineServices& machine, Viewer& viewer, FarPtr& source) {
-  const std::uint8_t value = machine.readByte(source.segment, source.offset);
-  source.offset = advance(source.offset, 1);
-  viewer.cursor.sourceStride = static_cast<std::uint16_t>(viewer.cursor.sourceStride + 1);
-  --viewer.cursor.sourceLeft;
-  return value;
+constexpr std::int32_t kLongestRun = 0x3F;
+constexpr std::uint32_t kReadAhead = 4096;
+constexpr std::uint32_t kLongestStoredRow = 0x8000;  // storeLength is a 16-bit count
+
+// The least a row (or plane row) of `length` decoded bytes consumes: each code yields at most
+// one run's bytes, and even an empty row takes its first code.
+std::uint32_t leastCodes(std::int32_t length) {
+  return length > 0 ? static_cast<std::uint32_t>((length + kLongestRun - 1) / kLongestRun) : 1;
 }
 
-// The run-length decoder; `store` puts one byte on screen. Bytes past storeLength are decoded
-// and counted but not stored. A row also ends where the program's memory does: without that, a
-// stream of empty runs (C0h) would walk its segment round for ever.
-template <typename Store>
-std::int32_t decodeCodes(MachineServices& machine, Viewer& viewer, FarPtr& source, Store store) {
+// The run-length codes, read from memory in blocks ahead of the decoder; what a row leaves unread
+// is kept for the next row, which starts where this one ended. A read never goes past what the
+// walk is sure to consume (this row's least and the least of the rows still to come), so every
+// byte read is a byte the decoder takes, and the machine charges exactly those.
+class CodeReader {
+ public:
+  // Before each row (or plane row): the least the rows after it will consume.
+  void startRow(std::uint32_t laterRowsTake) { laterRowsTake_ = laterRowsTake; }
+
+  // The next code at `source`, which moves on (wrapping within its segment); the cursor counts
+  // it. `stillToProduce` is what the row has yet to decode.
+  std::uint8_t next(MachineServices& machine, Viewer& viewer, FarPtr& source,
+                    std::int32_t stillToProduce) {
+    const std::uint32_t here = linearAddress(source.segment, source.offset);
+    if (at_ == end_ || here != linear_) refill(machine, viewer, source, stillToProduce);
+    const std::uint8_t value = bytes_[at_++];
+    linear_ = here + 1;
+    source.offset = advance(source.offset, 1);
+    // A row that wrapped round its segment leaves the next row to start elsewhere.
+    if (source.offset == 0) laterRowsTake_ = 0;
+    RowCursor& cursor = viewer.cursor;
+    cursor.sourceStride = static_cast<std::uint16_t>(cursor.sourceStride + 1);
+    --cursor.sourceLeft;
+    return value;
+  }
+
+ private:
+  void refill(MachineServices& machine, Viewer& viewer, FarPtr source, std::int32_t stillToProduce) {
+    const std::uint32_t count =
+        std::min({kReadAhead, leastCodes(stillToProduce) + laterRowsTake_, viewer.cursor.sourceLeft,
+                  0x10000u - source.offset});
+    machine.readBytes(source.segment, source.offset, bytes_.data(), static_cast<std::uint16_t>(count));
+    at_ = 0;
+    end_ = count;
+    linear_ = linearAddress(source.segment, source.offset);
+  }
+
+  std::array<std::uint8_t, kReadAhead> bytes_{};
+  std::uint32_t at_ = 0;
+  std::uint32_t end_ = 0;
+  std::uint32_t linear_ = 0;  // where bytes_[at_] lies
+  std::uint32_t laterRowsTake_ = 0;
+};
+
+// One decoded row, as it will be stored.
+struct DecodedRow {
+  std::array<std::uint8_t, kLongestStoredRow> bytes;
+  std::uint32_t length = 0;
+};
+
+// The run-length decoder. Bytes past storeLength are decoded and counted but not kept. A row also
+// ends where the program's memory does: without that, a stream of empty runs (C0h) would walk its
+// segment round for ever.
+std::int32_t decodeCodes(MachineServices& machine, Viewer& viewer, FarPtr& source,
+                         CodeReader& reader, DecodedRow& row) {
   const RowCursor& cursor = viewer.cursor;
+  const std::int32_t kept = cursor.storeLength > 0 ? cursor.storeLength : 0;
   std::int32_t produced = 0;
+  row.length = 0;
   do {
     if (cursor.sourceLeft == 0) break;
-    const std::uint8_t code = nextSourceByte(machine, viewer, source);
+    const std::uint8_t code = reader.next(machine, viewer, source, cursor.decodedLength - produced);
     if ((code & 0xC0) == 0xC0) {
       if (cursor.sourceLeft == 0) break;  // a run without its value
-      const int count = code & 0x3F;
-      const std::uint8_t value = nextSourceByte(machine, viewer, source);
-      for (int i = 0; i < count; ++i) {
-        if (produced < cursor.storeLength) store(value);
-        ++produced;
-      }
+      const std::int32_t count = code & 0x3F;
+      const std::uint8_t value = reader.next(machine, viewer, source, cursor.decodedLength - produced);
+      const std::int32_t stored = std::clamp(kept - produced, 0, count);
+      std::fill_n(row.bytes.begin() + row.length, stored, value);
+      row.length += static_cast<std::uint32_t>(stored);
+      produced += count;
     } else {
-      if (produced < cursor.storeLength) store(code);
+      if (produced < kept) row.bytes[row.length++] = code;
       ++produced;
     }
   } while (produced < cursor.decodedLength);
   return produced;
 }
 
-// Stores one byte into the bank window and moves on to the next bank when the offset wraps.
-void storeBanked(MachineServices& machine, Viewer& viewer, std::uint16_t& offset,
-                 std::uint8_t value) {
-  machine.writeByte(viewer.layout.videoSegment, offset, value);
-  offset = advance(offset, 1);
-  if (offset == 0) {
-    selectBank(machine, viewer, static_cast<std::uint16_t>(viewer.layout.currentBank + 1));
+// Stores the row from `offset` on, in blocks that end where the segment does; the offset wraps
+// within it.
+void storeRow(MachineServices& machine, FarPtr destination, const std::uint8_t* bytes,
+              std::uint32_t left) {
+  while (left > 0) {
+    const std::uint32_t chunk = std::min(left, 0x10000u - destination.offset);
+    machine.writeBytes(destination.segment, destination.offset, bytes, static_cast<std::uint16_t>(chunk));
+    destination.offset = advance(destination.offset, chunk);
+    bytes += chunk;
+    left -= chunk;
   }
+}
+
+// Stores the row into the bank window, moving on to the next bank where the offset wraps.
+void storeBanked(MachineServices& machine, Viewer& viewer, std::uint16_t offset,
+                 const std::uint8_t* bytes, std::uint32_t left) {
+  while (left > 0) {
+    const std::uint32_t chunk = std::min(left, 0x10000u - offset);
+    machine.writeBytes(viewer.layout.videoSegment, offset, bytes, static_cast<std::uint16_t>(chunk));
+    offset = advance(offset, chunk);
+    bytes += chunk;
+    left -= chunk;
+    if (offset == 0) {
+      selectBank(machine, viewer, static_cast<std::uint16_t>(viewer.layout.currentBank + 1));
+    }
+  }
+}
+
+// What the walk over the rows carries from one row to the next.
+struct RowWork {
+  CodeReader reader;
+  DecodedRow row;
+};
+
+std::int32_t decodeInto(MachineServices& machine, Viewer& viewer, FarPtr destination,
+                        FarPtr& source, RowWork& work) {
+  const std::int32_t produced = decodeCodes(machine, viewer, source, work.reader, work.row);
+  storeRow(machine, destination, work.row.bytes.data(), work.row.length);
+  return produced;
+}
+
+// One row (or plane row) to a destination that does not cross its segment's end. Returns the
+// source moved on past the row.
+FarPtr writeRow(MachineServices& machine, Viewer& viewer, FarPtr destination, FarPtr source,
+                RowWork& work) {
+  if (isRunLength(viewer)) {
+    decodeInto(machine, viewer, destination, source, work);
+    return source;
+  }
+  copyRow(machine, destination, source, viewer.cursor.storeLength);
+  source.offset = advance(source.offset, static_cast<std::uint16_t>(viewer.cursor.decodedLength));
+  return source;
+}
+
+// One row of a banked mode, carried over the bank boundary when the bank word is marked.
+FarPtr drawBankedRow(MachineServices& machine, Viewer& viewer, std::uint16_t windowOffset,
+                     std::uint16_t bankWord, FarPtr source, RowWork& work) {
+  selectBank(machine, viewer, bankWord);
+  const bool crosses = (bankWord >> 8) != 0;
+  if (isRunLength(viewer)) {
+    if (crosses) {
+      decodeCodes(machine, viewer, source, work.reader, work.row);
+      storeBanked(machine, viewer, windowOffset, work.row.bytes.data(), work.row.length);
+    } else {
+      decodeInto(machine, viewer, FarPtr{viewer.layout.videoSegment, windowOffset}, source, work);
+    }
+    return source;
+  }
+  if (!crosses) {
+    copyRow(machine, FarPtr{viewer.layout.videoSegment, windowOffset}, source,
+            viewer.cursor.storeLength);
+  } else {
+    // The bytes a byte-at-a-time store would write, in its order and with its bank switch, moved
+    // in blocks: up to the end of the window, then (the offset wrapped to 0) on in the next bank.
+    FarPtr from = source;
+    std::uint16_t to = windowOffset;
+    std::uint32_t left =
+        viewer.cursor.storeLength > 0 ? static_cast<std::uint32_t>(viewer.cursor.storeLength) : 0;
+    while (left > 0) {
+      const std::uint32_t toWindowEnd = 0x10000u - to;
+      const std::uint32_t chunk = left < toWindowEnd ? left : toWindowEnd;
+      copyRow(machine, FarPtr{viewer.layout.videoSegment, to}, from,
+              static_cast<std::int16_t>(chunk));
+      from.offset = advance(from.offset, chunk);
+      to = advance(to, chunk);
+      left -= chunk;
+      if (to == 0) {
+        selectBank(machine, viewer, static_cast<std::uint16_t>(viewer.layout.currentBank + 1));
+      }
+    }
+  }
+  source.offset = advance(source.offset, static_cast<std::uint16_t>(viewer.cursor.decodedLength));
+  return source;
 }
 
 }  // namespace
@@ -130,68 +273,10 @@ void startRowCursor(MachineServices& machine, Viewer& viewer) {
   }
 }
 
-FarPtr writeRow(MachineServices& machine, Viewer& viewer, FarPtr destination, FarPtr source) {
-  if (isRunLength(viewer)) {
-    decodeRow(machine, viewer, destination, source);
-    return source;
-  }
-  copyRow(machine, destination, source, viewer.cursor.storeLength);
-  source.offset = advance(source.offset, static_cast<std::uint16_t>(viewer.cursor.decodedLength));
-  return source;
-}
-
 std::int32_t decodeRow(MachineServices& machine, Viewer& viewer, FarPtr destination,
                        FarPtr& source) {
-  return decodeCodes(machine, viewer, source, [&](std::uint8_t value) {
-    machine.writeByte(destination.segment, destination.offset, value);
-    destination.offset = advance(destination.offset, 1);
-  });
-}
-
-std::int32_t decodeRowBanked(MachineServices& machine, Viewer& viewer, std::uint16_t windowOffset,
-                             FarPtr& source) {
-  return decodeCodes(machine, viewer, source, [&](std::uint8_t value) {
-    storeBanked(machine, viewer, windowOffset, value);
-  });
-}
-
-FarPtr drawBankedRow(MachineServices& machine, Viewer& viewer, std::uint16_t windowOffset,
-                     std::uint16_t bankWord, FarPtr source) {
-  selectBank(machine, viewer, bankWord);
-  const bool crosses = (bankWord >> 8) != 0;
-  if (isRunLength(viewer)) {
-    if (crosses) {
-      decodeRowBanked(machine, viewer, windowOffset, source);
-    } else {
-      decodeRow(machine, viewer, FarPtr{viewer.layout.videoSegment, windowOffset}, source);
-    }
-    return source;
-  }
-  if (!crosses) {
-    copyRow(machine, FarPtr{viewer.layout.videoSegment, windowOffset}, source,
-            viewer.cursor.storeLength);
-  } else {
-    // The bytes a byte-at-a-time store would write, in its order and with its bank switch, moved
-    // in blocks: up to the end of the window, then (the offset wrapped to 0) on in the next bank.
-    FarPtr from = source;
-    std::uint16_t to = windowOffset;
-    std::uint32_t left =
-        viewer.cursor.storeLength > 0 ? static_cast<std::uint32_t>(viewer.cursor.storeLength) : 0;
-    while (left > 0) {
-      const std::uint32_t toWindowEnd = 0x10000u - to;
-      const std::uint32_t chunk = left < toWindowEnd ? left : toWindowEnd;
-      copyRow(machine, FarPtr{viewer.layout.videoSegment, to}, from,
-              static_cast<std::int16_t>(chunk));
-      from.offset = advance(from.offset, chunk);
-      to = advance(to, chunk);
-      left -= chunk;
-      if (to == 0) {
-        selectBank(machine, viewer, static_cast<std::uint16_t>(viewer.layout.currentBank + 1));
-      }
-    }
-  }
-  source.offset = advance(source.offset, static_cast<std::uint16_t>(viewer.cursor.decodedLength));
-  return source;
+  const auto work = std::make_unique<RowWork>();
+  return decodeInto(machine, viewer, destination, source, *work);
 }
 
 void drawPicture(MachineServices& machine, Viewer& viewer) {
@@ -200,21 +285,29 @@ void drawPicture(MachineServices& machine, Viewer& viewer) {
   const ScreenLayout& layout = viewer.layout;
   const std::int16_t bits = viewer.header.bitsPerPixel;
   const bool banked = isSuperVga(viewer.state.adapter);
+  const auto work = std::make_unique<RowWork>();
+  const std::uint32_t planeRowTakes = leastCodes(cursor.decodedLength);
+  const std::int16_t planes = isPlanar(bits) && !banked ? bits : 1;
   // A height of 0 or less is outside the format: such a picture has no rows to draw.
   while (static_cast<std::int16_t>(cursor.rowIndex) < layout.screenHeight && cursor.rowsLeft > 0) {
     FarPtr source{cursor.sourceSegment, cursor.sourceOffset};
     if (isRunLength(viewer)) cursor.sourceStride = 0;
+    const auto rowsAfter = static_cast<std::uint32_t>(
+        smaller(static_cast<std::int16_t>(layout.screenHeight - cursor.rowIndex), cursor.rowsLeft) - 1);
+    const std::uint32_t planeRowsAfter = rowsAfter * static_cast<std::uint32_t>(planes);
+    work->reader.startRow(planeRowsAfter * planeRowTakes);
     if (banked) {
       drawBankedRow(machine, viewer, bankedRowOffset(layout, cursor.rowIndex),
-                    bankedRowBank(layout, cursor.rowIndex), source);
+                    bankedRowBank(layout, cursor.rowIndex), source, *work);
     } else if (isOnePlane(bits)) {
       writeRow(machine, viewer, FarPtr{layout.videoSegment, layout.rowTable[cursor.rowIndex]},
-               source);
+               source, *work);
     } else if (isPlanar(bits)) {
       const FarPtr destination{layout.videoSegment, layout.rowTable[cursor.rowIndex]};
       for (std::int16_t plane = 0; plane < bits; ++plane) {
         setMapMask(machine, static_cast<std::uint8_t>(1u << plane));
-        source = writeRow(machine, viewer, destination, source);
+        work->reader.startRow((planeRowsAfter + static_cast<std::uint32_t>(bits - 1 - plane)) * planeRowTakes);
+        source = writeRow(machine, viewer, destination, source, *work);
       }
       setMapMask(machine, kAllPlanes);
     }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <memory>
+#include <span>
 
 #include "picture/display/banks.h"
 #include "picture/image_layout.h"
@@ -78,21 +81,27 @@ class CodeReader {
   // Before each row (or plane row): the least the rows after it will consume.
   void startRow(std::uint32_t laterRowsTake) { laterRowsTake_ = laterRowsTake; }
 
-  // The next code at `source`, which moves on (wrapping within its segment); the cursor counts
-  // it. `stillToProduce` is what the row has yet to decode.
-  std::uint8_t next(MachineServices& machine, Viewer& viewer, FarPtr& source,
-                    std::int32_t stillToProduce) {
-    const std::uint32_t here = linearAddress(source.segment, source.offset);
-    if (at_ == end_ || here != linear_) refill(machine, viewer, source, stillToProduce);
-    const std::uint8_t value = bytes_[at_++];
-    linear_ = here + 1;
-    source.offset = advance(source.offset, 1);
+  // The codes at `source` that are already read, at least one (it reads more when there are none).
+  // `stillToProduce` is what the row has yet to decode.
+  std::span<const std::uint8_t> codes(MachineServices& machine, Viewer& viewer, FarPtr source,
+                                      std::int32_t stillToProduce) {
+    if (at_ == end_ || linearAddress(source.segment, source.offset) != linear_) {
+      refill(machine, viewer, source, stillToProduce);
+    }
+    return {bytes_.data() + at_, end_ - at_};
+  }
+
+  // Moves `source` on past `count` of those codes (wrapping within its segment); the cursor
+  // counts them.
+  void take(std::uint32_t count, Viewer& viewer, FarPtr& source) {
+    at_ += count;
+    linear_ += count;
+    source.offset = advance(source.offset, count);
     // A row that wrapped round its segment leaves the next row to start elsewhere.
     if (source.offset == 0) laterRowsTake_ = 0;
     RowCursor& cursor = viewer.cursor;
-    cursor.sourceStride = static_cast<std::uint16_t>(cursor.sourceStride + 1);
-    --cursor.sourceLeft;
-    return value;
+    cursor.sourceStride = static_cast<std::uint16_t>(cursor.sourceStride + count);
+    cursor.sourceLeft -= count;
   }
 
  private:
@@ -113,11 +122,23 @@ class CodeReader {
   std::uint32_t laterRowsTake_ = 0;
 };
 
-// One decoded row, as it will be stored.
+// One decoded row, as it will be stored. Room for a longest run past the row's end lets the
+// decoder store each code's bytes whole (a run as one 64-byte fill), keeping the first
+// storeLength of them.
 struct DecodedRow {
-  std::array<std::uint8_t, kLongestStoredRow> bytes;
+  static constexpr std::size_t kFill = kLongestRun + 1;
+  std::array<std::uint8_t, kLongestStoredRow + kFill> bytes;
   std::uint32_t length = 0;
 };
+
+// How many of eight codes, in memory order, come before the first that starts a run (both top
+// bits set).
+int leadingLiterals(std::uint64_t eight) {
+  const std::uint64_t runs = eight & (eight << 1) & 0x8080808080808080u;
+  if (runs == 0) return 8;
+  if constexpr (std::endian::native == std::endian::little) return std::countr_zero(runs) / 8;
+  return std::countl_zero(runs) / 8;
+}
 
 // The run-length decoder. Bytes past storeLength are decoded and counted but not kept. A row also
 // ends where the program's memory does: without that, a stream of empty runs (C0h) would walk its
@@ -125,25 +146,49 @@ struct DecodedRow {
 std::int32_t decodeCodes(MachineServices& machine, Viewer& viewer, FarPtr& source,
                          CodeReader& reader, DecodedRow& row) {
   const RowCursor& cursor = viewer.cursor;
-  const std::int32_t kept = cursor.storeLength > 0 ? cursor.storeLength : 0;
+  const std::int32_t decoded = cursor.decodedLength;
+  std::uint8_t* out = row.bytes.data();
   std::int32_t produced = 0;
-  row.length = 0;
-  do {
-    if (cursor.sourceLeft == 0) break;
-    const std::uint8_t code = reader.next(machine, viewer, source, cursor.decodedLength - produced);
-    if ((code & 0xC0) == 0xC0) {
-      if (cursor.sourceLeft == 0) break;  // a run without its value
-      const std::int32_t count = code & 0x3F;
-      const std::uint8_t value = reader.next(machine, viewer, source, cursor.decodedLength - produced);
-      const std::int32_t stored = std::clamp(kept - produced, 0, count);
-      std::fill_n(row.bytes.begin() + row.length, stored, value);
-      row.length += static_cast<std::uint32_t>(stored);
-      produced += count;
-    } else {
-      if (produced < kept) row.bytes[row.length++] = code;
-      ++produced;
+  int runWithoutValue = -1;  // the count of a run whose value is in the next block of codes
+  bool done = false;
+  while (!done && cursor.sourceLeft != 0) {
+    const std::span<const std::uint8_t> codes = reader.codes(machine, viewer, source, decoded - produced);
+    const std::uint8_t* p = codes.data();
+    const std::uint8_t* const end = p + codes.size();
+    if (runWithoutValue >= 0) {
+      std::memset(out + produced, *p++, DecodedRow::kFill);
+      produced += runWithoutValue;
+      runWithoutValue = -1;
+      done = produced >= decoded;
     }
-  } while (produced < cursor.decodedLength);
+    while (!done && p < end) {
+      if (end - p >= 8 && decoded - produced >= 8) {
+        // Up to eight literals at once: copied whole, kept as far as the first code of a run.
+        std::uint64_t eight;
+        std::memcpy(&eight, p, 8);
+        std::memcpy(out + produced, p, 8);
+        const int literals = leadingLiterals(eight);
+        p += literals;
+        produced += literals;
+        if (literals == 8) continue;
+      }
+      const std::uint8_t code = *p++;
+      const bool run = (code & 0xC0) == 0xC0;
+      if (run && p == end) {
+        runWithoutValue = code & 0x3F;  // a run without its value, if memory ends here
+        break;
+      }
+      // A literal is a run of one of its own value.
+      const std::uint8_t value = run ? *p : code;
+      p += run ? 1 : 0;
+      std::memset(out + produced, value, DecodedRow::kFill);
+      produced += run ? code & 0x3F : 1;
+      done = produced >= decoded;
+    }
+    reader.take(static_cast<std::uint32_t>(p - codes.data()), viewer, source);
+  }
+  const std::int32_t kept = std::min(produced, static_cast<std::int32_t>(cursor.storeLength));
+  row.length = kept > 0 ? static_cast<std::uint32_t>(kept) : 0;
   return produced;
 }
 

@@ -170,7 +170,8 @@ std::int32_t decodeCodes(MachineServices& machine, Viewer& viewer, FarPtr& sourc
         const int literals = leadingLiterals(eight);
         p += literals;
         produced += literals;
-        if (literals == 8) continue;
+        done = produced >= decoded;
+        if (done || literals == 8) continue;
       }
       const std::uint8_t code = *p++;
       const bool run = (code & 0xC0) == 0xC0;

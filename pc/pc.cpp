@@ -313,7 +313,7 @@ std::uint16_t Pc::portIn16(std::uint16_t port) {
 bool Pc::Impl::portWriteReachesWait(std::uint16_t port, std::uint8_t value) const {
   if (adapter->leavesGraphics(port, value)) return true;
   return port == kDacDataPort && drewGraphics.load(std::memory_order_relaxed) &&
-         !waitHookCalled.load() && adapter->dacWriteDims(value);
+         !waitHookCalled.load(std::memory_order_relaxed) && adapter->dacWriteDims(value);
 }
 
 void Pc::portOut8(std::uint16_t port, std::uint8_t value) {
@@ -329,12 +329,13 @@ void Pc::portOutSequence(std::span<const picture::PortWrite> writes) {
   while (next < writes.size()) {
     if (impl_->portWriteReachesWait(writes[next].port, writes[next].value)) impl_->reachedWait();
     Processor::Call call(impl_->cpu, 0);
+    const std::size_t first = next;
     do {
       impl_->ports.out(writes[next].port, writes[next].value);
-      call.addCost(cost::kPortAccess);
       ++next;
     } while (next < writes.size() &&
              !impl_->portWriteReachesWait(writes[next].port, writes[next].value));
+    call.addCost((next - first) * cost::kPortAccess);
   }
 }
 

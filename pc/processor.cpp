@@ -101,7 +101,11 @@ void Processor::Call::halt() {
 
 void Processor::setInterruptFlag(bool enabled) {
   interruptsEnabled_ = enabled;
-  if (enabled && !tlsInInterrupt) timerWake_.notify_one();
+  if (!enabled || tlsInInterrupt) return;
+  // A tick that fell due meanwhile is the Call's to announce when it ends; in the fast clock the
+  // timer needs waking only to skip idle time for native code waiting on the user tick vector.
+  const bool timerWaits = !clock_.fast() || (hooks_.tickHandlerInstalled && hooks_.tickHandlerInstalled());
+  if (timerWaits) timerWake_.notify_one();
 }
 
 void Processor::deliverOne() {

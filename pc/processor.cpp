@@ -54,9 +54,12 @@ Processor::Call::Call(Processor& cpu, std::uint64_t cost)
     : cpu_(cpu), cost_(cost), lock_(cpu.mutex_, std::defer_lock), nested_(tlsInInterrupt) {
   if (nested_) return;
   cpu_.stopIfOff();
-  cpu_.waiting_.fetch_add(1, std::memory_order_acq_rel);
-  lock_.lock();
-  cpu_.waiting_.fetch_sub(1, std::memory_order_acq_rel);
+  if (!lock_.try_lock()) {
+    // The timer, which holds the processor, must not skip idle time while the program waits.
+    cpu_.waiting_.fetch_add(1, std::memory_order_acq_rel);
+    lock_.lock();
+    cpu_.waiting_.fetch_sub(1, std::memory_order_acq_rel);
+  }
   while (!cpu_.stop_ && !cpu_.poweredOff() && cpu_.interruptsEnabled_ && cpu_.tickDue()) {
     cpu_.timerWake_.notify_one();
     cpu_.delivered_.wait(lock_);

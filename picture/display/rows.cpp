@@ -115,7 +115,7 @@ class CodeReader {
     linear_ = linearAddress(source.segment, source.offset);
   }
 
-  std::array<std::uint8_t, kReadAhead> bytes_{};
+  std::array<std::uint8_t, kReadAhead> bytes_;
   std::uint32_t at_ = 0;
   std::uint32_t end_ = 0;
   std::uint32_t linear_ = 0;  // where bytes_[at_] lies
@@ -321,7 +321,7 @@ void startRowCursor(MachineServices& machine, Viewer& viewer) {
 
 std::int32_t decodeRow(MachineServices& machine, Viewer& viewer, FarPtr destination,
                        FarPtr& source) {
-  const auto work = std::make_unique<RowWork>();
+  const auto work = std::make_unique_for_overwrite<RowWork>();
   return decodeInto(machine, viewer, destination, source, *work);
 }
 
@@ -331,7 +331,7 @@ void drawPicture(MachineServices& machine, Viewer& viewer) {
   const ScreenLayout& layout = viewer.layout;
   const std::int16_t bits = viewer.header.bitsPerPixel;
   const bool banked = isSuperVga(viewer.state.adapter);
-  const auto work = std::make_unique<RowWork>();
+  const auto work = std::make_unique_for_overwrite<RowWork>();
   const std::uint32_t planeRowTakes = leastCodes(cursor.decodedLength);
   const std::int16_t planes = isPlanar(bits) && !banked ? bits : 1;
   // A height of 0 or less is outside the format: such a picture has no rows to draw.

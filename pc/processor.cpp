@@ -61,6 +61,10 @@ Processor::Call::Call(Processor& cpu, std::uint64_t cost)
     cpu_.waiting_.fetch_sub(1, std::memory_order_acq_rel);
   }
   while (!cpu_.stop_ && !cpu_.poweredOff() && cpu_.interruptsEnabled_ && cpu_.tickDue()) {
+    if (cpu_.takesTickItself()) {
+      cpu_.deliverOne();
+      continue;
+    }
     cpu_.timerWake_.notify_one();
     cpu_.delivered_.wait(lock_);
   }
@@ -78,7 +82,7 @@ Processor::Call::~Call() {
   }
   if (!lock_.owns_lock()) lock_.lock();
   cpu_.clock_.charge(cost_);
-  const bool wake = cpu_.skipHeldBack_ || cpu_.tickDue();
+  const bool wake = cpu_.skipHeldBack_ || (cpu_.tickDue() && !cpu_.takesTickItself());
   cpu_.skipHeldBack_ = false;
   lock_.unlock();
   if (wake) cpu_.timerWake_.notify_one();
@@ -109,6 +113,10 @@ void Processor::setInterruptFlag(bool enabled) {
   // timer needs waking only to skip idle time for native code waiting on the user tick vector.
   const bool timerWaits = !clock_.fast() || (hooks_.tickHandlerInstalled && hooks_.tickHandlerInstalled());
   if (timerWaits) timerWake_.notify_one();
+}
+
+bool Processor::takesTickItself() const {
+  return clock_.fast() && !(hooks_.tickHandlerInstalled && hooks_.tickHandlerInstalled());
 }
 
 void Processor::deliverOne() {

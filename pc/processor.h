@@ -90,6 +90,9 @@ class Processor {
   std::uint64_t nextTickTime() const;
   void deliverDueTicks();
   void deliverOne();
+  // In the fast clock a tick with no native code to run is only the BIOS count: the program's
+  // own call takes it, without handing the processor to the timer thread and back.
+  bool takesTickItself() const;
 
   EmulatedClock& clock_;
   Hooks hooks_;

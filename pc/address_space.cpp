@@ -40,6 +40,32 @@ void AddressSpace::writeWord(std::uint16_t segment, std::uint16_t offset, std::u
   write(segment, static_cast<std::uint16_t>(offset + 1), static_cast<std::uint8_t>(value >> 8));
 }
 
+void AddressSpace::read(std::uint16_t segment, std::uint16_t offset, std::uint8_t* into,
+                        std::uint32_t count) const {
+  const std::uint32_t first = linearAddress(segment, offset);
+  if (offset + count <= 0x10000 && first + count <= kConventionalEnd) {
+    std::memcpy(into, bytes_.data() + first, count);
+    return;
+  }
+  for (std::uint32_t i = 0; i < count; ++i) into[i] = read(segment, static_cast<std::uint16_t>(offset + i));
+}
+
+void AddressSpace::write(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* from,
+                         std::uint32_t count) {
+  const std::uint32_t first = linearAddress(segment, offset);
+  if (offset + count <= 0x10000 && first + count <= kAddressSpaceSize) {
+    if (first + count <= kConventionalEnd) {
+      std::memcpy(bytes_.data() + first, from, count);
+      return;
+    }
+    if (inVideoWindow(first, count)) {
+      adapter_.writeMemoryBlock(first, from, count);
+      return;
+    }
+  }
+  for (std::uint32_t i = 0; i < count; ++i) write(segment, static_cast<std::uint16_t>(offset + i), from[i]);
+}
+
 void AddressSpace::copy(std::uint16_t dstSegment, std::uint16_t dstOffset, std::uint16_t srcSegment,
                         std::uint16_t srcOffset, std::uint32_t count) {
   const std::uint32_t src = linearAddress(srcSegment, srcOffset);

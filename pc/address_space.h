@@ -37,6 +37,11 @@ class AddressSpace {
   std::uint16_t readWord(std::uint16_t segment, std::uint16_t offset) const;
   void writeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
 
+  // `count` bytes between memory and a buffer of the caller's, the offset wrapping within its
+  // segment.
+  void read(std::uint16_t segment, std::uint16_t offset, std::uint8_t* into, std::uint32_t count) const;
+  void write(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* from, std::uint32_t count);
+
   // A block move of `count` bytes, each address wrapping within its segment. Moves inside RAM and
   // from RAM into the adapter go in one piece.
   void copy(std::uint16_t dstSegment, std::uint16_t dstOffset, std::uint16_t srcSegment,

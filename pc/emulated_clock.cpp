@@ -19,7 +19,7 @@ EmulatedClock::WallClock::time_point EmulatedClock::wallTimeOf(std::uint64_t emu
 
 void EmulatedClock::charge(std::uint64_t costNanos) {
   if (fast()) {
-    now_.fetch_add(costNanos, std::memory_order_acq_rel);
+    now_.store(now_.load(std::memory_order_relaxed) + costNanos, std::memory_order_release);
     return;
   }
   const std::uint64_t wall = wallNanos();

@@ -20,7 +20,8 @@ class EmulatedClock {
   std::uint64_t nanos() const { return now_.load(std::memory_order_acquire); }
 
   // Charges the cost of one operation. In real time emulated time first catches up with the wall
-  // clock, so time spent idle or on a slow host passes on the machine too.
+  // clock, so time spent idle or on a slow host passes on the machine too. Only the holder of the
+  // processor lock charges and advances the clock; any thread may read it.
   void charge(std::uint64_t costNanos);
   // Idle time passing: moves emulated time forward to `t` when it is behind.
   void advanceTo(std::uint64_t t);

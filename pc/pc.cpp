@@ -320,17 +320,36 @@ std::uint16_t Pc::portIn16(std::uint16_t port) {
   return static_cast<std::uint16_t>(low | (high << 8));
 }
 
+// Only the program's thread writes ports, so the questions need no lock. A card whose graphics
+// the BIOS does not know (Hercules) leaves them here, not at the mode set; a program that does
+// not wait reached its fullest picture just before its fade-out begins.
+bool Pc::Impl::portWriteReachesWait(std::uint16_t port, std::uint8_t value) const {
+  if (adapter->leavesGraphics(port, value)) return true;
+  return port == ports::kDacData && drewGraphics.load(std::memory_order_relaxed) &&
+         !waitHookCalled.load(std::memory_order_relaxed) && adapter->dacWriteDims(value);
+}
+
 void Pc::portOut8(std::uint16_t port, std::uint8_t value) {
-  // Only the program's thread writes ports, so the questions need no lock. A card whose graphics
-  // the BIOS does not know (Hercules) leaves them here, not at the mode set; a program that does
-  // not wait reached its fullest picture just before its fade-out begins.
-  if (impl_->adapter->leavesGraphics(port, value)) impl_->reachedWait();
-  if (port == ports::kDacData && impl_->drewGraphics.load(std::memory_order_relaxed) &&
-      !impl_->waitHookCalled.load() && impl_->adapter->dacWriteDims(value)) {
-    impl_->reachedWait();
-  }
+  if (impl_->portWriteReachesWait(port, value)) impl_->reachedWait();
   Processor::Call call(impl_->cpu, cost::kPortAccess);
   impl_->ports.out(port, value);
+}
+
+void Pc::portOutSequence(std::span<const picture::PortWrite> writes) {
+  // One call for the whole run, charged for every write; it is cut only where the presenter's
+  // hook has to run first, outside the lock, as before a single write.
+  std::size_t next = 0;
+  while (next < writes.size()) {
+    if (impl_->portWriteReachesWait(writes[next].port, writes[next].value)) impl_->reachedWait();
+    Processor::Call call(impl_->cpu, 0);
+    const std::size_t first = next;
+    do {
+      impl_->ports.out(writes[next].port, writes[next].value);
+      ++next;
+    } while (next < writes.size() &&
+             !impl_->portWriteReachesWait(writes[next].port, writes[next].value));
+    call.addCost((next - first) * cost::kPortAccess);
+  }
 }
 
 void Pc::portOut16(std::uint16_t port, std::uint16_t value) {
@@ -363,6 +382,19 @@ void Pc::writeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t va
   impl_->noteMemoryWrite(linearAddress(segment, offset), 2);
 }
 
+void Pc::readBytes(std::uint16_t segment, std::uint16_t offset, std::uint8_t* into,
+                   std::uint16_t count) {
+  Processor::Call call(impl_->cpu, std::uint64_t{count} * cost::kMemoryAccess);
+  impl_->memory.read(segment, offset, into, count);
+}
+
+void Pc::writeBytes(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* from,
+                    std::uint16_t count) {
+  Processor::Call call(impl_->cpu, std::uint64_t{count} * cost::kMemoryAccess);
+  impl_->memory.write(segment, offset, from, count);
+  impl_->noteMemoryWrite(linearAddress(segment, offset), count);
+}
+
 void Pc::copyBlock(std::uint16_t dstSegment, std::uint16_t dstOffset, std::uint16_t srcSegment,
                    std::uint16_t srcOffset, std::uint16_t count) {
   const bool toVideo = AddressSpace::inVideoWindow(linearAddress(dstSegment, dstOffset), count);
@@ -389,6 +421,11 @@ void Pc::disableInterrupts() {
 void Pc::enableInterrupts() {
   Processor::Call call(impl_->cpu, cost::kInterruptFlag);
   impl_->cpu.setInterruptFlag(true);
+}
+
+void Pc::waitForInterrupt() {
+  Processor::Call call(impl_->cpu, cost::kInterruptFlag);  // the STI; the CLI after it is free
+  call.halt();
 }
 
 }  // namespace pc

@@ -148,17 +148,23 @@ class Pc : public picture::MachineServices {
   std::uint16_t portIn16(std::uint16_t port) override;
   void portOut8(std::uint16_t port, std::uint8_t value) override;
   void portOut16(std::uint16_t port, std::uint16_t value) override;
+  void portOutSequence(std::span<const picture::PortWrite> writes) override;
   void ioDelay() override;
   std::uint8_t readByte(std::uint16_t segment, std::uint16_t offset) override;
   std::uint16_t readWord(std::uint16_t segment, std::uint16_t offset) override;
   void writeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) override;
   void writeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) override;
+  void readBytes(std::uint16_t segment, std::uint16_t offset, std::uint8_t* into,
+                 std::uint16_t count) override;
+  void writeBytes(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* from,
+                  std::uint16_t count) override;
   void copyBlock(std::uint16_t dstSegment, std::uint16_t dstOffset, std::uint16_t srcSegment,
                  std::uint16_t srcOffset, std::uint16_t count) override;
   void fillWords(std::uint16_t segment, std::uint16_t offset, std::uint16_t word,
                  std::uint16_t count) override;
   void disableInterrupts() override;
   void enableInterrupts() override;
+  void waitForInterrupt() override;
 
  private:
   struct Impl;

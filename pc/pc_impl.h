@@ -60,6 +60,8 @@ struct Pc::Impl {
   // The program wrote into video memory since it last set a graphics mode (program thread only).
   std::atomic<bool> drewGraphics{false};
   void noteMemoryWrite(std::uint32_t linear, std::uint32_t count);
+  // Whether writing `value` to `port` is the moment the presenter's hook waits for.
+  bool portWriteReachesWait(std::uint16_t port, std::uint8_t value) const;
 
   Processor cpu;  // last: its timer thread uses everything above
 };

@@ -54,10 +54,17 @@ Processor::Call::Call(Processor& cpu, std::uint64_t cost)
     : cpu_(cpu), cost_(cost), lock_(cpu.mutex_, std::defer_lock), nested_(tlsInInterrupt) {
   if (nested_) return;
   cpu_.stopIfOff();
-  cpu_.waiting_.fetch_add(1, std::memory_order_acq_rel);
-  lock_.lock();
-  cpu_.waiting_.fetch_sub(1, std::memory_order_acq_rel);
+  if (!lock_.try_lock()) {
+    // The timer, which holds the processor, must not skip idle time while the program waits.
+    cpu_.waiting_.fetch_add(1, std::memory_order_acq_rel);
+    lock_.lock();
+    cpu_.waiting_.fetch_sub(1, std::memory_order_acq_rel);
+  }
   while (!cpu_.stop_ && !cpu_.poweredOff() && cpu_.interruptsEnabled_ && cpu_.tickDue()) {
+    if (cpu_.takesTickItself()) {
+      cpu_.deliverOne();
+      continue;
+    }
     cpu_.timerWake_.notify_one();
     cpu_.delivered_.wait(lock_);
   }
@@ -75,16 +82,41 @@ Processor::Call::~Call() {
   }
   if (!lock_.owns_lock()) lock_.lock();
   cpu_.clock_.charge(cost_);
-  const bool wake = cpu_.skipHeldBack_ || cpu_.tickDue();
+  const bool wake = cpu_.skipHeldBack_ || (cpu_.tickDue() && !cpu_.takesTickItself());
   cpu_.skipHeldBack_ = false;
   lock_.unlock();
   if (wake) cpu_.timerWake_.notify_one();
   if (!cpu_.poweredOff()) cpu_.clock_.pace();
 }
 
+void Processor::Call::halt() {
+  if (nested_) return;  // a handler does not halt; it returns
+  cpu_.clock_.charge(cost_);
+  cost_ = 0;
+  cpu_.interruptsEnabled_ = true;
+  cpu_.halted_ = true;
+  const std::uint64_t before = cpu_.ticksDelivered();
+  cpu_.timerWake_.notify_one();
+  cpu_.delivered_.wait(lock_, [&] {
+    return cpu_.stop_ || cpu_.poweredOff() || cpu_.ticksDelivered() != before;
+  });
+  cpu_.halted_ = false;
+  cpu_.resuming_ = false;
+  cpu_.interruptsEnabled_ = false;
+  cpu_.stopIfOff();
+}
+
 void Processor::setInterruptFlag(bool enabled) {
   interruptsEnabled_ = enabled;
-  if (enabled && !tlsInInterrupt) timerWake_.notify_one();
+  if (!enabled || tlsInInterrupt) return;
+  // A tick that fell due meanwhile is the Call's to announce when it ends; in the fast clock the
+  // timer needs waking only to skip idle time for native code waiting on the user tick vector.
+  const bool timerWaits = !clock_.fast() || (hooks_.tickHandlerInstalled && hooks_.tickHandlerInstalled());
+  if (timerWaits) timerWake_.notify_one();
+}
+
+bool Processor::takesTickItself() const {
+  return clock_.fast() && !(hooks_.tickHandlerInstalled && hooks_.tickHandlerInstalled());
 }
 
 void Processor::deliverOne() {
@@ -95,6 +127,8 @@ void Processor::deliverOne() {
   if (hooks_.timerTick) hooks_.timerTick();
   interruptsEnabled_ = true;  // the return from interrupt restores the flags of the interrupted code
   tlsInInterrupt = false;
+  // A halted program goes on with its next instruction before the timer skips any more time.
+  if (halted_) resuming_ = true;
 }
 
 void Processor::deliverDueTicks() {
@@ -128,7 +162,7 @@ void Processor::run() {
     if (clock_.fast()) {
       const bool handlerWaits = interruptsEnabled_ && hooks_.tickHandlerInstalled &&
                                 hooks_.tickHandlerInstalled();
-      const bool programBusy = waiting_.load(std::memory_order_acquire) != 0;
+      const bool programBusy = waiting_.load(std::memory_order_acquire) != 0 || resuming_;
       if (handlerWaits && !programBusy) {
         // Nothing to wait for but the next tick: let its time pass at once.
         clock_.advanceTo(nextTickTime());

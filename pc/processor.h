@@ -50,6 +50,10 @@ class Processor {
     // Gives the processor up before a blocking wait; the cost is still charged at the end.
     void leave();
     void addCost(std::uint64_t cost) { cost_ += cost; }
+    // HLT between STI and CLI: charges the cost so far, enables interrupts, gives the processor
+    // up until the timer has delivered an interrupt (or the machine is switched off) and disables
+    // them again. The idle time is the timer's; nothing more is charged for it.
+    void halt();
 
    private:
     Processor& cpu_;
@@ -86,6 +90,9 @@ class Processor {
   std::uint64_t nextTickTime() const;
   void deliverDueTicks();
   void deliverOne();
+  // In the fast clock a tick with no native code to run is only the BIOS count: the program's
+  // own call takes it, without handing the processor to the timer thread and back.
+  bool takesTickItself() const;
 
   EmulatedClock& clock_;
   Hooks hooks_;
@@ -97,6 +104,8 @@ class Processor {
   std::uint64_t nextTick_ = 1;     // guarded by mutex_
   bool skipHeldBack_ = false;      // guarded by mutex_: fast idle skip waits for a program call
   std::atomic<int> waiting_{0};    // program threads waiting to enter
+  bool halted_ = false;            // guarded by mutex_: the program waits in a halt
+  bool resuming_ = false;          // guarded by mutex_: a halt ended by a tick, not yet left
   std::atomic<bool> off_{false};
   std::atomic<std::uint64_t> ticksDelivered_{0};
   std::thread thread_;

@@ -2,6 +2,7 @@
 // The picture program's only way to DOS, the BIOS and the display hardware. The viewer calls these
 // operations and nothing else; a machine (real or emulated) provides them.
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace picture {
@@ -16,6 +17,12 @@ struct FarPtr {
 struct Regs {
   std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
   std::uint16_t es = 0, di = 0;
+};
+
+// One OUT of a byte.
+struct PortWrite {
+  std::uint16_t port = 0;
+  std::uint8_t value = 0;
 };
 
 struct KeyStroke {
@@ -48,6 +55,8 @@ class MachineServices {
   virtual std::uint16_t portIn16(std::uint16_t port) = 0;
   virtual void portOut8(std::uint16_t port, std::uint8_t value) = 0;
   virtual void portOut16(std::uint16_t port, std::uint16_t value) = 0;
+  // The writes in their order, each as portOut8 does it and at its cost (a loop of OUTs).
+  virtual void portOutSequence(std::span<const PortWrite> writes) = 0;
   virtual void ioDelay() = 0;
 
   // Memory, by segment and offset (the offset wraps within its segment).
@@ -55,6 +64,13 @@ class MachineServices {
   virtual std::uint16_t readWord(std::uint16_t segment, std::uint16_t offset) = 0;
   virtual void writeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) = 0;
   virtual void writeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) = 0;
+  // Bytes moved one at a time between memory and the program's own buffer (LODSB or STOSB in a
+  // loop), at the cost of as many readByte or writeByte calls; the range does not cross the end
+  // of its segment.
+  virtual void readBytes(std::uint16_t segment, std::uint16_t offset, std::uint8_t* into,
+                         std::uint16_t count) = 0;
+  virtual void writeBytes(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* from,
+                          std::uint16_t count) = 0;
   // A block move of `count` bytes; neither range crosses the end of its segment.
   virtual void copyBlock(std::uint16_t dstSegment, std::uint16_t dstOffset, std::uint16_t srcSegment,
                          std::uint16_t srcOffset, std::uint16_t count) = 0;
@@ -64,6 +80,9 @@ class MachineServices {
 
   virtual void disableInterrupts() = 0;
   virtual void enableInterrupts() = 0;
+  // STI, HLT, CLI: enables interrupts, waits until an interrupt has been handled and disables
+  // them again, so that the program can look at what the handler left before the next one.
+  virtual void waitForInterrupt() = 0;
 };
 
 }  // namespace picture

@@ -88,7 +88,7 @@ int runViewer(MachineServices& machine, Viewer& viewer) {
   }
   if (fadeApplies(viewer)) fadeOut(machine, viewer);
   returnToText(machine, viewer);
-  return endProgram(machine, state.exitCode.load());
+  return endProgram(machine, state.exitCode);
 }
 
 }  // namespace picture

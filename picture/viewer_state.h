@@ -1,7 +1,7 @@
 #pragma once
 // What the switches set and the start-up steps pass on. The countdown, the exit code and the
-// key flag are shared with the timer-tick handler, which runs on another thread.
-#include <atomic>
+// key flag are shared with the timer-tick handler, which the program reads only with interrupts
+// off (picture/wait.cpp).
 #include <cstdint>
 
 #include "picture/display/adapter_kind.h"
@@ -15,9 +15,9 @@ struct ViewerState {
   std::uint8_t keepGraphics = 0;        // FFh after /DIS
   std::int16_t waitSeconds = kWaitForKey;  // -1 key, 0 none, 1..99 timed
   std::uint8_t fade = 0;                // FFh after /FAD
-  std::atomic<std::uint16_t> keyEndsWait{0};  // FFFFh after /KEY
-  std::atomic<std::uint8_t> exitCode{0};
-  std::atomic<std::uint16_t> tickCountdown{0};  // ticks still to wait, 0 when idle
+  std::uint16_t keyEndsWait = 0;  // FFFFh after /KEY
+  std::uint8_t exitCode = 0;
+  std::uint16_t tickCountdown = 0;  // ticks still to wait, 0 when idle
 };
 
 }  // namespace picture

@@ -20,13 +20,10 @@ void timedWait(MachineServices& machine, Viewer& viewer) {
 
   machine.disableInterrupts();
   machine.dosSetVector(kUserTickVector, FarPtr{viewer.codeSegment, kTickHandlerOffset});
-  machine.enableInterrupts();
-
+  // Set while interrupts are off; from here on only the handler changes the count, and the
+  // program looks at it only between its halts, with interrupts off again.
   state.tickCountdown = static_cast<std::uint16_t>(state.waitSeconds * kTicksPerSecond);
-  // Only the handler changes the count from here on; it wakes this wait whenever it does.
-  for (std::uint16_t left = state.tickCountdown.load(); left != 0; left = state.tickCountdown.load()) {
-    state.tickCountdown.wait(left);
-  }
+  while (state.tickCountdown != 0) machine.waitForInterrupt();
 
   machine.disableInterrupts();
   machine.dosSetVector(kUserTickVector, viewer.savedTickVector);
@@ -36,16 +33,15 @@ void timedWait(MachineServices& machine, Viewer& viewer) {
 void tickHandler(MachineServices& machine, Viewer& viewer) {
   machine.enableInterrupts();
   ViewerState& state = viewer.state;
-  if (state.tickCountdown.load() == 0) return;
-  if (state.keyEndsWait.load() != 0) {
+  if (state.tickCountdown == 0) return;
+  if (state.keyEndsWait != 0) {
     const KeyStroke key = machine.biosKeyboard(0x01);
     if (key.available) {
       state.tickCountdown = 1;
       state.exitCode = key.code;
     }
   }
-  state.tickCountdown.fetch_sub(1);
-  state.tickCountdown.notify_all();
+  --state.tickCountdown;
 }
 
 void returnToText(MachineServices& machine, Viewer& viewer) {

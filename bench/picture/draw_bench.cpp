@@ -1,6 +1,6 @@
 // The viewer's work on the emulated PC in the fast clock: drawing PLATE1 on the VESA machine and
-// on each super-VGA chipset, against a plain copy of the same bytes, and one 8-bit fade on the
-// VESA and the Tseng machines.
+// on each super-VGA chipset, its rows stored raw and run-length coded, against a plain copy of the
+// same bytes, and one 8-bit fade on the VESA and the Tseng machines.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -18,13 +18,29 @@
 #include "picture/display/palette.h"
 #include "picture/display/rows.h"
 #include "picture/header.h"
+#include "picture/image_layout.h"
 #include "picture/viewer.h"
+#include "tools/plate_builder.h"
 
 namespace {
 
 std::vector<std::uint8_t> plate1() {
   std::ifstream in(std::string(BIN_DIR) + "/PLATE1.EXE", std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+constexpr int kPlate1Width = 434;
+constexpr int kPlate1Height = 480;
+constexpr std::size_t kPlate1Rows = 64 + picture::kRowsOffset;  // the rows in the file
+
+// PLATE1's picture again, its rows run-length coded (empty when PLATE1.EXE is missing).
+std::vector<std::uint8_t> plate1RunLength() {
+  const auto file = plate1();
+  if (file.size() < kPlate1Rows + std::size_t{kPlate1Width} * kPlate1Height) return {};
+  tools::GreyPicture picture{.width = kPlate1Width, .height = kPlate1Height, .pixels = {}};
+  picture.pixels.assign(file.begin() + kPlate1Rows,
+                        file.begin() + kPlate1Rows + std::size_t{kPlate1Width} * kPlate1Height);
+  return tools::buildPictureProgram(picture, {.bitsPerPixel = 8, .runLength = true}).file;
 }
 
 struct BenchMachine {
@@ -50,8 +66,8 @@ struct ReadyViewer {
   picture::ViewerPtr viewer = picture::createViewer();
   bool ok = false;
 
-  explicit ReadyViewer(const BenchMachine& which) : machine(pc::Config{which.kind, pc::ClockMode::Fast}) {
-    const auto file = plate1();
+  ReadyViewer(const BenchMachine& which, const std::vector<std::uint8_t>& file)
+      : machine(pc::Config{which.kind, pc::ClockMode::Fast}) {
     if (!machine.load(file, {}).ok) return;
     picture::Viewer& v = *viewer;
     v.codeSegment = machine.imageSegment();
@@ -65,11 +81,10 @@ struct ReadyViewer {
   }
 };
 
-// The argument is the row of kMachines.
-void BM_DrawPlate1(benchmark::State& state) {
+void drawPlate1(benchmark::State& state, const std::vector<std::uint8_t>& file) {
   const BenchMachine& which = kMachines[state.range(0)];
   state.SetLabel(std::string(pc::machineKindName(which.kind)));
-  ReadyViewer ready(which);
+  ReadyViewer ready(which, file);
   if (!ready.ok) {
     state.SkipWithError("PLATE1 does not reach its 640 by 480 mode");
     return;
@@ -78,28 +93,34 @@ void BM_DrawPlate1(benchmark::State& state) {
     picture::drawPicture(ready.machine, *ready.viewer);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 434 * 480);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kPlate1Width * kPlate1Height);
 }
+
+// The argument is the row of kMachines.
+void BM_DrawPlate1(benchmark::State& state) { drawPlate1(state, plate1()); }
 BENCHMARK(BM_DrawPlate1)->DenseRange(0, std::size(kMachines) - 1)->Unit(benchmark::kMillisecond);
+
+void BM_DrawPlate1RunLength(benchmark::State& state) { drawPlate1(state, plate1RunLength()); }
+BENCHMARK(BM_DrawPlate1RunLength)->DenseRange(0, std::size(kMachines) - 1)->Unit(benchmark::kMillisecond);
 
 // The same bytes the draw puts on the screen (480 rows of 434), copied row by row into a frame
 // buffer of 640-byte lines.
 void BM_MemcpyPlate1Rows(benchmark::State& state) {
   const auto file = plate1();
   std::vector<std::uint8_t> screen(640 * 480);
-  const std::size_t rows = 64 + 0x2960;
-  if (file.size() < rows + 434 * 480) {
+  const std::size_t rows = kPlate1Rows;
+  if (file.size() < rows + std::size_t{kPlate1Width} * kPlate1Height) {
     state.SkipWithError("PLATE1.EXE missing");
     return;
   }
   for (auto _ : state) {
-    for (std::size_t y = 0; y < 480; ++y) {
-      std::memcpy(&screen[y * 640], &file[rows + y * 434], 434);
+    for (std::size_t y = 0; y < kPlate1Height; ++y) {
+      std::memcpy(&screen[y * 640], &file[rows + y * kPlate1Width], kPlate1Width);
     }
     benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 434 * 480);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kPlate1Width * kPlate1Height);
 }
 BENCHMARK(BM_MemcpyPlate1Rows)->Unit(benchmark::kMicrosecond);
 
@@ -108,7 +129,7 @@ BENCHMARK(BM_MemcpyPlate1Rows)->Unit(benchmark::kMicrosecond);
 void BM_Fade8Bit(benchmark::State& state) {
   const BenchMachine& which = kMachines[state.range(0)];
   state.SetLabel(std::string(pc::machineKindName(which.kind)));
-  ReadyViewer ready(which);
+  ReadyViewer ready(which, plate1());
   if (!ready.ok) {
     state.SkipWithError("PLATE1 does not reach its 640 by 480 mode");
     return;

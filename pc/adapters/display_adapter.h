@@ -66,7 +66,8 @@ class DisplayAdapter : public PortDevice {
   std::uint64_t version() const { return version_.load(std::memory_order_relaxed); }
 
  protected:
-  void touched() { version_.fetch_add(1, std::memory_order_relaxed); }
+  // Called with the machine's lock held, so no two calls race; readers take the count as it is.
+  void touched() { version_.store(version_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
 
  private:
   std::atomic<std::uint64_t> version_{0};

@@ -1,5 +1,6 @@
 #include "picture/display/palette.h"
 
+#include <array>
 #include <cstring>
 
 #include "picture/display/ports.h"
@@ -22,17 +23,22 @@ const std::uint8_t* paletteSource(const Viewer& viewer) {
   return viewer.state.fade != 0 ? viewer.workingPalette : viewer.header.palette;
 }
 
-// One load of the colour table: entries 0 to entries-1 from `colours`.
+constexpr std::size_t kDacWritesPerEntry = 4;  // the index, then red, green and blue
+
+// One load of the colour table: entries 0 to entries-1 from `colours`, one OUT after another.
 void loadDac(MachineServices& machine, const std::uint8_t* colours, std::uint16_t entries) {
   waitRetraceEnd(machine);
-  machine.portOut8(port::kPelMask, 0xFF);
+  std::array<PortWrite, 1 + kDacWritesPerEntry * 256> writes;
+  std::size_t n = 0;
+  writes[n++] = {.port = port::kPelMask, .value = 0xFF};
   for (std::uint16_t i = 0; i < entries; ++i) {
-    machine.portOut8(port::kDacWriteIndex, static_cast<std::uint8_t>(i));
     const std::uint8_t* entry = colours + i * kPaletteEntryBytes;
-    machine.portOut8(port::kDacData, dacValue(entry[0]));
-    machine.portOut8(port::kDacData, dacValue(entry[1]));
-    machine.portOut8(port::kDacData, dacValue(entry[2]));
+    writes[n++] = {.port = port::kDacWriteIndex, .value = static_cast<std::uint8_t>(i)};
+    writes[n++] = {.port = port::kDacData, .value = dacValue(entry[0])};
+    writes[n++] = {.port = port::kDacData, .value = dacValue(entry[1])};
+    writes[n++] = {.port = port::kDacData, .value = dacValue(entry[2])};
   }
+  machine.portOutSequence(std::span(writes.data(), n));
 }
 
 // workingPalette := palette less `amount`, never below 0.

@@ -1,5 +1,12 @@
 #include "picture/display/rows.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <span>
+
 #include "picture/display/banks.h"
 #include "picture/display/ports.h"
 #include "picture/image_layout.h"
@@ -53,48 +60,230 @@ std::uint32_t bytesToMemoryTop(MachineServices& machine, const Viewer& viewer) {
   return top > start ? top - start : 0;
 }
 
-std::uint8_t nextSourceByte(MachineServices& machine, Viewer& viewer, FarPtr& source) {
-  const std::uint8_t value = machine.readByte(source.segment, source.offset);
-  source.offset = advance(source.offset, 1);
-  viewer.cursor.sourceStride = static_cast<std::uint16_t>(viewer.cursor.sourceStride + 1);
-  --viewer.cursor.sourceLeft;
-  return value;
+constexpr std::int32_t kLongestRun = 0x3F;
+constexpr std::uint32_t kReadAhead = 4096;
+constexpr std::uint32_t kLongestStoredRow = 0x8000;  // storeLength is a 16-bit count
+
+// The least a row (or plane row) of `length` decoded bytes consumes: each code yields at most
+// one run's bytes, and even an empty row takes its first code.
+std::uint32_t leastCodes(std::int32_t length) {
+  return length > 0 ? static_cast<std::uint32_t>((length + kLongestRun - 1) / kLongestRun) : 1;
 }
 
-// The run-length decoder; `store` puts one byte on screen. Bytes past storeLength are decoded
-// and counted but not stored. A row also ends where the program's memory does: without that, a
-// stream of empty runs (C0h) would walk its segment round for ever.
-template <typename Store>
-std::int32_t decodeCodes(MachineServices& machine, Viewer& viewer, FarPtr& source, Store store) {
-  const RowCursor& cursor = viewer.cursor;
-  std::int32_t produced = 0;
-  do {
-    if (cursor.sourceLeft == 0) break;
-    const std::uint8_t code = nextSourceByte(machine, viewer, source);
-    if ((code & 0xC0) == 0xC0) {
-      if (cursor.sourceLeft == 0) break;  // a run without its value
-      const int count = code & 0x3F;
-      const std::uint8_t value = nextSourceByte(machine, viewer, source);
-      for (int i = 0; i < count; ++i) {
-        if (produced < cursor.storeLength) store(value);
-        ++produced;
-      }
-    } else {
-      if (produced < cursor.storeLength) store(code);
-      ++produced;
+// The run-length codes, read from memory in blocks ahead of the decoder; what a row leaves unread
+// is kept for the next row, which starts where this one ended. A read never goes past what the
+// walk is sure to consume (this row's least and the least of the rows still to come), so every
+// byte read is a byte the decoder takes, and the machine charges exactly those.
+class CodeReader {
+ public:
+  // Before each row (or plane row): the least the rows after it will consume.
+  void startRow(std::uint32_t laterRowsTake) { laterRowsTake_ = laterRowsTake; }
+
+  // The codes at `source` that are already read, at least one (it reads more when there are none).
+  // `stillToProduce` is what the row has yet to decode.
+  std::span<const std::uint8_t> codes(MachineServices& machine, Viewer& viewer, FarPtr source,
+                                      std::int32_t stillToProduce) {
+    if (at_ == end_ || linearAddress(source.segment, source.offset) != linear_) {
+      refill(machine, viewer, source, stillToProduce);
     }
-  } while (produced < cursor.decodedLength);
+    return {bytes_.data() + at_, end_ - at_};
+  }
+
+  // Moves `source` on past `count` of those codes (wrapping within its segment); the cursor
+  // counts them.
+  void take(std::uint32_t count, Viewer& viewer, FarPtr& source) {
+    at_ += count;
+    linear_ += count;
+    source.offset = advance(source.offset, count);
+    // A row that wrapped round its segment leaves the next row to start elsewhere.
+    if (source.offset == 0) laterRowsTake_ = 0;
+    RowCursor& cursor = viewer.cursor;
+    cursor.sourceStride = static_cast<std::uint16_t>(cursor.sourceStride + count);
+    cursor.sourceLeft -= count;
+  }
+
+ private:
+  void refill(MachineServices& machine, Viewer& viewer, FarPtr source, std::int32_t stillToProduce) {
+    const std::uint32_t count =
+        std::min({kReadAhead, leastCodes(stillToProduce) + laterRowsTake_, viewer.cursor.sourceLeft,
+                  0x10000u - source.offset});
+    machine.readBytes(source.segment, source.offset, bytes_.data(), static_cast<std::uint16_t>(count));
+    at_ = 0;
+    end_ = count;
+    linear_ = linearAddress(source.segment, source.offset);
+  }
+
+  std::array<std::uint8_t, kReadAhead> bytes_;
+  std::uint32_t at_ = 0;
+  std::uint32_t end_ = 0;
+  std::uint32_t linear_ = 0;  // where bytes_[at_] lies
+  std::uint32_t laterRowsTake_ = 0;
+};
+
+// One decoded row, as it will be stored. Room for a longest run past the row's end lets the
+// decoder store each code's bytes whole (a run as one 64-byte fill), keeping the first
+// storeLength of them.
+struct DecodedRow {
+  static constexpr std::size_t kFill = kLongestRun + 1;
+  std::array<std::uint8_t, kLongestStoredRow + kFill> bytes;
+  std::uint32_t length = 0;
+};
+
+// How many of eight codes, in memory order, come before the first that starts a run (both top
+// bits set).
+int leadingLiterals(std::uint64_t eight) {
+  const std::uint64_t runs = eight & (eight << 1) & 0x8080808080808080u;
+  if (runs == 0) return 8;
+  if constexpr (std::endian::native == std::endian::little) return std::countr_zero(runs) / 8;
+  return std::countl_zero(runs) / 8;
+}
+
+// The run-length decoder. Bytes past storeLength are decoded and counted but not kept. A row also
+// ends where the program's memory does: without that, a stream of empty runs (C0h) would walk its
+// segment round for ever.
+std::int32_t decodeCodes(MachineServices& machine, Viewer& viewer, FarPtr& source,
+                         CodeReader& reader, DecodedRow& row) {
+  const RowCursor& cursor = viewer.cursor;
+  const std::int32_t decoded = cursor.decodedLength;
+  std::uint8_t* out = row.bytes.data();
+  std::int32_t produced = 0;
+  int runWithoutValue = -1;  // the count of a run whose value is in the next block of codes
+  bool done = false;
+  while (!done && cursor.sourceLeft != 0) {
+    const std::span<const std::uint8_t> codes = reader.codes(machine, viewer, source, decoded - produced);
+    const std::uint8_t* p = codes.data();
+    const std::uint8_t* const end = p + codes.size();
+    if (runWithoutValue >= 0) {
+      std::memset(out + produced, *p++, DecodedRow::kFill);
+      produced += runWithoutValue;
+      runWithoutValue = -1;
+      done = produced >= decoded;
+    }
+    while (!done && p < end) {
+      if (end - p >= 8 && decoded - produced >= 8) {
+        // Up to eight literals at once: copied whole, kept as far as the first code of a run.
+        std::uint64_t eight;
+        std::memcpy(&eight, p, 8);
+        std::memcpy(out + produced, p, 8);
+        const int literals = leadingLiterals(eight);
+        p += literals;
+        produced += literals;
+        done = produced >= decoded;
+        if (done || literals == 8) continue;
+      }
+      const std::uint8_t code = *p++;
+      const bool run = (code & 0xC0) == 0xC0;
+      if (run && p == end) {
+        runWithoutValue = code & 0x3F;  // a run without its value, if memory ends here
+        break;
+      }
+      // A literal is a run of one of its own value.
+      const std::uint8_t value = run ? *p : code;
+      p += run ? 1 : 0;
+      std::memset(out + produced, value, DecodedRow::kFill);
+      produced += run ? code & 0x3F : 1;
+      done = produced >= decoded;
+    }
+    reader.take(static_cast<std::uint32_t>(p - codes.data()), viewer, source);
+  }
+  const std::int32_t kept = std::min(produced, static_cast<std::int32_t>(cursor.storeLength));
+  row.length = kept > 0 ? static_cast<std::uint32_t>(kept) : 0;
   return produced;
 }
 
-// Stores one byte into the bank window and moves on to the next bank when the offset wraps.
-void storeBanked(MachineServices& machine, Viewer& viewer, std::uint16_t& offset,
-                 std::uint8_t value) {
-  machine.writeByte(viewer.layout.videoSegment, offset, value);
-  offset = advance(offset, 1);
-  if (offset == 0) {
-    selectBank(machine, viewer, static_cast<std::uint16_t>(viewer.layout.currentBank + 1));
+// Stores the row from `offset` on, in blocks that end where the segment does; the offset wraps
+// within it.
+void storeRow(MachineServices& machine, FarPtr destination, const std::uint8_t* bytes,
+              std::uint32_t left) {
+  while (left > 0) {
+    const std::uint32_t chunk = std::min(left, 0x10000u - destination.offset);
+    machine.writeBytes(destination.segment, destination.offset, bytes, static_cast<std::uint16_t>(chunk));
+    destination.offset = advance(destination.offset, chunk);
+    bytes += chunk;
+    left -= chunk;
   }
+}
+
+// Stores the row into the bank window, moving on to the next bank where the offset wraps.
+void storeBanked(MachineServices& machine, Viewer& viewer, std::uint16_t offset,
+                 const std::uint8_t* bytes, std::uint32_t left) {
+  while (left > 0) {
+    const std::uint32_t chunk = std::min(left, 0x10000u - offset);
+    machine.writeBytes(viewer.layout.videoSegment, offset, bytes, static_cast<std::uint16_t>(chunk));
+    offset = advance(offset, chunk);
+    bytes += chunk;
+    left -= chunk;
+    if (offset == 0) {
+      selectBank(machine, viewer, static_cast<std::uint16_t>(viewer.layout.currentBank + 1));
+    }
+  }
+}
+
+// What the walk over the rows carries from one row to the next.
+struct RowWork {
+  CodeReader reader;
+  DecodedRow row;
+};
+
+std::int32_t decodeInto(MachineServices& machine, Viewer& viewer, FarPtr destination,
+                        FarPtr& source, RowWork& work) {
+  const std::int32_t produced = decodeCodes(machine, viewer, source, work.reader, work.row);
+  storeRow(machine, destination, work.row.bytes.data(), work.row.length);
+  return produced;
+}
+
+// One row (or plane row) to a destination that does not cross its segment's end. Returns the
+// source moved on past the row.
+FarPtr writeRow(MachineServices& machine, Viewer& viewer, FarPtr destination, FarPtr source,
+                RowWork& work) {
+  if (isRunLength(viewer)) {
+    decodeInto(machine, viewer, destination, source, work);
+    return source;
+  }
+  copyRow(machine, destination, source, viewer.cursor.storeLength);
+  source.offset = advance(source.offset, static_cast<std::uint16_t>(viewer.cursor.decodedLength));
+  return source;
+}
+
+// One row of a banked mode, carried over the bank boundary when the bank word is marked.
+FarPtr drawBankedRow(MachineServices& machine, Viewer& viewer, std::uint16_t windowOffset,
+                     std::uint16_t bankWord, FarPtr source, RowWork& work) {
+  selectBank(machine, viewer, bankWord);
+  const bool crosses = (bankWord >> 8) != 0;
+  if (isRunLength(viewer)) {
+    if (crosses) {
+      decodeCodes(machine, viewer, source, work.reader, work.row);
+      storeBanked(machine, viewer, windowOffset, work.row.bytes.data(), work.row.length);
+    } else {
+      decodeInto(machine, viewer, FarPtr{viewer.layout.videoSegment, windowOffset}, source, work);
+    }
+    return source;
+  }
+  if (!crosses) {
+    copyRow(machine, FarPtr{viewer.layout.videoSegment, windowOffset}, source,
+            viewer.cursor.storeLength);
+  } else {
+    // The bytes a byte-at-a-time store would write, in its order and with its bank switch, moved
+    // in blocks: up to the end of the window, then (the offset wrapped to 0) on in the next bank.
+    FarPtr from = source;
+    std::uint16_t to = windowOffset;
+    std::uint32_t left =
+        viewer.cursor.storeLength > 0 ? static_cast<std::uint32_t>(viewer.cursor.storeLength) : 0;
+    while (left > 0) {
+      const std::uint32_t toWindowEnd = 0x10000u - to;
+      const std::uint32_t chunk = left < toWindowEnd ? left : toWindowEnd;
+      copyRow(machine, FarPtr{viewer.layout.videoSegment, to}, from,
+              static_cast<std::int16_t>(chunk));
+      from.offset = advance(from.offset, chunk);
+      to = advance(to, chunk);
+      left -= chunk;
+      if (to == 0) {
+        selectBank(machine, viewer, static_cast<std::uint16_t>(viewer.layout.currentBank + 1));
+      }
+    }
+  }
+  source.offset = advance(source.offset, static_cast<std::uint16_t>(viewer.cursor.decodedLength));
+  return source;
 }
 
 }  // namespace
@@ -128,68 +317,10 @@ void startRowCursor(MachineServices& machine, Viewer& viewer) {
   }
 }
 
-FarPtr writeRow(MachineServices& machine, Viewer& viewer, FarPtr destination, FarPtr source) {
-  if (isRunLength(viewer)) {
-    decodeRow(machine, viewer, destination, source);
-    return source;
-  }
-  copyRow(machine, destination, source, viewer.cursor.storeLength);
-  source.offset = advance(source.offset, static_cast<std::uint16_t>(viewer.cursor.decodedLength));
-  return source;
-}
-
 std::int32_t decodeRow(MachineServices& machine, Viewer& viewer, FarPtr destination,
                        FarPtr& source) {
-  return decodeCodes(machine, viewer, source, [&](std::uint8_t value) {
-    machine.writeByte(destination.segment, destination.offset, value);
-    destination.offset = advance(destination.offset, 1);
-  });
-}
-
-std::int32_t decodeRowBanked(MachineServices& machine, Viewer& viewer, std::uint16_t windowOffset,
-                             FarPtr& source) {
-  return decodeCodes(machine, viewer, source, [&](std::uint8_t value) {
-    storeBanked(machine, viewer, windowOffset, value);
-  });
-}
-
-FarPtr drawBankedRow(MachineServices& machine, Viewer& viewer, std::uint16_t windowOffset,
-                     std::uint16_t bankWord, FarPtr source) {
-  selectBank(machine, viewer, bankWord);
-  const bool crosses = (bankWord >> 8) != 0;
-  if (isRunLength(viewer)) {
-    if (crosses) {
-      decodeRowBanked(machine, viewer, windowOffset, source);
-    } else {
-      decodeRow(machine, viewer, FarPtr{viewer.layout.videoSegment, windowOffset}, source);
-    }
-    return source;
-  }
-  if (!crosses) {
-    copyRow(machine, FarPtr{viewer.layout.videoSegment, windowOffset}, source,
-            viewer.cursor.storeLength);
-  } else {
-    // The bytes a byte-at-a-time store would write, in its order and with its bank switch, moved
-    // in blocks: up to the end of the window, then (the offset wrapped to 0) on in the next bank.
-    FarPtr from = source;
-    std::uint16_t to = windowOffset;
-    std::uint32_t left =
-        viewer.cursor.storeLength > 0 ? static_cast<std::uint32_t>(viewer.cursor.storeLength) : 0;
-    while (left > 0) {
-      const std::uint32_t toWindowEnd = 0x10000u - to;
-      const std::uint32_t chunk = left < toWindowEnd ? left : toWindowEnd;
-      copyRow(machine, FarPtr{viewer.layout.videoSegment, to}, from,
-              static_cast<std::int16_t>(chunk));
-      from.offset = advance(from.offset, chunk);
-      to = advance(to, chunk);
-      left -= chunk;
-      if (to == 0) {
-        selectBank(machine, viewer, static_cast<std::uint16_t>(viewer.layout.currentBank + 1));
-      }
-    }
-  }
-  source.offset = advance(source.offset, static_cast<std::uint16_t>(viewer.cursor.decodedLength));
-  return source;
+  const auto work = std::make_unique_for_overwrite<RowWork>();
+  return decodeInto(machine, viewer, destination, source, *work);
 }
 
 void drawPicture(MachineServices& machine, Viewer& viewer) {
@@ -198,21 +329,29 @@ void drawPicture(MachineServices& machine, Viewer& viewer) {
   const ScreenLayout& layout = viewer.layout;
   const std::int16_t bits = viewer.header.bitsPerPixel;
   const bool banked = isSuperVga(viewer.state.adapter);
+  const auto work = std::make_unique_for_overwrite<RowWork>();
+  const std::uint32_t planeRowTakes = leastCodes(cursor.decodedLength);
+  const std::int16_t planes = isPlanar(bits) && !banked ? bits : 1;
   // A height of 0 or less is outside the format: such a picture has no rows to draw.
   while (static_cast<std::int16_t>(cursor.rowIndex) < layout.screenHeight && cursor.rowsLeft > 0) {
     FarPtr source{cursor.sourceSegment, cursor.sourceOffset};
     if (isRunLength(viewer)) cursor.sourceStride = 0;
+    const auto rowsAfter = static_cast<std::uint32_t>(
+        smaller(static_cast<std::int16_t>(layout.screenHeight - cursor.rowIndex), cursor.rowsLeft) - 1);
+    const std::uint32_t planeRowsAfter = rowsAfter * static_cast<std::uint32_t>(planes);
+    work->reader.startRow(planeRowsAfter * planeRowTakes);
     if (banked) {
       drawBankedRow(machine, viewer, bankedRowOffset(layout, cursor.rowIndex),
-                    bankedRowBank(layout, cursor.rowIndex), source);
+                    bankedRowBank(layout, cursor.rowIndex), source, *work);
     } else if (isOnePlane(bits)) {
       writeRow(machine, viewer, FarPtr{layout.videoSegment, layout.rowTable[cursor.rowIndex]},
-               source);
+               source, *work);
     } else if (isPlanar(bits)) {
       const FarPtr destination{layout.videoSegment, layout.rowTable[cursor.rowIndex]};
       for (std::int16_t plane = 0; plane < bits; ++plane) {
         setMapMask(machine, static_cast<std::uint8_t>(1u << plane));
-        source = writeRow(machine, viewer, destination, source);
+        work->reader.startRow((planeRowsAfter + static_cast<std::uint32_t>(bits - 1 - plane)) * planeRowTakes);
+        source = writeRow(machine, viewer, destination, source, *work);
       }
       setMapMask(machine, kAllPlanes);
     }

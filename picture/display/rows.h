@@ -27,23 +27,11 @@ void drawPicture(MachineServices& machine, Viewer& viewer);
 // Sets up the cursor for the picture's first row (part of drawPicture; exposed for tests).
 void startRowCursor(MachineServices& machine, Viewer& viewer);
 
-// One row (or plane row) to a destination that does not cross its segment's end. Returns the
-// source moved on past the row.
-FarPtr writeRow(MachineServices& machine, Viewer& viewer, FarPtr destination, FarPtr source);
-
 // One run-length row into a linear destination; `source` is moved on past the codes consumed,
 // each of which also counts in the cursor's sourceStride and is taken from its sourceLeft.
 // Returns the bytes produced.
 std::int32_t decodeRow(MachineServices& machine, Viewer& viewer, FarPtr destination,
                        FarPtr& source);
-
-// One row of a banked mode, carried over the bank boundary when the bank word is marked.
-FarPtr drawBankedRow(MachineServices& machine, Viewer& viewer, std::uint16_t windowOffset,
-                     std::uint16_t bankWord, FarPtr source);
-
-// decodeRow that moves on to the next bank when the window offset wraps.
-std::int32_t decodeRowBanked(MachineServices& machine, Viewer& viewer, std::uint16_t windowOffset,
-                             FarPtr& source);
 
 // Sequencer map mask: which planes receive the bytes written next.
 void setMapMask(MachineServices& machine, std::uint8_t mask);

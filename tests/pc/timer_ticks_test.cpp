@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "machine_helpers.h"
+#include "pc/processor.h"
 
 namespace {
 
@@ -121,6 +122,41 @@ TEST(TimerTicks, HandlerMayUseServicesAndTheInterruptFlag) {
   EXPECT_GE(keysSeen.load(), 5);
   EXPECT_LE(calls.load(), stopped + 1);
   EXPECT_EQ(machine.keysBuffered(), 1u);  // the check left the key in the buffer
+}
+
+TEST(TimerTicks, HaltTakesOneTickAndReturnsWithInterruptsOff) {
+  pc::Pc machine(fast());
+  std::atomic<int> calls{0};
+  machine.bindNative(kHandler, [&] { calls.fetch_add(1); });
+  machine.disableInterrupts();
+  machine.dosSetVector(0x1C, kHandler);
+  for (int i = 1; i <= 3; ++i) {
+    machine.waitForInterrupt();
+    EXPECT_EQ(calls.load(), i);
+  }
+  spendMicros(machine, 2 * kTickMicros);  // interrupts are off again: the ticks wait
+  EXPECT_EQ(calls.load(), 3);
+  EXPECT_EQ(machine.ticksDelivered(), 3u);
+  EXPECT_GE(machine.emulatedMicros(), 3 * kTickMicros);
+  machine.dosSetVector(0x1C, {0xF000, 0xFF53});
+  machine.enableInterrupts();
+}
+
+TEST(TimerTicks, PowerOffEndsAHaltAtOnce) {
+  pc::Pc machine(fast());  // no handler on the user vector: no tick ever comes
+  std::atomic<bool> stopped{false};
+  std::thread program([&] {
+    try {
+      machine.waitForInterrupt();
+    } catch (const pc::PoweredOff&) {
+      stopped = true;
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  machine.powerOff();
+  program.join();
+  EXPECT_TRUE(stopped.load());
+  EXPECT_EQ(machine.ticksDelivered(), 0u);
 }
 
 TEST(TimerTicks, WaitHookRunsOnceWhenTheProgramReachesItsWait) {

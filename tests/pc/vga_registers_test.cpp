@@ -1,6 +1,8 @@
 // The VGA's register files as the ports show them.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "machine_helpers.h"
 
 namespace {
@@ -58,6 +60,29 @@ TEST(Dac, NewWriteIndexDropsAPartialEntry) {
   EXPECT_EQ(machine.portIn8(0x3C9), 0x01);
   EXPECT_EQ(machine.portIn8(0x3C9), 0x02);
   EXPECT_EQ(machine.portIn8(0x3C9), 0x03);
+}
+
+// A sequence of port writes does what the writes one by one do, in the same emulated time.
+TEST(Dac, LoadAsOneSequenceIsTheWritesOneByOne) {
+  std::vector<picture::PortWrite> writes{{.port = 0x3C6, .value = 0xFF}};
+  for (int i = 0; i < 256; ++i) {
+    writes.push_back({.port = 0x3C8, .value = static_cast<std::uint8_t>(i)});
+    for (int c = 0; c < 3; ++c) {
+      writes.push_back({.port = 0x3C9, .value = static_cast<std::uint8_t>((i * 3 + c) & 0x3F)});
+    }
+  }
+  pc::Pc single(fast());
+  pc::Pc sequence(fast());
+  const std::uint64_t singleStart = single.emulatedMicros();
+  const std::uint64_t sequenceStart = sequence.emulatedMicros();
+  for (const picture::PortWrite& w : writes) single.portOut8(w.port, w.value);
+  sequence.portOutSequence(writes);
+  EXPECT_EQ(single.emulatedMicros() - singleStart, writes.size());  // a microsecond each
+  EXPECT_EQ(sequence.emulatedMicros() - sequenceStart, writes.size());
+  for (pc::Pc* machine : {&single, &sequence}) {
+    machine->portOut8(0x3C7, 0x00);
+    for (int i = 0; i < 256 * 3; ++i) ASSERT_EQ(machine->portIn8(0x3C9), i & 0x3F) << i;
+  }
 }
 
 TEST(Dac, PelMaskReadsBack) {

@@ -28,7 +28,7 @@ PcRun runOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe,
   machine->bindNative(picture::FarPtr{machine->imageSegment(), picture::kTickHandlerOffset},
                       [machine, viewer, calls, counting] {
                         ++*calls;
-                        if (viewer->state.tickCountdown.load() != 0) ++*counting;
+                        if (viewer->state.tickCountdown != 0) ++*counting;
                         picture::tickHandler(*machine, *viewer);
                       });
   auto video = std::make_shared<std::vector<std::uint8_t>>();

@@ -230,6 +230,10 @@ void RecordingMachine::portOut16(std::uint16_t port, std::uint16_t value) {
   record({Event::Kind::Out16, port, value});
 }
 
+void RecordingMachine::portOutSequence(std::span<const picture::PortWrite> writes) {
+  for (const picture::PortWrite& w : writes) portOut8(w.port, w.value);
+}
+
 void RecordingMachine::ioDelay() { record({Event::Kind::Delay}); }
 
 std::uint8_t RecordingMachine::readByte(std::uint16_t segment, std::uint16_t offset) {
@@ -256,6 +260,23 @@ void RecordingMachine::writeWord(std::uint16_t segment, std::uint16_t offset, st
   ++memoryWrites;
   store(linear(segment, offset), static_cast<std::uint8_t>(value & 0xFF));
   store(linear(segment, static_cast<std::uint16_t>(offset + 1)), static_cast<std::uint8_t>(value >> 8));
+}
+
+void RecordingMachine::readBytes(std::uint16_t segment, std::uint16_t offset, std::uint8_t* into,
+                                 std::uint16_t count) {
+  if (offset + count > 0x10000) throw std::logic_error("byte moves across the end of a segment");
+  for (std::uint16_t i = 0; i < count; ++i) {
+    into[i] = readByte(segment, static_cast<std::uint16_t>(offset + i));
+  }
+}
+
+void RecordingMachine::writeBytes(std::uint16_t segment, std::uint16_t offset,
+                                  const std::uint8_t* from, std::uint16_t count) {
+  if (offset + count > 0x10000) throw std::logic_error("byte moves across the end of a segment");
+  ++byteBlocks;
+  for (std::uint16_t i = 0; i < count; ++i) {
+    writeByte(segment, static_cast<std::uint16_t>(offset + i), from[i]);
+  }
 }
 
 void RecordingMachine::copyBlock(std::uint16_t dstSegment, std::uint16_t dstOffset,
@@ -301,7 +322,17 @@ bool RecordingMachine::interrupt(const std::function<void()>& handler) {
   std::lock_guard<std::recursive_mutex> hold(processor_);
   if (!interruptsEnabled_) return false;
   handler();
+  ++interruptsHandled_;
+  handled_.notify_all();
   return true;
+}
+
+void RecordingMachine::waitForInterrupt() {
+  std::unique_lock<std::recursive_mutex> hold(processor_);
+  interruptsEnabled_ = true;
+  const std::uint64_t before = interruptsHandled_;
+  handled_.wait(hold, [&] { return interruptsHandled_ != before; });
+  interruptsEnabled_ = false;
 }
 
 }  // namespace picture_test

@@ -1,6 +1,7 @@
 #pragma once
 // A scripted stand-in for the machine: 1 MB of memory, port inputs and BIOS answers set by the
 // test, and a record of every port access, BIOS and DOS call in order.
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -59,7 +60,7 @@ class RecordingMachine : public picture::MachineServices {
   std::function<void()> onSetVector;  // runs after a vector is set (to deliver ticks)
   std::uint32_t readOnlyFrom = 0x100000;  // writes to [readOnlyFrom, readOnlyTo) are lost
   std::uint32_t readOnlyTo = 0x100000;
-  bool recordMemory = false;  // byte writes as events
+  bool recordMemory = false;  // byte writes as events (writeBytes as one a byte)
 
   // Results.
   std::vector<Event> events;
@@ -67,7 +68,8 @@ class RecordingMachine : public picture::MachineServices {
   std::optional<int> exitCode;
   std::vector<std::uint8_t> memory;  // 1 MB, linear
   std::uint64_t memoryReads = 0;
-  std::uint64_t memoryWrites = 0;
+  std::uint64_t memoryWrites = 0;   // a block counts once, writeBytes once per byte
+  std::uint64_t byteBlocks = 0;     // writeBytes calls
 
   // Runs `handler` as the hardware runs an interrupt: only while the program's interrupt flag is
   // set, and whole, so a disableInterrupts of the program waits for a handler already running and
@@ -101,17 +103,24 @@ class RecordingMachine : public picture::MachineServices {
   std::uint16_t portIn16(std::uint16_t port) override;
   void portOut8(std::uint16_t port, std::uint8_t value) override;
   void portOut16(std::uint16_t port, std::uint16_t value) override;
+  void portOutSequence(std::span<const picture::PortWrite> writes) override;  // as portOut8s
   void ioDelay() override;
   std::uint8_t readByte(std::uint16_t segment, std::uint16_t offset) override;
   std::uint16_t readWord(std::uint16_t segment, std::uint16_t offset) override;
   void writeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) override;
   void writeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) override;
+  void readBytes(std::uint16_t segment, std::uint16_t offset, std::uint8_t* into,
+                 std::uint16_t count) override;
+  void writeBytes(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* from,
+                  std::uint16_t count) override;
   void copyBlock(std::uint16_t dstSegment, std::uint16_t dstOffset, std::uint16_t srcSegment,
                  std::uint16_t srcOffset, std::uint16_t count) override;
   void fillWords(std::uint16_t segment, std::uint16_t offset, std::uint16_t word,
                  std::uint16_t count) override;
   void disableInterrupts() override;
   void enableInterrupts() override;
+  // Waits for the next `interrupt` that runs its handler.
+  void waitForInterrupt() override;
 
  private:
   std::uint8_t nextInput(std::uint16_t port);
@@ -121,6 +130,8 @@ class RecordingMachine : public picture::MachineServices {
   // Held while a handler runs and while the flag changes; a handler's own enableInterrupts takes
   // it again on the same thread.
   std::recursive_mutex processor_;
+  std::condition_variable_any handled_;
+  std::uint64_t interruptsHandled_ = 0;
   bool interruptsEnabled_ = true;
 };
 

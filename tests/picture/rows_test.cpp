@@ -131,6 +131,35 @@ TEST(DrawLinear, RunLengthRowsFollowTheBytesConsumed) {
   EXPECT_EQ(machine.memory[screen + 644], 0x42);
 }
 
+// A run-length picture reaches the machine in blocks, and no byte is read that the decoder does
+// not take (the time charged is that of reading the codes one by one): not past the last row on
+// screen when the picture is taller, nor past the end of the picture.
+TEST(DrawLinear, RunLengthRowsReadEachCodeOnceAndStoreEachRowAsOneBlock) {
+  const struct {
+    AdapterKind kind;
+    std::int16_t height;
+    int rowsShown;
+    std::uint64_t blocks;  // one a row, two for a row split by a bank boundary (row 102)
+  } cases[] = {{AdapterKind::Vga, 200, 200, 200},
+               {AdapterKind::Vga, 250, 200, 200},
+               {AdapterKind::Paradise, 300, 300, 301}};
+  for (const auto& c : cases) {
+    const TestPicture p = bytePicture(320, c.height, true, bands);
+    std::size_t codesShown = 0;
+    for (int y = 0; y < c.rowsShown; ++y) {
+      std::vector<std::uint8_t> row(320);
+      for (int x = 0; x < 320; ++x) row[static_cast<std::size_t>(x)] = bands(x, y);
+      codesShown += encodeRunLength(row).size();
+    }
+    RecordingMachine machine;
+    auto viewer = prepared(machine, p, c.kind);
+    machine.memoryReads = 0;
+    picture::drawPicture(machine, *viewer);
+    EXPECT_EQ(machine.memoryReads, 1 + codesShown) << c.height;  // the memory top, then the codes
+    EXPECT_EQ(machine.byteBlocks, c.blocks) << c.height;
+  }
+}
+
 TEST(DrawLinear, WidePictureInMode13IsCutAndWalkedWithNormalisedAddresses) {
   const TestPicture p = bytePicture(434, 210, false, diagonal);
   RecordingMachine machine;

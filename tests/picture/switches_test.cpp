@@ -41,7 +41,7 @@ TEST_P(SwitchTable, SetsTheRunState) {
   EXPECT_EQ(viewer->state.waitSeconds, c.waitSeconds);
   EXPECT_EQ(viewer->state.keepGraphics, c.keepGraphics ? 0xFF : 0);
   EXPECT_EQ(viewer->state.fade, c.fade ? 0xFF : 0);
-  EXPECT_EQ(viewer->state.keyEndsWait.load(), c.keyEndsWait ? 0xFFFF : 0);
+  EXPECT_EQ(viewer->state.keyEndsWait, c.keyEndsWait ? 0xFFFF : 0);
   EXPECT_EQ(machine.output, "");
   EXPECT_FALSE(machine.exitCode.has_value());
 }

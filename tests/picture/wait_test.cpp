@@ -29,8 +29,8 @@ TEST(TickHandler, CountsDownAndSeesKeysOnlyWithTheKeySwitch) {
     viewer->state.tickCountdown = c.countdown;
     viewer->state.keyEndsWait = c.keyEndsWait ? 0xFFFF : 0;
     picture::tickHandler(machine, *viewer);
-    EXPECT_EQ(viewer->state.tickCountdown.load(), c.after);
-    EXPECT_EQ(viewer->state.exitCode.load(), c.exitCode);
+    EXPECT_EQ(viewer->state.tickCountdown, c.after);
+    EXPECT_EQ(viewer->state.exitCode, c.exitCode);
     int keyboardCalls = 0;
     for (const Event& e : machine.events) {
       if (e.kind == Event::Kind::Keyboard) {
@@ -107,8 +107,8 @@ TEST(TimedWait, InstallsWaitsAndRestoresTheVector) {
     EXPECT_EQ(events[events.size() - 2], restore);
     EXPECT_EQ(events[events.size() - 3], cli());
     EXPECT_EQ(events.back(), sti());
-    EXPECT_EQ(viewer->state.tickCountdown.load(), 0);
-    EXPECT_EQ(viewer->state.exitCode.load(), keyEndsWait ? 'x' : 0);
+    EXPECT_EQ(viewer->state.tickCountdown, 0);
+    EXPECT_EQ(viewer->state.exitCode, keyEndsWait ? 'x' : 0);
     EXPECT_EQ(machine.keys.size(), 1u);  // never taken out of the buffer
   }
 }

@@ -22,5 +22,9 @@ threaded=(pc picture tools present)
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE_THREADS=ON \
   -DBUILD_BENCHMARKS=OFF "${common[@]}"
 cmake --build build-tsan -j "$jobs" --target "${threaded[@]/%/_tests}"
+# The window's tests drive SDL and the X server's software renderer, libraries the sanitizer cannot
+# see into (it reports their own threads' work as races), at a speed it cannot keep: they run in
+# the two runs above.
 (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --output-on-failure -j "$jobs" -L "^($(IFS='|'; echo "${threaded[*]}"))\$")
+  ctest --output-on-failure -j "$jobs" -L "^($(IFS='|'; echo "${threaded[*]}"))\$" \
+    -E '^(WindowTest|EndingTest)\.')

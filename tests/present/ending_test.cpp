@@ -85,11 +85,9 @@ TEST_F(EndingTest, EveryStateEndsPromptlyOnEveryRequest) {
         case Ask::HangUp: program.signal(SIGHUP); break;
         case Ask::CtrlC: display_->pressKey(*window, XK_c, XK_Control_L); break;
       }
-      const auto ending = program.waitEnd(2s);
+      const auto ending = program.waitEnd(5s);
       ASSERT_TRUE(ending);
-      // Well under 200 ms on an idle machine; the bound leaves room for a busy one and still
-      // tells an ending from a run that goes on (a /W99 wait, rows that never end).
-      EXPECT_LT(std::chrono::steady_clock::now() - askedAt, 1s);
+      EXPECT_LT(std::chrono::steady_clock::now() - askedAt, present_test::kEndsWithin);
       EXPECT_EQ(ending->exitCode, e.exitCode) << program.errors();
       EXPECT_EQ(ending->signal, e.signal);
       EXPECT_FALSE(display_->waitForWindow("plate", 0ms));

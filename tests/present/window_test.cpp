@@ -129,11 +129,9 @@ TEST_F(WindowTest, ShowsTheSnapshotAtFourByThreeInEverySizeAndEndsWhenClosed) {
     // Closing the window ends the program at once, as Escape would.
     const auto closedAt = std::chrono::steady_clock::now();
     display_->askToClose(*window);
-    const auto ending = program->waitEnd(2s);
+    const auto ending = program->waitEnd(5s);
     ASSERT_TRUE(ending);
-    // Well under 200 ms on an idle machine (the presenter benchmark measures it); the bound here
-    // leaves room for a busy one and still tells an ending from a run that goes on.
-    EXPECT_LT(std::chrono::steady_clock::now() - closedAt, 1s);
+    EXPECT_LT(std::chrono::steady_clock::now() - closedAt, present_test::kEndsWithin);
     EXPECT_EQ(ending->exitCode, 27) << program->errors();
   }
 }

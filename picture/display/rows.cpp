@@ -123,8 +123,9 @@ class CodeReader {
 };
 
 // One decoded row, as it will be stored. Room past the row's end lets the decoder store whole
-// blocks: a run as one 64-byte fill, literals in 16-byte copies that may reach a window (64 codes)
-// past the row. Only the first storeLength bytes are kept.
+// blocks: literals in 16-byte copies, and a run as one 64-byte fill. A window's last stretch of
+// literals may go on to nearly a window (64 codes) past the row's end, and its run's fill after
+// it. Only the first storeLength bytes are kept.
 struct DecodedRow {
   static constexpr std::size_t kFill = kLongestRun + 1;
   static constexpr std::size_t kSlack = 2 * kCodeWindow;

@@ -171,6 +171,7 @@ struct CodeMix {
   int longPercent;       // of the runs, 17 to 63 long; of the literals, in stretches of 17 to 80
   int emptyPercent;      // of the runs, C0h
   std::int16_t width;    // of the picture: its rows are decoded to this length
+  int rows = 200;
 };
 
 void PrintTo(const CodeMix& c, std::ostream* os) { *os << c.name; }
@@ -201,14 +202,14 @@ class DrawMixedCodes : public ::testing::TestWithParam<CodeMix> {};
 
 TEST_P(DrawMixedCodes, MatchesTheCodesDecodedOneByOne) {
   const CodeMix& mix = GetParam();
-  constexpr int kRows = 200;
+  const int rows = mix.rows;
   constexpr std::size_t kScreenWidth = 320;
   TestPicture p;
   p.width = mix.width;
   p.bytesPerRow = mix.width;
-  p.height = kRows;
+  p.height = static_cast<std::int16_t>(rows);
   p.rowEncoding = 2;
-  p.rows = mixedCodes(mix, std::size_t{kRows} * static_cast<std::size_t>(mix.width) * 2 + 64);
+  p.rows = mixedCodes(mix, static_cast<std::size_t>(rows) * static_cast<std::size_t>(mix.width) * 2 + 64);
   RecordingMachine machine;
   auto viewer = prepared(machine, p, AdapterKind::Vga);
   machine.memoryReads = 0;
@@ -216,7 +217,7 @@ TEST_P(DrawMixedCodes, MatchesTheCodesDecodedOneByOne) {
 
   std::size_t at = 0;
   const auto width = static_cast<std::size_t>(mix.width);
-  for (std::size_t y = 0; y < kRows; ++y) {
+  for (std::size_t y = 0; y < static_cast<std::size_t>(rows); ++y) {
     std::vector<std::uint8_t> row;
     do {
       const std::uint8_t code = p.rows[at++];
@@ -243,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
         CodeMix{.name = "EmptyRuns", .runPercent = 60, .brightPercent = 50, .longPercent = 5, .emptyPercent = 30, .width = 320},
         CodeMix{.name = "LiteralsOnly", .runPercent = 0, .brightPercent = 0, .longPercent = 50, .emptyPercent = 0, .width = 320},
         CodeMix{.name = "NarrowRows", .runPercent = 40, .brightPercent = 60, .longPercent = 10, .emptyPercent = 5, .width = 37},
-        CodeMix{.name = "WideRowsCut", .runPercent = 40, .brightPercent = 60, .longPercent = 10, .emptyPercent = 5, .width = 434}));
+        CodeMix{.name = "WideRowsCut", .runPercent = 40, .brightPercent = 60, .longPercent = 10, .emptyPercent = 5, .width = 434},
+        CodeMix{.name = "WidestRows", .runPercent = 40, .brightPercent = 60, .longPercent = 20, .emptyPercent = 5, .width = 0x7FFF, .rows = 2}));
 
 TEST(DrawLinear, WidePictureInMode13IsCutAndWalkedWithNormalisedAddresses) {
   const TestPicture p = bytePicture(434, 210, false, diagonal);

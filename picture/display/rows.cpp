@@ -63,6 +63,7 @@ std::uint32_t bytesToMemoryTop(MachineServices& machine, const Viewer& viewer) {
 constexpr std::int32_t kLongestRun = 0x3F;
 constexpr std::uint32_t kReadAhead = 4096;
 constexpr std::uint32_t kLongestStoredRow = 0x8000;  // storeLength is a 16-bit count
+constexpr std::uint32_t kCodeWindow = 64;  // codes looked at together, one bit each in a word
 
 // The least a row (or plane row) of `length` decoded bytes consumes: each code yields at most
 // one run's bytes, and even an empty row takes its first code.
@@ -113,19 +114,22 @@ class CodeReader {
     linear_ = linearAddress(source.segment, source.offset);
   }
 
-  std::array<std::uint8_t, kReadAhead> bytes_;
+  // Room past the codes read, so that a window's 16-byte copies never leave the buffer.
+  std::array<std::uint8_t, kReadAhead + 16> bytes_;
   std::uint32_t at_ = 0;
   std::uint32_t end_ = 0;
   std::uint32_t linear_ = 0;  // where bytes_[at_] lies
   std::uint32_t laterRowsTake_ = 0;
 };
 
-// One decoded row, as it will be stored. Room for a longest run past the row's end lets the
-// decoder store each code's bytes whole (a run as one 64-byte fill), keeping the first
-// storeLength of them.
+// One decoded row, as it will be stored. Room past the row's end lets the decoder store whole
+// blocks: literals in 16-byte copies, and a run as one 64-byte fill. A window's last stretch of
+// literals may go on to nearly a window (64 codes) past the row's end, and its run's fill after
+// it. Only the first storeLength bytes are kept.
 struct DecodedRow {
   static constexpr std::size_t kFill = kLongestRun + 1;
-  std::array<std::uint8_t, kLongestStoredRow + kFill> bytes;
+  static constexpr std::size_t kSlack = 2 * kCodeWindow;
+  std::array<std::uint8_t, kLongestStoredRow + kSlack> bytes;
   std::uint32_t length = 0;
 };
 
@@ -136,6 +140,97 @@ int leadingLiterals(std::uint64_t eight) {
   if (runs == 0) return 8;
   if constexpr (std::endian::native == std::endian::little) return std::countr_zero(runs) / 8;
   return std::countl_zero(runs) / 8;
+}
+
+// Bit i set where codes[i] has both top bits set (a run's count, or a value that looks like one).
+std::uint64_t runLikeBytes(const std::uint8_t* codes) {
+  std::uint64_t mask = 0;
+  for (unsigned i = 0; i < kCodeWindow / 8; ++i) {
+    std::uint64_t eight;
+    std::memcpy(&eight, codes + 8 * i, 8);
+    if constexpr (std::endian::native == std::endian::big) eight = __builtin_bswap64(eight);
+    const std::uint64_t both = (eight & (eight << 1) & 0x8080808080808080u) >> 7;
+    // Gathers the low bit of each byte into the top byte, byte j to bit j.
+    mask |= ((both * 0x0102040810204080u) >> 56) << (8 * i);
+  }
+  return mask;
+}
+
+// Which of a window's bytes start a run, given that its first byte starts a code. Of a stretch of
+// run-like bytes, the first starts a run and the second is its value, and so on: the runs start at
+// even distances from the stretch's start. Adding the stretches' first bits at even positions
+// carries through (clears) exactly the stretches that start at an even position.
+std::uint64_t runStarts(std::uint64_t runLike) {
+  constexpr std::uint64_t kEvenBits = 0x5555555555555555u;
+  const std::uint64_t firsts = runLike & ~(runLike << 1);
+  const std::uint64_t fromEven = runLike & ~(runLike + (firsts & kEvenBits));
+  const std::uint64_t fromOdd = runLike & ~fromEven;
+  return (fromEven & kEvenBits) | (fromOdd & ~kEvenBits);
+}
+
+void storeRun(std::uint8_t* out, std::uint8_t value, std::uint32_t count) {
+  const std::uint64_t eight = value * 0x0101010101010101u;
+  std::memcpy(out, &eight, 8);
+  std::memcpy(out + 8, &eight, 8);
+  if (count > 16) std::memset(out + 16, value, DecodedRow::kFill - 16);
+}
+
+// The first 16 are copied whatever the count, even none: most stretches of literals are short, and
+// a branch on their length would be a guess.
+void storeLiterals(std::uint8_t* out, const std::uint8_t* codes, std::uint32_t count) {
+  std::memcpy(out, codes, 16);
+  for (std::uint32_t i = 16; i < count; i += 16) std::memcpy(out + i, codes + i, 16);
+}
+
+struct WindowDecoded {
+  std::uint32_t taken;    // code bytes
+  std::int32_t produced;  // the row's bytes so far
+  bool done;              // the row is produced
+};
+
+// Where a window's decoding stops when the stretch of literals at `from`, stored from `to`, reaches
+// the row's end: at the literal that fills the row, each literal being a run of one.
+WindowDecoded endAmongLiterals(const std::uint8_t* codes, const std::uint8_t* from,
+                               const std::uint8_t* to, const std::uint8_t* rowEnd,
+                               std::int32_t decoded) {
+  return {.taken = static_cast<std::uint32_t>(from - codes + (rowEnd - to)), .produced = decoded,
+          .done = true};
+}
+
+// Decodes the whole codes of a window of kCodeWindow code bytes (all read, the first starting a
+// code) until the row is produced; a run whose value lies past the window is left for the next.
+// The stretches of literals between the window's runs are copied whole. The counts are kept in
+// locals: a store through `out` may alias anything in memory.
+WindowDecoded decodeWindow(const std::uint8_t* codes, std::uint8_t* out, std::int32_t produced,
+                           std::int32_t decoded) {
+  std::uint64_t starts = runStarts(runLikeBytes(codes));
+  constexpr std::uint64_t kLastByte = std::uint64_t{1} << (kCodeWindow - 1);
+  const std::uint8_t* const windowEnd = codes + ((starts & kLastByte) != 0 ? kCodeWindow - 1 : kCodeWindow);
+  starts &= ~kLastByte;
+  std::uint8_t* const rowEnd = out + decoded;
+  std::uint8_t* to = out + produced;
+  const std::uint8_t* from = codes;  // the next code
+  while (starts != 0) {
+    const std::uint8_t* const run = codes + std::countr_zero(starts);
+    storeLiterals(to, from, static_cast<std::uint32_t>(run - from));
+    std::uint8_t* const afterLiterals = to + (run - from);
+    const std::uint32_t count = run[0] & 0x3Fu;
+    storeRun(afterLiterals, run[1], count);
+    std::uint8_t* const afterRun = afterLiterals + count;
+    if (afterRun >= rowEnd) {  // the row ends in this stretch or at its run
+      if (afterLiterals >= rowEnd) return endAmongLiterals(codes, from, to, rowEnd, decoded);
+      return {.taken = static_cast<std::uint32_t>(run + 2 - codes),
+              .produced = static_cast<std::int32_t>(afterRun - out), .done = true};
+    }
+    to = afterRun;
+    from = run + 2;
+    starts &= starts - 1;
+  }
+  storeLiterals(to, from, static_cast<std::uint32_t>(windowEnd - from));
+  std::uint8_t* const afterLiterals = to + (windowEnd - from);
+  if (afterLiterals >= rowEnd) return endAmongLiterals(codes, from, to, rowEnd, decoded);
+  return {.taken = static_cast<std::uint32_t>(windowEnd - codes),
+          .produced = static_cast<std::int32_t>(afterLiterals - out), .done = false};
 }
 
 // The run-length decoder. Bytes past storeLength are decoded and counted but not kept. A row also
@@ -160,6 +255,13 @@ std::int32_t decodeCodes(MachineServices& machine, Viewer& viewer, FarPtr& sourc
       done = produced >= decoded;
     }
     while (!done && p < end) {
+      if (end - p >= static_cast<std::ptrdiff_t>(kCodeWindow) && produced < decoded) {
+        const WindowDecoded window = decodeWindow(p, out, produced, decoded);
+        p += window.taken;
+        produced = window.produced;
+        done = window.done;
+        continue;
+      }
       if (end - p >= 8 && decoded - produced >= 8) {
         // Up to eight literals at once: copied whole, kept as far as the first code of a run.
         std::uint64_t eight;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -159,6 +160,92 @@ TEST(DrawLinear, RunLengthRowsReadEachCodeOnceAndStoreEachRowAsOneBlock) {
     EXPECT_EQ(machine.byteBlocks, c.blocks) << c.height;
   }
 }
+
+// Code streams of every kind a row can meet, decoded by the draw and, code by code, by the rule
+// itself: literals below C0h; runs C0h|n with their value, which may itself look like a run; empty
+// runs; long runs and long stretches of literals; rows that end inside a run.
+struct CodeMix {
+  const char* name;
+  int runPercent;        // of the codes
+  int brightPercent;     // of the runs' values, C0h or above
+  int longPercent;       // of the runs, 17 to 63 long; of the literals, in stretches of 17 to 80
+  int emptyPercent;      // of the runs, C0h
+  std::int16_t width;    // of the picture: its rows are decoded to this length
+  int rows = 200;
+};
+
+void PrintTo(const CodeMix& c, std::ostream* os) { *os << c.name; }
+
+std::vector<std::uint8_t> mixedCodes(const CodeMix& mix, std::size_t count) {
+  std::uint32_t state = 12345;
+  const auto next = [&state](std::uint32_t below) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % below;
+  };
+  std::vector<std::uint8_t> codes;
+  while (codes.size() < count) {
+    if (next(100) < static_cast<std::uint32_t>(mix.runPercent)) {
+      std::uint32_t length = next(100) < static_cast<std::uint32_t>(mix.longPercent) ? 17 + next(47) : 1 + next(4);
+      if (next(100) < static_cast<std::uint32_t>(mix.emptyPercent)) length = 0;
+      const bool bright = next(100) < static_cast<std::uint32_t>(mix.brightPercent);
+      codes.push_back(static_cast<std::uint8_t>(0xC0 | length));
+      codes.push_back(static_cast<std::uint8_t>(bright ? 0xC0 + next(64) : next(0xC0)));
+    } else {
+      const std::uint32_t stretch = next(100) < static_cast<std::uint32_t>(mix.longPercent) ? 17 + next(64) : 1;
+      for (std::uint32_t i = 0; i < stretch; ++i) codes.push_back(static_cast<std::uint8_t>(next(0xC0)));
+    }
+  }
+  return codes;
+}
+
+class DrawMixedCodes : public ::testing::TestWithParam<CodeMix> {};
+
+TEST_P(DrawMixedCodes, MatchesTheCodesDecodedOneByOne) {
+  const CodeMix& mix = GetParam();
+  const int rows = mix.rows;
+  constexpr std::size_t kScreenWidth = 320;
+  TestPicture p;
+  p.width = mix.width;
+  p.bytesPerRow = mix.width;
+  p.height = static_cast<std::int16_t>(rows);
+  p.rowEncoding = 2;
+  p.rows = mixedCodes(mix, static_cast<std::size_t>(rows) * static_cast<std::size_t>(mix.width) * 2 + 64);
+  RecordingMachine machine;
+  auto viewer = prepared(machine, p, AdapterKind::Vga);
+  machine.memoryReads = 0;
+  picture::drawPicture(machine, *viewer);
+
+  std::size_t at = 0;
+  const auto width = static_cast<std::size_t>(mix.width);
+  for (std::size_t y = 0; y < static_cast<std::size_t>(rows); ++y) {
+    std::vector<std::uint8_t> row;
+    do {
+      const std::uint8_t code = p.rows[at++];
+      if ((code & 0xC0) == 0xC0) {
+        row.insert(row.end(), code & 0x3Fu, p.rows[at++]);
+      } else {
+        row.push_back(code);
+      }
+    } while (row.size() < width);
+    row.resize(std::min(width, kScreenWidth));
+    const auto screen = machine.memory.begin() + static_cast<std::ptrdiff_t>(0xA0000 + y * kScreenWidth);
+    ASSERT_EQ(std::vector<std::uint8_t>(screen, screen + static_cast<std::ptrdiff_t>(row.size())), row)
+        << "row " << y;
+  }
+  EXPECT_EQ(machine.memoryReads, 1 + at);  // the memory top, then each code once
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, DrawMixedCodes,
+    ::testing::Values(
+        CodeMix{.name = "PhotoLike", .runPercent = 40, .brightPercent = 30, .longPercent = 3, .emptyPercent = 0, .width = 320},
+        CodeMix{.name = "BrightRunsOfOne", .runPercent = 90, .brightPercent = 100, .longPercent = 0, .emptyPercent = 0, .width = 320},
+        CodeMix{.name = "LongRunsAndStretches", .runPercent = 50, .brightPercent = 50, .longPercent = 60, .emptyPercent = 0, .width = 320},
+        CodeMix{.name = "EmptyRuns", .runPercent = 60, .brightPercent = 50, .longPercent = 5, .emptyPercent = 30, .width = 320},
+        CodeMix{.name = "LiteralsOnly", .runPercent = 0, .brightPercent = 0, .longPercent = 50, .emptyPercent = 0, .width = 320},
+        CodeMix{.name = "NarrowRows", .runPercent = 40, .brightPercent = 60, .longPercent = 10, .emptyPercent = 5, .width = 37},
+        CodeMix{.name = "WideRowsCut", .runPercent = 40, .brightPercent = 60, .longPercent = 10, .emptyPercent = 5, .width = 434},
+        CodeMix{.name = "WidestRows", .runPercent = 40, .brightPercent = 60, .longPercent = 20, .emptyPercent = 5, .width = 0x7FFF, .rows = 2}));
 
 TEST(DrawLinear, WidePictureInMode13IsCutAndWalkedWithNormalisedAddresses) {
   const TestPicture p = bytePicture(434, 210, false, diagonal);

@@ -22,12 +22,21 @@ class EmulatedClock {
   // Charges the cost of one operation. In real time emulated time first catches up with the wall
   // clock, so time spent idle or on a slow host passes on the machine too. Only the holder of the
   // processor lock charges and advances the clock; any thread may read it.
-  void charge(std::uint64_t costNanos);
+  void charge(std::uint64_t costNanos) {
+    // Only the holder of the processor lock writes the clock, so a load and a store will do.
+    if (fast()) {
+      now_.store(now_.load(std::memory_order_relaxed) + costNanos, std::memory_order_release);
+      return;
+    }
+    chargeRealTime(costNanos);
+  }
   // Idle time passing: moves emulated time forward to `t` when it is behind.
   void advanceTo(std::uint64_t t);
   // Real time: sleeps the calling thread while emulated time leads the wall clock by more than
   // the allowed lead. Fast: returns at once.
-  void pace() const;
+  void pace() const {
+    if (!fast()) paceRealTime();
+  }
 
   WallClock::time_point wallTimeOf(std::uint64_t emulatedNanos) const;
   std::uint64_t wallNanos() const;
@@ -35,6 +44,9 @@ class EmulatedClock {
   static constexpr std::uint64_t kAllowedLead = 2'000'000;  // 2 ms
 
  private:
+  void chargeRealTime(std::uint64_t costNanos);
+  void paceRealTime() const;
+
   ClockMode mode_;
   WallClock::time_point origin_;
   std::atomic<std::uint64_t> now_{0};

@@ -40,11 +40,29 @@ class Processor {
 
   // One service call of the program: holds the processor from construction to destruction (or
   // to `leave`), then charges `cost` and paces the calling thread. Inside a tick handler it only
-  // charges the cost, because the handler already holds the processor.
+  // charges the cost, because the handler already holds the processor. The common call (the
+  // processor free, no tick due, the machine on, the fast clock) goes without leaving the caller.
   class Call {
    public:
-    Call(Processor& cpu, std::uint64_t cost);
-    ~Call();
+    Call(Processor& cpu, std::uint64_t cost)
+        : cpu_(cpu), cost_(cost), lock_(cpu.mutex_, std::defer_lock), nested_(tlsInInterrupt_) {
+      if (nested_) return;
+      if (cpu_.poweredOff() || !lock_.try_lock() || cpu_.enteringTakesWork()) enter();
+    }
+    ~Call() {
+      if (nested_) {
+        cpu_.clock_.charge(cost_);
+        return;
+      }
+      if (!lock_.owns_lock()) lock_.lock();
+      cpu_.clock_.charge(cost_);
+      if (cpu_.skipHeldBack_ || cpu_.tickDue()) {
+        finish();
+        return;
+      }
+      lock_.unlock();
+      if (!cpu_.clock_.fast() && !cpu_.poweredOff()) cpu_.clock_.pace();
+    }
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
     // Gives the processor up before a blocking wait; the cost is still charged at the end.
@@ -56,6 +74,11 @@ class Processor {
     void halt();
 
    private:
+    // Entering when the machine is off, the processor is busy or a tick is due.
+    void enter();
+    // Leaving (the cost charged) when a tick is due or the timer holds back its idle skip.
+    void finish();
+
     Processor& cpu_;
     std::uint64_t cost_;
     std::unique_lock<std::mutex> lock_;
@@ -81,13 +104,15 @@ class Processor {
   // Throws PoweredOff on the program's thread when the processor is off.
   void stopIfOff() const;
 
-  static bool inInterrupt();
+  static bool inInterrupt() { return tlsInInterrupt_; }
   std::uint64_t ticksDelivered() const { return ticksDelivered_.load(std::memory_order_acquire); }
 
  private:
   void run();
-  bool tickDue() const;
-  std::uint64_t nextTickTime() const;
+  bool tickDue() const { return clock_.nanos() >= nextTickAt_; }
+  // Whether a Call that has just taken the processor has more to do than go on: stop when the
+  // machine was switched off meanwhile, or take the ticks that are due.
+  bool enteringTakesWork() const { return poweredOff() || (interruptsEnabled_ && tickDue()); }
   void deliverDueTicks();
   void deliverOne();
   // In the fast clock a tick with no native code to run is only the BIOS count: the program's
@@ -101,7 +126,7 @@ class Processor {
   std::condition_variable delivered_;
   bool interruptsEnabled_ = true;  // guarded by mutex_
   bool stop_ = false;              // guarded by mutex_
-  std::uint64_t nextTick_ = 1;     // guarded by mutex_
+  std::uint64_t nextTickAt_ = kTickNanos;  // guarded by mutex_: when the next tick falls due
   bool skipHeldBack_ = false;      // guarded by mutex_: fast idle skip waits for a program call
   std::atomic<int> waiting_{0};    // program threads waiting to enter
   bool halted_ = false;            // guarded by mutex_: the program waits in a halt
@@ -109,6 +134,8 @@ class Processor {
   std::atomic<bool> off_{false};
   std::atomic<std::uint64_t> ticksDelivered_{0};
   std::thread thread_;
+  // This thread runs a tick handler (it holds the processor for the timer).
+  static constinit thread_local bool tlsInInterrupt_;
 };
 
 }  // namespace pc

@@ -9,10 +9,6 @@ AddressSpace::AddressSpace(DisplayAdapter& adapter)
   std::memset(bytes_.data(), 0, kConventionalEnd);
 }
 
-bool AddressSpace::inVideoWindow(std::uint32_t linear, std::uint32_t count) {
-  return linear >= kVideoWindowFirst && linear + count <= kVideoWindowEnd;
-}
-
 std::uint8_t AddressSpace::read(std::uint32_t linear) const {
   linear &= kAddressSpaceSize - 1;
   if (linear >= kVideoWindowFirst && linear < kVideoWindowEnd) return adapter_.readMemory(linear);

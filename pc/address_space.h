@@ -47,7 +47,9 @@ class AddressSpace {
   void copy(std::uint16_t dstSegment, std::uint16_t dstOffset, std::uint16_t srcSegment,
             std::uint16_t srcOffset, std::uint32_t count);
   // Whether the bytes at [linear, linear + count) lie in the display adapter's windows.
-  static bool inVideoWindow(std::uint32_t linear, std::uint32_t count);
+  static constexpr bool inVideoWindow(std::uint32_t linear, std::uint32_t count) {
+    return linear >= kVideoWindowFirst && linear + count <= kVideoWindowEnd;
+  }
 
   // The machine's own writes into its ROMs (building them at power-on).
   std::span<std::uint8_t> romBytes(std::uint32_t first, std::uint32_t size);

@@ -95,6 +95,10 @@ bool Pc::Impl::tickHandlerInstalled() const {
   return natives.count(key(vector(kUserTickVector))) != 0;
 }
 
+void Pc::Impl::noteFirstVideoWrite() {
+  if (!adapter->showsText()) drewGraphics.store(true, std::memory_order_relaxed);
+}
+
 void Pc::Impl::reachedWait() {
   if (Processor::inInterrupt() || waitHookCalled.exchange(true)) return;
   std::function<void()> hook;

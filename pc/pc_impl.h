@@ -64,10 +64,9 @@ struct Pc::Impl {
   }
   // A write that lies in the video windows.
   void noteVideoWrite() {
-    if (!drewGraphics.load(std::memory_order_relaxed) && !adapter->showsText()) {
-      drewGraphics.store(true, std::memory_order_relaxed);
-    }
+    if (!drewGraphics.load(std::memory_order_relaxed)) noteFirstVideoWrite();
   }
+  void noteFirstVideoWrite();
   // Whether writing `value` to `port` is the moment the presenter's hook waits for.
   bool portWriteReachesWait(std::uint16_t port, std::uint8_t value) const;
 

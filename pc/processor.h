@@ -49,14 +49,14 @@ class Processor {
       if (nested_) return;
       if (cpu_.poweredOff() || !lock_.try_lock() || cpu_.enteringTakesWork()) enter();
     }
-    ~Call() {
+    [[gnu::always_inline]] ~Call() {
       if (nested_) {
         cpu_.clock_.charge(cost_);
         return;
       }
       if (!lock_.owns_lock()) lock_.lock();
-      cpu_.clock_.charge(cost_);
-      if (cpu_.skipHeldBack_ || cpu_.tickDue()) {
+      const std::uint64_t now = cpu_.clock_.charge(cost_);
+      if (cpu_.skipHeldBack_ || now >= cpu_.nextTickAt_) {
         finish();
         return;
       }

@@ -206,7 +206,7 @@ std::uint8_t Vga::readDacData() {
 
 // --- Memory -------------------------------------------------------------------------------------
 
-Vga::Window Vga::window() const {
+inline Vga::Window Vga::window() const {
   switch ((regs_.gc[reg::kGcMiscellaneous] >> 2) & 3) {
     case 1: return {.first = 0xA0000, .size = 0x10000};
     case 2: return {.first = 0xB0000, .size = 0x8000};

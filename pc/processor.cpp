@@ -35,7 +35,7 @@ void Processor::stopIfOff() const {
   if (!tlsInInterrupt_ && poweredOff()) throw PoweredOff{};
 }
 
-std::unique_lock<std::mutex> Processor::hold() {
+std::unique_lock<ProcessorLock> Processor::hold() {
   std::unique_lock lock(mutex_, std::defer_lock);
   if (!tlsInInterrupt_) lock.lock();
   return lock;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "pc/emulated_clock.h"
+#include "pc/processor_lock.h"
 
 namespace pc {
 
@@ -49,6 +50,7 @@ class Processor {
       if (nested_) return;
       if (cpu_.poweredOff() || !lock_.try_lock() || cpu_.enteringTakesWork()) enter();
     }
+    // Forced inline: left to itself the compiler makes the end of every service a call of its own.
     [[gnu::always_inline]] ~Call() {
       if (nested_) {
         cpu_.clock_.charge(cost_);
@@ -81,7 +83,7 @@ class Processor {
 
     Processor& cpu_;
     std::uint64_t cost_;
-    std::unique_lock<std::mutex> lock_;
+    std::unique_lock<ProcessorLock> lock_;
     bool nested_;
   };
 
@@ -91,7 +93,7 @@ class Processor {
   bool interruptsEnabled() const { return interruptsEnabled_; }
 
   // Holds the processor for the machine's own work (not the program's): no tick is taken.
-  std::unique_lock<std::mutex> hold();
+  std::unique_lock<ProcessorLock> hold();
 
   // Has the timer look again at what it waits for (after the user tick vector changed).
   void wakeTimer() { timerWake_.notify_one(); }
@@ -121,9 +123,9 @@ class Processor {
 
   EmulatedClock& clock_;
   Hooks hooks_;
-  std::mutex mutex_;
-  std::condition_variable timerWake_;
-  std::condition_variable delivered_;
+  ProcessorLock mutex_;
+  std::condition_variable_any timerWake_;
+  std::condition_variable_any delivered_;
   bool interruptsEnabled_ = true;  // guarded by mutex_
   bool stop_ = false;              // guarded by mutex_
   std::uint64_t nextTickAt_ = kTickNanos;  // guarded by mutex_: when the next tick falls due

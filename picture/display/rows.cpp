@@ -36,7 +36,7 @@ std::uint32_t bytesOf(std::int16_t length) { return length > 0 ? static_cast<std
 // halves of the addresses are carried as 32-bit values, so that they stay in registers (or are
 // kept in whole words) across the service calls of a row.
 inline void copyRow(MachineServices& machine, std::uint32_t toSegment, std::uint32_t to,
-             std::uint32_t fromSegment, std::uint32_t from, std::uint32_t left) {
+                    std::uint32_t fromSegment, std::uint32_t from, std::uint32_t left) {
   while (left > 0) {
     const std::uint32_t chunk = std::min({left, 0x10000u - to, 0x10000u - from});
     machine.copyBlock(static_cast<std::uint16_t>(toSegment), static_cast<std::uint16_t>(to),

@@ -9,10 +9,6 @@ AddressSpace::AddressSpace(DisplayAdapter& adapter)
   std::memset(bytes_.data(), 0, kConventionalEnd);
 }
 
-bool AddressSpace::inVideoWindow(std::uint32_t linear, std::uint32_t count) {
-  return linear >= kVideoWindowFirst && linear + count <= kVideoWindowEnd;
-}
-
 std::uint8_t AddressSpace::read(std::uint32_t linear) const {
   linear &= kAddressSpaceSize - 1;
   if (linear >= kVideoWindowFirst && linear < kVideoWindowEnd) return adapter_.readMemory(linear);
@@ -66,24 +62,18 @@ void AddressSpace::write(std::uint16_t segment, std::uint16_t offset, const std:
   for (std::uint32_t i = 0; i < count; ++i) write(segment, static_cast<std::uint16_t>(offset + i), from[i]);
 }
 
-void AddressSpace::copy(std::uint16_t dstSegment, std::uint16_t dstOffset, std::uint16_t srcSegment,
-                        std::uint16_t srcOffset, std::uint32_t count) {
+void AddressSpace::copyOtherwise(std::uint16_t dstSegment, std::uint16_t dstOffset,
+                                 std::uint16_t srcSegment, std::uint16_t srcOffset,
+                                 std::uint32_t count) {
   const std::uint32_t src = linearAddress(srcSegment, srcOffset);
   const std::uint32_t dst = linearAddress(dstSegment, dstOffset);
   const bool noWrap = srcOffset + count <= 0x10000 && dstOffset + count <= 0x10000 &&
                       src + count <= kAddressSpaceSize && dst + count <= kAddressSpaceSize;
   const bool sourceInRam = src + count <= kConventionalEnd;
-  if (noWrap && sourceInRam) {
-    if (dst + count <= kConventionalEnd) {
-      // A forward byte-by-byte move, as the string instructions do, even when the ranges overlap.
-      if (dst <= src || dst >= src + count) {
-        std::memmove(bytes_.data() + dst, bytes_.data() + src, count);
-        return;
-      }
-    } else if (inVideoWindow(dst, count)) {
-      adapter_.writeMemoryBlock(dst, bytes_.data() + src, count);
-      return;
-    }
+  // A forward byte-by-byte move, as the string instructions do, even when the ranges overlap.
+  if (noWrap && sourceInRam && dst + count <= kConventionalEnd && (dst <= src || dst >= src + count)) {
+    std::memmove(bytes_.data() + dst, bytes_.data() + src, count);
+    return;
   }
   for (std::uint32_t i = 0; i < count; ++i) {
     const auto so = static_cast<std::uint16_t>(srcOffset + i);

@@ -45,9 +45,20 @@ class AddressSpace {
   // A block move of `count` bytes, each address wrapping within its segment. Moves inside RAM and
   // from RAM into the adapter go in one piece.
   void copy(std::uint16_t dstSegment, std::uint16_t dstOffset, std::uint16_t srcSegment,
-            std::uint16_t srcOffset, std::uint32_t count);
+            std::uint16_t srcOffset, std::uint32_t count) {
+    const std::uint32_t src = linearAddress(srcSegment, srcOffset);
+    const std::uint32_t dst = linearAddress(dstSegment, dstOffset);
+    const bool noWrap = srcOffset + count <= 0x10000 && dstOffset + count <= 0x10000;
+    if (noWrap && src + count <= kConventionalEnd && inVideoWindow(dst, count)) {
+      adapter_.writeMemoryBlock(dst, bytes_.data() + src, count);
+      return;
+    }
+    copyOtherwise(dstSegment, dstOffset, srcSegment, srcOffset, count);
+  }
   // Whether the bytes at [linear, linear + count) lie in the display adapter's windows.
-  static bool inVideoWindow(std::uint32_t linear, std::uint32_t count);
+  static constexpr bool inVideoWindow(std::uint32_t linear, std::uint32_t count) {
+    return linear >= kVideoWindowFirst && linear + count <= kVideoWindowEnd;
+  }
 
   // The machine's own writes into its ROMs (building them at power-on).
   std::span<std::uint8_t> romBytes(std::uint32_t first, std::uint32_t size);
@@ -55,6 +66,10 @@ class AddressSpace {
   std::span<std::uint8_t> conventional() { return {bytes_.data(), kConventionalEnd}; }
 
  private:
+  // The moves that are not from RAM into the adapter's windows.
+  void copyOtherwise(std::uint16_t dstSegment, std::uint16_t dstOffset, std::uint16_t srcSegment,
+                     std::uint16_t srcOffset, std::uint32_t count);
+
   DisplayAdapter& adapter_;
   std::vector<std::uint8_t> bytes_;  // RAM and ROM contents; the video windows are the adapter's
 };

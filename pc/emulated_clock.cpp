@@ -17,16 +17,14 @@ EmulatedClock::WallClock::time_point EmulatedClock::wallTimeOf(std::uint64_t emu
   return origin_ + std::chrono::nanoseconds(emulatedNanos);
 }
 
-void EmulatedClock::charge(std::uint64_t costNanos) {
-  if (fast()) {
-    now_.store(now_.load(std::memory_order_relaxed) + costNanos, std::memory_order_release);
-    return;
-  }
+std::uint64_t EmulatedClock::chargeRealTime(std::uint64_t costNanos) {
   const std::uint64_t wall = wallNanos();
   std::uint64_t current = now_.load(std::memory_order_acquire);
-  while (!now_.compare_exchange_weak(current, std::max(current, wall) + costNanos,
-                                     std::memory_order_acq_rel)) {
-  }
+  std::uint64_t after = 0;
+  do {
+    after = std::max(current, wall) + costNanos;
+  } while (!now_.compare_exchange_weak(current, after, std::memory_order_acq_rel));
+  return after;
 }
 
 void EmulatedClock::advanceTo(std::uint64_t t) {
@@ -35,8 +33,7 @@ void EmulatedClock::advanceTo(std::uint64_t t) {
   }
 }
 
-void EmulatedClock::pace() const {
-  if (fast()) return;
+void EmulatedClock::paceRealTime() const {
   const std::uint64_t now = nanos();
   if (now > wallNanos() + kAllowedLead) std::this_thread::sleep_until(wallTimeOf(now));
 }

@@ -95,8 +95,7 @@ bool Pc::Impl::tickHandlerInstalled() const {
   return natives.count(key(vector(kUserTickVector))) != 0;
 }
 
-void Pc::Impl::noteMemoryWrite(std::uint32_t linear, std::uint32_t count) {
-  if (drewGraphics.load(std::memory_order_relaxed) || !AddressSpace::inVideoWindow(linear, count)) return;
+void Pc::Impl::noteFirstVideoWrite() {
   if (!adapter->showsText()) drewGraphics.store(true, std::memory_order_relaxed);
 }
 
@@ -401,7 +400,7 @@ void Pc::copyBlock(std::uint16_t dstSegment, std::uint16_t dstOffset, std::uint1
   Processor::Call call(impl_->cpu,
                        std::uint64_t{count} * (toVideo ? cost::kVideoBytePer : cost::kRamBytePer));
   impl_->memory.copy(dstSegment, dstOffset, srcSegment, srcOffset, count);
-  impl_->noteMemoryWrite(linearAddress(dstSegment, dstOffset), count);
+  if (toVideo) impl_->noteVideoWrite();
 }
 
 void Pc::fillWords(std::uint16_t segment, std::uint16_t offset, std::uint16_t word,

@@ -59,7 +59,14 @@ struct Pc::Impl {
   std::atomic<bool> waitHookCalled{false};
   // The program wrote into video memory since it last set a graphics mode (program thread only).
   std::atomic<bool> drewGraphics{false};
-  void noteMemoryWrite(std::uint32_t linear, std::uint32_t count);
+  void noteMemoryWrite(std::uint32_t linear, std::uint32_t count) {
+    if (AddressSpace::inVideoWindow(linear, count)) noteVideoWrite();
+  }
+  // A write that lies in the video windows.
+  void noteVideoWrite() {
+    if (!drewGraphics.load(std::memory_order_relaxed)) noteFirstVideoWrite();
+  }
+  void noteFirstVideoWrite();
   // Whether writing `value` to `port` is the moment the presenter's hook waits for.
   bool portWriteReachesWait(std::uint16_t port, std::uint8_t value) const;
 

@@ -1,11 +1,8 @@
 #include "pc/processor.h"
 
 namespace pc {
-namespace {
 
-thread_local bool tlsInInterrupt = false;
-
-}  // namespace
+constinit thread_local bool Processor::tlsInInterrupt_ = false;
 
 Processor::Processor(EmulatedClock& clock, Hooks hooks) : clock_(clock), hooks_(std::move(hooks)) {}
 
@@ -25,8 +22,6 @@ void Processor::stop() {
   if (thread_.joinable()) thread_.join();
 }
 
-bool Processor::inInterrupt() { return tlsInInterrupt; }
-
 void Processor::powerOff() {
   {
     std::lock_guard lock(mutex_);
@@ -37,24 +32,18 @@ void Processor::powerOff() {
 }
 
 void Processor::stopIfOff() const {
-  if (!tlsInInterrupt && poweredOff()) throw PoweredOff{};
+  if (!tlsInInterrupt_ && poweredOff()) throw PoweredOff{};
 }
 
-std::uint64_t Processor::nextTickTime() const { return nextTick_ * kTickNanos; }
-
-bool Processor::tickDue() const { return clock_.nanos() >= nextTickTime(); }
-
-std::unique_lock<std::mutex> Processor::hold() {
+std::unique_lock<ProcessorLock> Processor::hold() {
   std::unique_lock lock(mutex_, std::defer_lock);
-  if (!tlsInInterrupt) lock.lock();
+  if (!tlsInInterrupt_) lock.lock();
   return lock;
 }
 
-Processor::Call::Call(Processor& cpu, std::uint64_t cost)
-    : cpu_(cpu), cost_(cost), lock_(cpu.mutex_, std::defer_lock), nested_(tlsInInterrupt) {
-  if (nested_) return;
+void Processor::Call::enter() {
   cpu_.stopIfOff();
-  if (!lock_.try_lock()) {
+  if (!lock_.owns_lock() && !lock_.try_lock()) {
     // The timer, which holds the processor, must not skip idle time while the program waits.
     cpu_.waiting_.fetch_add(1, std::memory_order_acq_rel);
     lock_.lock();
@@ -75,13 +64,7 @@ void Processor::Call::leave() {
   if (lock_.owns_lock()) lock_.unlock();
 }
 
-Processor::Call::~Call() {
-  if (nested_) {
-    cpu_.clock_.charge(cost_);
-    return;
-  }
-  if (!lock_.owns_lock()) lock_.lock();
-  cpu_.clock_.charge(cost_);
+void Processor::Call::finish() {
   const bool wake = cpu_.skipHeldBack_ || (cpu_.tickDue() && !cpu_.takesTickItself());
   cpu_.skipHeldBack_ = false;
   lock_.unlock();
@@ -108,7 +91,7 @@ void Processor::Call::halt() {
 
 void Processor::setInterruptFlag(bool enabled) {
   interruptsEnabled_ = enabled;
-  if (!enabled || tlsInInterrupt) return;
+  if (!enabled || tlsInInterrupt_) return;
   // A tick that fell due meanwhile is the Call's to announce when it ends; in the fast clock the
   // timer needs waking only to skip idle time for native code waiting on the user tick vector.
   const bool timerWaits = !clock_.fast() || (hooks_.tickHandlerInstalled && hooks_.tickHandlerInstalled());
@@ -120,13 +103,13 @@ bool Processor::takesTickItself() const {
 }
 
 void Processor::deliverOne() {
-  ++nextTick_;
-  tlsInInterrupt = true;
+  nextTickAt_ += kTickNanos;
+  tlsInInterrupt_ = true;
   interruptsEnabled_ = false;  // taking the interrupt clears the flag; the handler may set it
   ticksDelivered_.fetch_add(1, std::memory_order_acq_rel);
   if (hooks_.timerTick) hooks_.timerTick();
   interruptsEnabled_ = true;  // the return from interrupt restores the flags of the interrupted code
-  tlsInInterrupt = false;
+  tlsInInterrupt_ = false;
   // A halted program goes on with its next instruction before the timer skips any more time.
   if (halted_) resuming_ = true;
 }
@@ -144,7 +127,7 @@ void Processor::run() {
       if (interruptsEnabled_ && hooks_.tickHandlerInstalled && hooks_.tickHandlerInstalled()) {
         // Switched off while the program waits on its tick handler: the ticks it waits for come
         // at once, so that it goes on to its next service call, where it stops.
-        clock_.advanceTo(nextTickTime());
+        clock_.advanceTo(nextTickAt_);
         deliverOne();
         delivered_.notify_all();
         lock.unlock();
@@ -165,7 +148,7 @@ void Processor::run() {
       const bool programBusy = waiting_.load(std::memory_order_acquire) != 0 || resuming_;
       if (handlerWaits && !programBusy) {
         // Nothing to wait for but the next tick: let its time pass at once.
-        clock_.advanceTo(nextTickTime());
+        clock_.advanceTo(nextTickAt_);
         deliverDueTicks();
         lock.unlock();
         std::this_thread::yield();
@@ -176,9 +159,9 @@ void Processor::run() {
       timerWake_.wait(lock);
       continue;
     }
-    const auto due = clock_.wallTimeOf(nextTickTime());
+    const auto due = clock_.wallTimeOf(nextTickAt_);
     if (EmulatedClock::WallClock::now() >= due) {
-      clock_.advanceTo(nextTickTime());  // idle time passes with the wall clock
+      clock_.advanceTo(nextTickAt_);  // idle time passes with the wall clock
       if (!interruptsEnabled_) timerWake_.wait(lock);
       continue;
     }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "pc/emulated_clock.h"
+#include "pc/processor_lock.h"
 
 namespace pc {
 
@@ -40,11 +41,30 @@ class Processor {
 
   // One service call of the program: holds the processor from construction to destruction (or
   // to `leave`), then charges `cost` and paces the calling thread. Inside a tick handler it only
-  // charges the cost, because the handler already holds the processor.
+  // charges the cost, because the handler already holds the processor. The common call (the
+  // processor free, no tick due, the machine on, the fast clock) goes without leaving the caller.
   class Call {
    public:
-    Call(Processor& cpu, std::uint64_t cost);
-    ~Call();
+    Call(Processor& cpu, std::uint64_t cost)
+        : cpu_(cpu), cost_(cost), lock_(cpu.mutex_, std::defer_lock), nested_(tlsInInterrupt_) {
+      if (nested_) return;
+      if (cpu_.poweredOff() || !lock_.try_lock() || cpu_.enteringTakesWork()) enter();
+    }
+    // Forced inline: left to itself the compiler makes the end of every service a call of its own.
+    [[gnu::always_inline]] ~Call() {
+      if (nested_) {
+        cpu_.clock_.charge(cost_);
+        return;
+      }
+      if (!lock_.owns_lock()) lock_.lock();
+      const std::uint64_t now = cpu_.clock_.charge(cost_);
+      if (cpu_.skipHeldBack_ || now >= cpu_.nextTickAt_) {
+        finish();
+        return;
+      }
+      lock_.unlock();
+      if (!cpu_.clock_.fast() && !cpu_.poweredOff()) cpu_.clock_.pace();
+    }
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
     // Gives the processor up before a blocking wait; the cost is still charged at the end.
@@ -56,9 +76,14 @@ class Processor {
     void halt();
 
    private:
+    // Entering when the machine is off, the processor is busy or a tick is due.
+    void enter();
+    // Leaving (the cost charged) when a tick is due or the timer holds back its idle skip.
+    void finish();
+
     Processor& cpu_;
     std::uint64_t cost_;
-    std::unique_lock<std::mutex> lock_;
+    std::unique_lock<ProcessorLock> lock_;
     bool nested_;
   };
 
@@ -68,7 +93,7 @@ class Processor {
   bool interruptsEnabled() const { return interruptsEnabled_; }
 
   // Holds the processor for the machine's own work (not the program's): no tick is taken.
-  std::unique_lock<std::mutex> hold();
+  std::unique_lock<ProcessorLock> hold();
 
   // Has the timer look again at what it waits for (after the user tick vector changed).
   void wakeTimer() { timerWake_.notify_one(); }
@@ -81,13 +106,15 @@ class Processor {
   // Throws PoweredOff on the program's thread when the processor is off.
   void stopIfOff() const;
 
-  static bool inInterrupt();
+  static bool inInterrupt() { return tlsInInterrupt_; }
   std::uint64_t ticksDelivered() const { return ticksDelivered_.load(std::memory_order_acquire); }
 
  private:
   void run();
-  bool tickDue() const;
-  std::uint64_t nextTickTime() const;
+  bool tickDue() const { return clock_.nanos() >= nextTickAt_; }
+  // Whether a Call that has just taken the processor has more to do than go on: stop when the
+  // machine was switched off meanwhile, or take the ticks that are due.
+  bool enteringTakesWork() const { return poweredOff() || (interruptsEnabled_ && tickDue()); }
   void deliverDueTicks();
   void deliverOne();
   // In the fast clock a tick with no native code to run is only the BIOS count: the program's
@@ -96,12 +123,12 @@ class Processor {
 
   EmulatedClock& clock_;
   Hooks hooks_;
-  std::mutex mutex_;
-  std::condition_variable timerWake_;
-  std::condition_variable delivered_;
+  ProcessorLock mutex_;
+  std::condition_variable_any timerWake_;
+  std::condition_variable_any delivered_;
   bool interruptsEnabled_ = true;  // guarded by mutex_
   bool stop_ = false;              // guarded by mutex_
-  std::uint64_t nextTick_ = 1;     // guarded by mutex_
+  std::uint64_t nextTickAt_ = kTickNanos;  // guarded by mutex_: when the next tick falls due
   bool skipHeldBack_ = false;      // guarded by mutex_: fast idle skip waits for a program call
   std::atomic<int> waiting_{0};    // program threads waiting to enter
   bool halted_ = false;            // guarded by mutex_: the program waits in a halt
@@ -109,6 +136,8 @@ class Processor {
   std::atomic<bool> off_{false};
   std::atomic<std::uint64_t> ticksDelivered_{0};
   std::thread thread_;
+  // This thread runs a tick handler (it holds the processor for the timer).
+  static constinit thread_local bool tlsInInterrupt_;
 };
 
 }  // namespace pc

@@ -206,17 +206,19 @@ std::uint8_t Vga::readDacData() {
 
 // --- Memory -------------------------------------------------------------------------------------
 
-bool Vga::windowOffset(std::uint32_t linear, std::uint32_t& offset) const {
-  std::uint32_t base = 0xA0000;
-  std::uint32_t size = 0x20000;
+inline Vga::Window Vga::window() const {
   switch ((regs_.gc[reg::kGcMiscellaneous] >> 2) & 3) {
-    case 1: size = 0x10000; break;
-    case 2: base = 0xB0000; size = 0x8000; break;
-    case 3: base = 0xB8000; size = 0x8000; break;
-    default: break;
+    case 1: return {.first = 0xA0000, .size = 0x10000};
+    case 2: return {.first = 0xB0000, .size = 0x8000};
+    case 3: return {.first = 0xB8000, .size = 0x8000};
+    default: return {.first = 0xA0000, .size = 0x20000};
   }
-  if (linear < base || linear >= base + size) return false;
-  offset = linear - base;
+}
+
+bool Vga::windowOffset(std::uint32_t linear, std::uint32_t& offset) const {
+  const Window w = window();
+  if (linear < w.first || linear - w.first >= w.size) return false;
+  offset = linear - w.first;
   return true;
 }
 
@@ -295,14 +297,13 @@ void Vga::writeMemory(std::uint32_t linear, std::uint8_t value) {
 }
 
 void Vga::writeMemoryBlock(std::uint32_t linear, const std::uint8_t* source, std::size_t count) {
-  std::uint32_t first = 0;
-  std::uint32_t last = 0;
   if (count == 0) return;
-  if (!windowOffset(linear, first) ||
-      !windowOffset(linear + static_cast<std::uint32_t>(count - 1), last)) {
+  const Window w = window();
+  if (linear < w.first || linear - w.first + count > w.size) {
     DisplayAdapter::writeMemoryBlock(linear, source, count);
     return;
   }
+  const std::uint32_t first = linear - w.first;
   const std::uint8_t memoryMode = regs_.seq[reg::kSeqMemoryMode];
   const std::uint8_t mapMask = regs_.seq[reg::kSeqMapMask];
   if (packed_) {

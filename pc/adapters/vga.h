@@ -138,6 +138,12 @@ class Vga : public DisplayAdapter {
 
   std::uint8_t readPlanar(std::uint32_t planeOffset);
   void writePlanar(std::uint32_t planeOffset, std::uint8_t value);
+  // The CPU addresses the current memory map decodes.
+  struct Window {
+    std::uint32_t first;
+    std::uint32_t size;
+  };
+  Window window() const;
   // Where a CPU address lands: false when the current memory map does not decode it.
   bool windowOffset(std::uint32_t linear, std::uint32_t& offset) const;
 

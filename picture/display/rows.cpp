@@ -29,19 +29,21 @@ std::uint16_t advance(std::uint16_t offset, std::uint32_t by) {
   return static_cast<std::uint16_t>(offset + by);
 }
 
-// A block move as the string instructions do it: both offsets wrap within their segments.
-void copyRow(MachineServices& machine, FarPtr destination, FarPtr source, std::int16_t length) {
-  std::uint32_t left = length > 0 ? static_cast<std::uint32_t>(length) : 0;
+// The bytes a row (or plane row) of `length` stores; a negative length stores none.
+std::uint32_t bytesOf(std::int16_t length) { return length > 0 ? static_cast<std::uint32_t>(length) : 0; }
+
+// A block move as the string instructions do it: both offsets wrap within their segments. The
+// halves of the addresses are carried as 32-bit values, so that they stay in registers (or are
+// kept in whole words) across the service calls of a row.
+inline void copyRow(MachineServices& machine, std::uint32_t toSegment, std::uint32_t to,
+                    std::uint32_t fromSegment, std::uint32_t from, std::uint32_t left) {
   while (left > 0) {
-    const std::uint32_t toDestinationEnd = 0x10000u - destination.offset;
-    const std::uint32_t toSourceEnd = 0x10000u - source.offset;
-    std::uint32_t chunk = left;
-    if (chunk > toDestinationEnd) chunk = toDestinationEnd;
-    if (chunk > toSourceEnd) chunk = toSourceEnd;
-    machine.copyBlock(destination.segment, destination.offset, source.segment, source.offset,
+    const std::uint32_t chunk = std::min({left, 0x10000u - to, 0x10000u - from});
+    machine.copyBlock(static_cast<std::uint16_t>(toSegment), static_cast<std::uint16_t>(to),
+                      static_cast<std::uint16_t>(fromSegment), static_cast<std::uint16_t>(from),
                       static_cast<std::uint16_t>(chunk));
-    destination.offset = advance(destination.offset, chunk);
-    source.offset = advance(source.offset, chunk);
+    to = (to + chunk) & 0xFFFFu;
+    from = (from + chunk) & 0xFFFFu;
     left -= chunk;
   }
 }
@@ -342,42 +344,45 @@ FarPtr writeRow(MachineServices& machine, Viewer& viewer, FarPtr destination, Fa
     decodeInto(machine, viewer, destination, source, work);
     return source;
   }
-  copyRow(machine, destination, source, viewer.cursor.storeLength);
+  copyRow(machine, destination.segment, destination.offset, source.segment, source.offset,
+          bytesOf(viewer.cursor.storeLength));
   source.offset = advance(source.offset, static_cast<std::uint16_t>(viewer.cursor.decodedLength));
   return source;
 }
 
 // One row of a banked mode, carried over the bank boundary when the bank word is marked.
-FarPtr drawBankedRow(MachineServices& machine, Viewer& viewer, std::uint16_t windowOffset,
-                     std::uint16_t bankWord, FarPtr source, RowWork& work) {
-  selectBank(machine, viewer, bankWord);
+FarPtr drawBankedRow(MachineServices& machine, Viewer& viewer, std::uint32_t windowOffset,
+                     std::uint32_t bankWord, FarPtr source, RowWork& work) {
+  // Most rows lie in the bank of the row before, which selectBank would leave as it is.
+  if ((bankWord & 0xFFu) != viewer.layout.currentBank) {
+    selectBank(machine, viewer, static_cast<std::uint16_t>(bankWord));
+  }
   const bool crosses = (bankWord >> 8) != 0;
+  const std::uint16_t offset = static_cast<std::uint16_t>(windowOffset);
   if (isRunLength(viewer)) {
     if (crosses) {
       decodeCodes(machine, viewer, source, work.reader, work.row);
-      storeBanked(machine, viewer, windowOffset, work.row.bytes.data(), work.row.length);
+      storeBanked(machine, viewer, offset, work.row.bytes.data(), work.row.length);
     } else {
-      decodeInto(machine, viewer, FarPtr{viewer.layout.videoSegment, windowOffset}, source, work);
+      decodeInto(machine, viewer, FarPtr{viewer.layout.videoSegment, offset}, source, work);
     }
     return source;
   }
+  const std::uint32_t videoSegment = viewer.layout.videoSegment;
+  const std::uint32_t fromSegment = source.segment;
+  std::uint32_t from = source.offset;
+  std::uint32_t left = bytesOf(viewer.cursor.storeLength);
   if (!crosses) {
-    copyRow(machine, FarPtr{viewer.layout.videoSegment, windowOffset}, source,
-            viewer.cursor.storeLength);
+    copyRow(machine, videoSegment, windowOffset, fromSegment, from, left);
   } else {
     // The bytes a byte-at-a-time store would write, in its order and with its bank switch, moved
     // in blocks: up to the end of the window, then (the offset wrapped to 0) on in the next bank.
-    FarPtr from = source;
-    std::uint16_t to = windowOffset;
-    std::uint32_t left =
-        viewer.cursor.storeLength > 0 ? static_cast<std::uint32_t>(viewer.cursor.storeLength) : 0;
+    std::uint32_t to = windowOffset;
     while (left > 0) {
-      const std::uint32_t toWindowEnd = 0x10000u - to;
-      const std::uint32_t chunk = left < toWindowEnd ? left : toWindowEnd;
-      copyRow(machine, FarPtr{viewer.layout.videoSegment, to}, from,
-              static_cast<std::int16_t>(chunk));
-      from.offset = advance(from.offset, chunk);
-      to = advance(to, chunk);
+      const std::uint32_t chunk = std::min(left, 0x10000u - to);
+      copyRow(machine, videoSegment, to, fromSegment, from, chunk);
+      from = (from + chunk) & 0xFFFFu;
+      to = (to + chunk) & 0xFFFFu;
       left -= chunk;
       if (to == 0) {
         selectBank(machine, viewer, static_cast<std::uint16_t>(viewer.layout.currentBank + 1));

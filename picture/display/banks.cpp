@@ -68,9 +68,7 @@ void vesaBank(MachineServices& machine, const Viewer& viewer, std::uint8_t bank)
 
 }  // namespace
 
-void selectBank(MachineServices& machine, Viewer& viewer, std::uint16_t bankWord) {
-  const std::uint8_t bank = static_cast<std::uint8_t>(bankWord & 0xFF);
-  if (bank == viewer.layout.currentBank) return;
+void switchBank(MachineServices& machine, Viewer& viewer, std::uint8_t bank) {
   viewer.layout.currentBank = bank;
   switch (viewer.state.adapter) {
     case AdapterKind::Paradise: paradiseBank(machine, bank); break;

@@ -3,12 +3,18 @@
 #include <cstdint>
 
 #include "picture/machine_services.h"
+#include "picture/viewer.h"
 
 namespace picture {
 
-struct Viewer;
+// Programs the card for `bank` and records it as the current bank.
+void switchBank(MachineServices& machine, Viewer& viewer, std::uint8_t bank);
 
-// Selects the bank in the word's low byte; nothing happens when it is the current bank.
-void selectBank(MachineServices& machine, Viewer& viewer, std::uint16_t bankWord);
+// Selects the bank in the word's low byte; nothing happens when it is the current bank (most rows
+// lie in the bank of the row before, so this is inline).
+inline void selectBank(MachineServices& machine, Viewer& viewer, std::uint16_t bankWord) {
+  const auto bank = static_cast<std::uint8_t>(bankWord & 0xFF);
+  if (bank != viewer.layout.currentBank) switchBank(machine, viewer, bank);
+}
 
 }  // namespace picture

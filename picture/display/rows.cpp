@@ -353,10 +353,7 @@ FarPtr writeRow(MachineServices& machine, Viewer& viewer, FarPtr destination, Fa
 // One row of a banked mode, carried over the bank boundary when the bank word is marked.
 FarPtr drawBankedRow(MachineServices& machine, Viewer& viewer, std::uint32_t windowOffset,
                      std::uint32_t bankWord, FarPtr source, RowWork& work) {
-  // Most rows lie in the bank of the row before, which selectBank would leave as it is.
-  if ((bankWord & 0xFFu) != viewer.layout.currentBank) {
-    selectBank(machine, viewer, static_cast<std::uint16_t>(bankWord));
-  }
+  selectBank(machine, viewer, static_cast<std::uint16_t>(bankWord));
   const bool crosses = (bankWord >> 8) != 0;
   const std::uint16_t offset = static_cast<std::uint16_t>(windowOffset);
   if (isRunLength(viewer)) {

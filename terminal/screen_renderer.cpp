@@ -21,6 +21,15 @@ constexpr int kMaxUnhiddenCells = 8;
 
 void appendNumber(std::string& out, int n) { out += std::to_string(n); }
 
+// A cursor move by `by` rows or columns: forward with `ahead`, back with `behind`; a count of 1
+// goes without its number.
+void appendStep(std::string& out, int by, char ahead, char behind) {
+  if (by == 0) return;
+  out += "\x1b[";
+  if (by != 1 && by != -1) appendNumber(out, by < 0 ? -by : by);
+  out += by > 0 ? ahead : behind;
+}
+
 }  // namespace
 
 Frame Frame::of(const readout::ScreenModel& screen) {
@@ -89,18 +98,26 @@ void ScreenRenderer::moveTo(int row, int column, std::string& out) {
       return;
     }
   }
-  out += "\x1b[";
+  // The shortest way there: the absolute move, or (from a known place) moves by rows and columns.
+  std::string absolute = "\x1b[";
   if (row == row_ && row_ != 0 && column_ != 0) {
-    appendNumber(out, column);
-    out += 'G';
+    appendNumber(absolute, column);
+    absolute += 'G';
   } else {
-    appendNumber(out, row);
+    appendNumber(absolute, row);
     if (column != 1) {
-      out += ';';
-      appendNumber(out, column);
+      absolute += ';';
+      appendNumber(absolute, column);
     }
-    out += 'H';
+    absolute += 'H';
   }
+  if (row_ != 0 && column_ != 0) {
+    std::string relative;
+    appendStep(relative, row - row_, 'B', 'A');
+    appendStep(relative, column - column_, 'C', 'D');
+    if (relative.size() < absolute.size()) absolute = std::move(relative);
+  }
+  out += absolute;
   row_ = row;
   column_ = column;
 }

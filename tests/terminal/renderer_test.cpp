@@ -109,6 +109,28 @@ TEST_F(DisplayTest, FirstUpdateDrawsEverythingAndLaterOnesOnlyTheChangedCells) {
   EXPECT_EQ(out.writes.size(), 2u);
 }
 
+// From a known place the cursor goes by rows and columns when that is shorter than the absolute
+// move, and the terminal ends up showing the model all the same.
+TEST_F(DisplayTest, NearbyCellsAreReachedByRelativeMoves) {
+  TerminalDisplay display(out, options(), nullptr, clock.clock());
+  display.update(model, true);
+  model.moveCursor(12, 40);
+  model.printText("A");  // the cursor is shown after each letter
+  display.update(model, true);
+  const struct {
+    int row, column;
+    const char* move;
+  } cases[] = {{10, 41, "\x1b[2AB"}, {22, 42, "\x1b[12BC"}, {22, 41, "\x1b[2DD"}, {21, 41, "\x1b[A\x1b[DE"}};
+  for (const auto& c : cases) {
+    model.moveCursor(c.row, c.column);
+    model.printText(std::string(1, c.move[std::string_view(c.move).size() - 1]));
+    display.update(model, true);
+    EXPECT_NE(out.writes.back().find(c.move), std::string::npos) << out.writes.back();
+  }
+  pump();
+  EXPECT_TRUE(showsModel(term, model, ColourMode::Sixteen));
+}
+
 TEST_F(DisplayTest, LastCellIsWrittenWithAutowrapOffAndNothingScrolls) {
   TerminalDisplay display(out, options(), nullptr, clock.clock());
   display.update(model, true);

@@ -104,6 +104,18 @@ std::string ScreenEmulator::csi(std::string_view parameters, char final) {
     case 'G':
       column_ = std::clamp(numberOr(n, 0, 1), 1, kCols);
       return "";
+    case 'A':
+      row_ = std::max(row_ - std::max(numberOr(n, 0, 1), 1), 1);
+      return "";
+    case 'B':
+      row_ = std::min(row_ + std::max(numberOr(n, 0, 1), 1), kRows);
+      return "";
+    case 'C':
+      column_ = std::min(column_ + std::max(numberOr(n, 0, 1), 1), kCols);
+      return "";
+    case 'D':
+      column_ = std::max(column_ - std::max(numberOr(n, 0, 1), 1), 1);
+      return "";
     case 'J':
       if (numberOr(n, 0, 0) != 2) return "only ED 2 is expected";
       for (EmulatedCell& cell : cells_) cell = EmulatedCell{' ', 37, pen_.bg, false};

@@ -2,17 +2,15 @@
 // the counter being on the screen model, and to the display being brought up to date (nothing, or
 // the terminal renderer writing into a pseudo-terminal), by the position of the letter in the grid.
 #include <benchmark/benchmark.h>
-#include <pty.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "bench/readout/drained_pty.h"
 #include "readout/console/console.h"
 #include "readout/console/display.h"
 #include "readout/console/files.h"
@@ -24,31 +22,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A pseudo-terminal whose far end is read and thrown away by a thread of its own.
-class DrainedPty {
- public:
-  DrainedPty() {
-    if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) std::abort();
-    drain_ = std::thread([fd = master_] {
-      char buffer[65536];
-      while (::read(fd, buffer, sizeof buffer) > 0) {
-      }
-    });
-  }
-  ~DrainedPty() {
-    ::close(slave_);  // the reader sees the end (EIO) and stops
-    drain_.join();
-    ::close(master_);
-  }
-  DrainedPty(const DrainedPty&) = delete;
-  DrainedPty& operator=(const DrainedPty&) = delete;
-  int slave() const { return slave_; }
-
- private:
-  int master_ = -1, slave_ = -1;
-  std::thread drain_;
-};
 
 // Passes updates on (to nothing, or to the terminal renderer) and notes when an urgent one, as
 // before waiting for a key, has been done.

@@ -2,16 +2,13 @@
 // series question, every pause answered with a key other than X): into the screen model alone,
 // and through the terminal display into a pseudo-terminal whose other side is read by a thread.
 #include <benchmark/benchmark.h>
-#include <poll.h>
-#include <pty.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
-#include <thread>
 
+#include "bench/readout/drained_pty.h"
 #include "readout/console/console.h"
 #include "readout/console/display.h"
 #include "readout/console/files.h"
@@ -64,40 +61,6 @@ void ReadoutIntoScreenModel(benchmark::State& state) {
       static_cast<double>(kLettersPrinted * state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(ReadoutIntoScreenModel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-
-// A pseudo-terminal of 80 by 25 whose master side is drained as fast as a terminal would take it.
-class DrainedPty {
- public:
-  DrainedPty() {
-    winsize size{};
-    size.ws_col = 80;
-    size.ws_row = 25;
-    if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) std::abort();
-    reader_ = std::thread([this] {
-      char buffer[65536];
-      while (!stop_) {
-        pollfd fd{master_, POLLIN, 0};
-        if (::poll(&fd, 1, 20) <= 0) continue;
-        const ssize_t n = ::read(master_, buffer, sizeof buffer);
-        if (n <= 0) break;
-        received_ += static_cast<std::uint64_t>(n);
-      }
-    });
-  }
-  ~DrainedPty() {
-    stop_ = true;
-    reader_.join();
-    ::close(slave_);
-    ::close(master_);
-  }
-  int slave() const { return slave_; }
-
- private:
-  int master_ = -1, slave_ = -1;
-  std::atomic<bool> stop_{false};
-  std::atomic<std::uint64_t> received_{0};
-  std::thread reader_;
-};
 
 // range(0): 1 sends every update (as a slowed readout does), 0 keeps the rate of 60 a second.
 void ReadoutIntoPseudoTerminal(benchmark::State& state) {

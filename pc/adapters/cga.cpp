@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "pc/adapters/crtc6845.h"
 #include "pc/adapters/ports.h"
 #include "pc/adapters/rgbi.h"
 #include "pc/text_renderer.h"
@@ -50,12 +51,8 @@ class CgaSnapshot : public DisplayAdapter::Snapshot {
 };
 
 Frame CgaSnapshot::render() const {
-  const std::optional<TextScreen> text = textScreen();
-  Frame frame = text ? renderTextScreen(*text) : renderGraphics();
-  if ((modeControl_ & ports::cga_mode::kVideoOn) == 0) {
-    std::fill(frame.pixels.begin(), frame.pixels.end(), 0u);  // video off
-  }
-  return frame;
+  return cardFrame(textScreen(), [this] { return renderGraphics(); },
+                   (modeControl_ & ports::cga_mode::kVideoOn) != 0);
 }
 
 std::optional<TextScreen> CgaSnapshot::textScreen() const {

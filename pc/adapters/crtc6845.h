@@ -2,8 +2,10 @@
 // The 6845 CRT controller of the colour and monochrome cards: an index register and eighteen
 // registers, repeated over the eight ports from its base. Registers 0-15 take writes; only the
 // cursor address (14, 15) and the light pen latch (16, 17) can be read back, the rest read 0.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "pc/adapters/ports.h"
 #include "pc/text_renderer.h"
@@ -35,5 +37,14 @@ class Crtc6845 {
   std::uint8_t index_ = 0;
   std::array<std::uint8_t, kRegisterCount> regs_{};
 };
+
+// What a 6845 card puts on the screen: its text screen when it shows text, else its graphics; all
+// black while its mode control register has the video off.
+template <class Graphics>
+Frame cardFrame(const std::optional<TextScreen>& text, Graphics renderGraphics, bool videoOn) {
+  Frame frame = text ? renderTextScreen(*text) : renderGraphics();
+  if (!videoOn) std::fill(frame.pixels.begin(), frame.pixels.end(), 0u);
+  return frame;
+}
 
 }  // namespace pc

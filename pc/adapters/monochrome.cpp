@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "pc/adapters/crtc6845.h"
 #include "pc/adapters/ports.h"
 #include "pc/text_renderer.h"
 
@@ -67,12 +68,8 @@ class MonochromeSnapshot : public DisplayAdapter::Snapshot {
 };
 
 Frame MonochromeSnapshot::render() const {
-  const std::optional<TextScreen> text = textScreen();
-  Frame frame = text ? renderTextScreen(*text) : renderGraphics();
-  if ((modeControl_ & ports::mono_mode::kVideoOn) == 0) {
-    std::fill(frame.pixels.begin(), frame.pixels.end(), 0u);  // video off
-  }
-  return frame;
+  return cardFrame(textScreen(), [this] { return renderGraphics(); },
+                   (modeControl_ & ports::mono_mode::kVideoOn) != 0);
 }
 
 std::optional<TextScreen> MonochromeSnapshot::textScreen() const {

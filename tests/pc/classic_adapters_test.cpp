@@ -3,6 +3,7 @@
 // byte of display memory shows on screen, and the EGA's write-only registers and colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "machine_helpers.h"
@@ -228,6 +229,33 @@ INSTANTIATE_TEST_SUITE_P(
                                     .offset = 0x005A, .x = 0, .y = 4},
                       PlacementCase{.kind = MachineKind::Hercules, .segment = 0xB000,
                                     .offset = 0x7E95, .x = 712, .y = 347}));
+
+// Clearing the video enable bit of the mode control register blacks the whole screen out, text
+// or graphics, and setting it again brings back what the memory holds.
+TEST(VideoEnable, ClearedBlacksOutTextAndGraphics) {
+  const struct {
+    MachineKind kind;
+    std::uint16_t modeControlPort, segment;
+    std::uint8_t shown, hidden;  // mode control values with the video on and off
+  } cases[] = {{.kind = MachineKind::Cga, .modeControlPort = 0x3D8, .segment = 0xB800, .shown = 0x29, .hidden = 0x21},
+               {.kind = MachineKind::Mda, .modeControlPort = 0x3B8, .segment = 0xB000, .shown = 0x29, .hidden = 0x21},
+               {.kind = MachineKind::Hercules, .modeControlPort = 0x3B8, .segment = 0xB000, .shown = 0x0A, .hidden = 0x02}};
+  for (const auto& c : cases) {
+    pc::Pc machine(fast(c.kind));
+    if (c.kind == MachineKind::Hercules) machine.portOut8(0x3BF, 0x01);  // allow graphics
+    machine.portOut8(c.modeControlPort, c.shown);
+    machine.writeWord(c.segment, 0, 0x0FDB);  // a full block in bright white, or eight lit dots
+    const auto litPixels = [&machine] {
+      const pc::Frame frame = machine.scanOut();
+      return std::count_if(frame.pixels.begin(), frame.pixels.end(), [](std::uint32_t p) { return p != 0; });
+    };
+    EXPECT_GT(litPixels(), 0) << pc::machineKindName(c.kind);
+    machine.portOut8(c.modeControlPort, c.hidden);
+    EXPECT_EQ(litPixels(), 0) << pc::machineKindName(c.kind);
+    machine.portOut8(c.modeControlPort, c.shown);
+    EXPECT_GT(litPixels(), 0) << pc::machineKindName(c.kind);
+  }
+}
 
 struct ReadBackCase {
   const char* name;

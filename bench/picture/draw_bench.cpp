@@ -3,15 +3,13 @@
 // same bytes, and one 8-bit fade on the VESA and the Tseng machines.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <memory>
 #include <vector>
 
+#include "bench/plate_bench_helpers.h"
 #include "pc/pc.h"
 #include "picture/display/detect.h"
 #include "picture/display/modes.h"
@@ -24,18 +22,13 @@
 
 namespace {
 
-std::vector<std::uint8_t> plate1() {
-  std::ifstream in(std::string(BIN_DIR) + "/PLATE1.EXE", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 constexpr int kPlate1Width = 434;
 constexpr int kPlate1Height = 480;
 constexpr std::size_t kPlate1Rows = 64 + picture::kRowsOffset;  // the rows in the file
 
 // PLATE1's picture again, its rows run-length coded (empty when PLATE1.EXE is missing).
 std::vector<std::uint8_t> plate1RunLength() {
-  const auto file = plate1();
+  const auto file = bench::plate1File();
   if (file.size() < kPlate1Rows + std::size_t{kPlate1Width} * kPlate1Height) return {};
   tools::GreyPicture picture{.width = kPlate1Width, .height = kPlate1Height, .pixels = {}};
   picture.pixels.assign(file.begin() + kPlate1Rows,
@@ -97,7 +90,7 @@ void drawPlate1(benchmark::State& state, const std::vector<std::uint8_t>& file) 
 }
 
 // The argument is the row of kMachines.
-void BM_DrawPlate1(benchmark::State& state) { drawPlate1(state, plate1()); }
+void BM_DrawPlate1(benchmark::State& state) { drawPlate1(state, bench::plate1File()); }
 BENCHMARK(BM_DrawPlate1)->DenseRange(0, std::size(kMachines) - 1)->Unit(benchmark::kMillisecond);
 
 void BM_DrawPlate1RunLength(benchmark::State& state) { drawPlate1(state, plate1RunLength()); }
@@ -106,7 +99,7 @@ BENCHMARK(BM_DrawPlate1RunLength)->DenseRange(0, std::size(kMachines) - 1)->Unit
 // The same bytes the draw puts on the screen (480 rows of 434), copied row by row into a frame
 // buffer of 640-byte lines.
 void BM_MemcpyPlate1Rows(benchmark::State& state) {
-  const auto file = plate1();
+  const auto file = bench::plate1File();
   std::vector<std::uint8_t> screen(640 * 480);
   const std::size_t rows = kPlate1Rows;
   if (file.size() < rows + std::size_t{kPlate1Width} * kPlate1Height) {
@@ -129,7 +122,7 @@ BENCHMARK(BM_MemcpyPlate1Rows)->Unit(benchmark::kMicrosecond);
 void BM_Fade8Bit(benchmark::State& state) {
   const BenchMachine& which = kMachines[state.range(0)];
   state.SetLabel(std::string(pc::machineKindName(which.kind)));
-  ReadyViewer ready(which, plate1());
+  ReadyViewer ready(which, bench::plate1File());
   if (!ready.ok) {
     state.SkipWithError("PLATE1 does not reach its 640 by 480 mode");
     return;

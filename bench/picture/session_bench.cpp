@@ -4,39 +4,25 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "bench/plate_bench_helpers.h"
 #include "present/session.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::vector<std::uint8_t> plate1() {
-  std::ifstream in(std::string(BIN_DIR) + "/PLATE1.EXE", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-double processorSeconds() {
-  struct rusage usage {};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 void BM_StartToFirstFrameInWindow(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
     state.SkipWithError("no display: run under Xvfb (xvfb-run -a)");
     return;
   }
-  const auto file = plate1();
+  const auto file = bench::plate1File();
   for (auto _ : state) {
     present::SessionOptions options;
     options.programName = "PLATE1";
@@ -56,7 +42,7 @@ void BM_StartToFirstFrameInWindow(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstFrameInWindow)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_ProcessorShareDuringW05(benchmark::State& state) {
-  const auto file = plate1();
+  const auto file = bench::plate1File();
   const int noKeys = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   double share = 0;
   for (auto _ : state) {
@@ -65,11 +51,11 @@ void BM_ProcessorShareDuringW05(benchmark::State& state) {
     options.settings = present::Settings{};
     options.settings->display = present::DisplayChoice::None;
     options.keyInput = noKeys;
-    const double cpuBefore = processorSeconds();
+    const double cpuBefore = bench::processorSeconds();
     const auto start = Clock::now();
     const int code = present::runPictureProgram(file, {"/W05"}, options);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    share = (processorSeconds() - cpuBefore) / wall;
+    share = (bench::processorSeconds() - cpuBefore) / wall;
     if (code != 0) state.SkipWithError("the run did not end with code 0");
   }
   ::close(noKeys);

@@ -8,7 +8,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,25 +21,14 @@
 #include <thread>
 #include <vector>
 
+#include "bench/plate_bench_helpers.h"
 #include "present/session.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::vector<std::uint8_t> plate1() {
-  std::ifstream in(std::string(BIN_DIR) + "/PLATE1.EXE", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 bool haveDisplay() { return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr; }
-
-double processorSeconds() {
-  struct rusage usage {};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // Processor seconds a child has used so far (utime + stime of /proc/PID/stat).
 double childProcessorSeconds(pid_t pid) {
@@ -75,7 +63,7 @@ void BM_FadeInInWindow(benchmark::State& state) {
     state.SkipWithError("no display: run under Xvfb");
     return;
   }
-  const auto file = plate1();
+  const auto file = bench::plate1File();
   struct Shown {
     Clock::time_point at;
     std::uint64_t emulatedMicros;
@@ -107,7 +95,7 @@ void BM_FadeInInWindow(benchmark::State& state) {
 BENCHMARK(BM_FadeInInWindow)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_W05Length(benchmark::State& state) {
-  const auto file = plate1();
+  const auto file = bench::plate1File();
   const int noKeys = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   for (auto _ : state) {
     present::SessionOptions options;
@@ -132,7 +120,7 @@ void BM_WindowStartAndIdle(benchmark::State& state) {
     state.SkipWithError("no display: run under Xvfb");
     return;
   }
-  const auto file = plate1();
+  const auto file = bench::plate1File();
   for (auto _ : state) {
     present::SessionOptions options = windowOptions();
     Clock::time_point first{};
@@ -145,9 +133,9 @@ void BM_WindowStartAndIdle(benchmark::State& state) {
     std::thread watch([&] {
       while (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      const double before = processorSeconds();
+      const double before = bench::processorSeconds();
       std::this_thread::sleep_for(std::chrono::seconds(3));
-      share = (processorSeconds() - before) / 3;
+      share = (bench::processorSeconds() - before) / 3;
     });
     const auto start = Clock::now();
     present::runPictureProgram(file, {"/W05"}, options);

@@ -308,14 +308,18 @@ void storeRow(MachineServices& machine, FarPtr destination, const std::uint8_t* 
   }
 }
 
-// Stores the row into the bank window, moving on to the next bank where the offset wraps.
-void storeBanked(MachineServices& machine, Viewer& viewer, std::uint16_t offset,
-                 const std::uint8_t* bytes, std::uint32_t left) {
+// Moves `left` bytes into the bank window from `offset` on, as a byte-at-a-time store would: in
+// blocks that end where the window does, moving on to the next bank where the offset wraps.
+// `move(offset, done, chunk)` moves the `chunk` bytes after the first `done` to `offset`.
+template <class Move>
+void moveAcrossBanks(MachineServices& machine, Viewer& viewer, std::uint32_t offset,
+                     std::uint32_t left, Move move) {
+  std::uint32_t done = 0;
   while (left > 0) {
     const std::uint32_t chunk = std::min(left, 0x10000u - offset);
-    machine.writeBytes(viewer.layout.videoSegment, offset, bytes, static_cast<std::uint16_t>(chunk));
-    offset = advance(offset, chunk);
-    bytes += chunk;
+    move(offset, done, chunk);
+    offset = (offset + chunk) & 0xFFFFu;
+    done += chunk;
     left -= chunk;
     if (offset == 0) {
       selectBank(machine, viewer, static_cast<std::uint16_t>(viewer.layout.currentBank + 1));
@@ -359,7 +363,12 @@ FarPtr drawBankedRow(MachineServices& machine, Viewer& viewer, std::uint32_t win
   if (isRunLength(viewer)) {
     if (crosses) {
       decodeCodes(machine, viewer, source, work.reader, work.row);
-      storeBanked(machine, viewer, offset, work.row.bytes.data(), work.row.length);
+      const std::uint8_t* const bytes = work.row.bytes.data();
+      moveAcrossBanks(machine, viewer, offset, work.row.length,
+                      [&](std::uint32_t to, std::uint32_t done, std::uint32_t chunk) {
+                        machine.writeBytes(viewer.layout.videoSegment, static_cast<std::uint16_t>(to),
+                                           bytes + done, static_cast<std::uint16_t>(chunk));
+                      });
     } else {
       decodeInto(machine, viewer, FarPtr{viewer.layout.videoSegment, offset}, source, work);
     }
@@ -367,24 +376,15 @@ FarPtr drawBankedRow(MachineServices& machine, Viewer& viewer, std::uint32_t win
   }
   const std::uint32_t videoSegment = viewer.layout.videoSegment;
   const std::uint32_t fromSegment = source.segment;
-  std::uint32_t from = source.offset;
-  std::uint32_t left = bytesOf(viewer.cursor.storeLength);
+  const std::uint32_t from = source.offset;
+  const std::uint32_t left = bytesOf(viewer.cursor.storeLength);
   if (!crosses) {
     copyRow(machine, videoSegment, windowOffset, fromSegment, from, left);
   } else {
-    // The bytes a byte-at-a-time store would write, in its order and with its bank switch, moved
-    // in blocks: up to the end of the window, then (the offset wrapped to 0) on in the next bank.
-    std::uint32_t to = windowOffset;
-    while (left > 0) {
-      const std::uint32_t chunk = std::min(left, 0x10000u - to);
-      copyRow(machine, videoSegment, to, fromSegment, from, chunk);
-      from = (from + chunk) & 0xFFFFu;
-      to = (to + chunk) & 0xFFFFu;
-      left -= chunk;
-      if (to == 0) {
-        selectBank(machine, viewer, static_cast<std::uint16_t>(viewer.layout.currentBank + 1));
-      }
-    }
+    moveAcrossBanks(machine, viewer, windowOffset, left,
+                    [&](std::uint32_t to, std::uint32_t done, std::uint32_t chunk) {
+                      copyRow(machine, videoSegment, to, fromSegment, (from + done) & 0xFFFFu, chunk);
+                    });
   }
   source.offset = advance(source.offset, static_cast<std::uint16_t>(viewer.cursor.decodedLength));
   return source;

@@ -65,15 +65,8 @@ std::optional<TextScreen> CgaSnapshot::textScreen() const {
   screen.colours = kRgbiColours;
   screen.blinkAttribute = (modeControl_ & ports::cga_mode::kBlink) != 0;
   screen.lineGraphics = false;
-  screen.charactersShown = characterPhase(frameNumber_);
-  screen.cursorShown = cursorPhase(frameNumber_);
-  screen.cursor = crtc_.textCursor(screen.columns, screen.rows);
-  screen.cells.resize(static_cast<std::size_t>(screen.columns) * screen.rows);
-  const std::size_t start = crtc_.startAddress();
-  for (std::size_t i = 0; i < screen.cells.size(); ++i) {
-    const std::size_t at = ((start + i) * 2) % Cga::kMemoryBytes;
-    screen.cells[i] = {vram_[at], vram_[at + 1]};
-  }
+  readTextScreen(screen, crtc_, vram_, Cga::kMemoryBytes, frameNumber_,
+                 [](std::uint8_t attribute) { return attribute; });
   return screen;
 }
 

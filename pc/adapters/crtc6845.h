@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "pc/adapters/ports.h"
 #include "pc/text_renderer.h"
@@ -37,6 +38,23 @@ class Crtc6845 {
   std::uint8_t index_ = 0;
   std::array<std::uint8_t, kRegisterCount> regs_{};
 };
+
+// The rest of a text screen whose size and look are set: its cells, two bytes each in the card's
+// memory from the start address on (wrapping at `memoryBytes`), each attribute as `shown` makes
+// it; the cursor; and the blink phases of frame `frameNumber`.
+template <class Attribute>
+void readTextScreen(TextScreen& screen, const Crtc6845& crtc, const std::vector<std::uint8_t>& vram,
+                    std::size_t memoryBytes, std::uint64_t frameNumber, Attribute shown) {
+  screen.charactersShown = characterPhase(frameNumber);
+  screen.cursorShown = cursorPhase(frameNumber);
+  screen.cursor = crtc.textCursor(screen.columns, screen.rows);
+  screen.cells.resize(static_cast<std::size_t>(screen.columns) * static_cast<std::size_t>(screen.rows));
+  const std::size_t start = crtc.startAddress();
+  for (std::size_t i = 0; i < screen.cells.size(); ++i) {
+    const std::size_t at = ((start + i) * 2) % memoryBytes;
+    screen.cells[i] = {vram[at], shown(vram[at + 1])};
+  }
+}
 
 // What a 6845 card puts on the screen: its text screen when it shows text, else its graphics; all
 // black while its mode control register has the video off.

@@ -82,15 +82,10 @@ std::optional<TextScreen> MonochromeSnapshot::textScreen() const {
   screen.colours = monochromeColours();
   screen.blinkAttribute = (modeControl_ & ports::mono_mode::kBlink) != 0;
   screen.lineGraphics = true;
-  screen.charactersShown = characterPhase(frameNumber_);
-  screen.cursorShown = cursorPhase(frameNumber_);
-  screen.cursor = crtc_.textCursor(screen.columns, screen.rows);
-  screen.cells.resize(static_cast<std::size_t>(screen.columns) * screen.rows);
-  const std::size_t start = crtc_.startAddress();
-  for (std::size_t i = 0; i < screen.cells.size(); ++i) {
-    const std::size_t at = ((start + i) * 2) % Monochrome::kTextMemoryBytes;
-    screen.cells[i] = {vram_[at], asColourAttribute(vram_[at + 1], screen.blinkAttribute)};
-  }
+  readTextScreen(screen, crtc_, vram_, Monochrome::kTextMemoryBytes, frameNumber_,
+                 [blink = screen.blinkAttribute](std::uint8_t attribute) {
+                   return asColourAttribute(attribute, blink);
+                 });
   return screen;
 }
 

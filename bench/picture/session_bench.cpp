@@ -24,10 +24,7 @@ void BM_StartToFirstFrameInWindow(benchmark::State& state) {
   }
   const auto file = bench::plate1File();
   for (auto _ : state) {
-    present::SessionOptions options;
-    options.programName = "PLATE1";
-    options.settings = present::Settings{};
-    options.settings->display = present::DisplayChoice::Window;
+    present::SessionOptions options = bench::plate1Session(present::DisplayChoice::Window);
     Clock::time_point shown{};
     options.onPictureShown = [&shown] { shown = Clock::now(); };
     const auto start = Clock::now();
@@ -46,10 +43,7 @@ void BM_ProcessorShareDuringW05(benchmark::State& state) {
   const int noKeys = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   double share = 0;
   for (auto _ : state) {
-    present::SessionOptions options;
-    options.programName = "PLATE1";
-    options.settings = present::Settings{};
-    options.settings->display = present::DisplayChoice::None;
+    present::SessionOptions options = bench::plate1Session(present::DisplayChoice::None);
     options.keyInput = noKeys;
     const double cpuBefore = bench::processorSeconds();
     const auto start = Clock::now();

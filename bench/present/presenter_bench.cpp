@@ -44,14 +44,6 @@ double childProcessorSeconds(pid_t pid) {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-present::SessionOptions windowOptions() {
-  present::SessionOptions options;
-  options.programName = "PLATE1";
-  options.settings = present::Settings{};
-  options.settings->display = present::DisplayChoice::Window;
-  return options;
-}
-
 std::uint64_t brightness(const pc::Frame& frame) {
   std::uint64_t sum = 0;
   for (std::uint32_t p : frame.pixels) sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
@@ -71,7 +63,7 @@ void BM_FadeInInWindow(benchmark::State& state) {
   };
   for (auto _ : state) {
     std::vector<Shown> frames;
-    present::SessionOptions options = windowOptions();
+    present::SessionOptions options = bench::plate1Session(present::DisplayChoice::Window);
     options.onFrameShown = [&frames](const pc::Frame& frame, std::uint64_t micros) {
       frames.push_back({Clock::now(), micros, brightness(frame)});
     };
@@ -98,10 +90,7 @@ void BM_W05Length(benchmark::State& state) {
   const auto file = bench::plate1File();
   const int noKeys = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   for (auto _ : state) {
-    present::SessionOptions options;
-    options.programName = "PLATE1";
-    options.settings = present::Settings{};
-    options.settings->display = present::DisplayChoice::None;
+    present::SessionOptions options = bench::plate1Session(present::DisplayChoice::None);
     options.keyInput = noKeys;
     Clock::time_point began{};
     options.onPictureShown = [&began] { began = Clock::now(); };
@@ -122,7 +111,7 @@ void BM_WindowStartAndIdle(benchmark::State& state) {
   }
   const auto file = bench::plate1File();
   for (auto _ : state) {
-    present::SessionOptions options = windowOptions();
+    present::SessionOptions options = bench::plate1Session(present::DisplayChoice::Window);
     Clock::time_point first{};
     std::atomic<bool> shown{false};
     options.onFrameShown = [&first](const pc::Frame&, std::uint64_t) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/readout/drained_pty.h"
+#include "bench/readout/typed_letters.h"
 #include "readout/console/console.h"
 #include "readout/console/display.h"
 #include "readout/console/files.h"
@@ -57,13 +58,7 @@ KeyTimes typeThousandLetters(readout::Display* shownOn = nullptr) {
   readout::FileServices files;
   readout::Program p(con, files);
 
-  constexpr std::string_view alphabet = "abcdefghiklmnopqrstvy";
-  // Each key is followed by a poll that finds none, so the program waits in awaitKey (with its
-  // display update) before the next key, as when a person types.
-  for (int i = 0; i < 1000; ++i) {
-    keys.type(alphabet.substr(static_cast<std::size_t>(i) % 21, 1));
-    keys.idle();
-  }
+  typeLettersOneByOne(keys, 1000);
   keys.type("\r");
 
   KeyTimes times;

@@ -13,6 +13,7 @@
 #include "readout/console/display.h"
 #include "readout/console/files.h"
 #include "readout/console/scripted_keys.h"
+#include "readout/core/alphabet.h"
 #include "readout/program.h"
 #include "terminal/terminal_display.h"
 #include "terminal/terminal_output.h"
@@ -24,12 +25,11 @@ constexpr int kLetters = 8000;
 constexpr std::int64_t kLettersPrinted = kLetters * 10;
 
 std::string ciphertext() {
-  static const char kAlphabet[] = "ABCDEFGHIKLMNOPQRSTVY";
   std::string text;
   std::uint32_t seed = 12345;
   for (int i = 0; i < kLetters; ++i) {
     seed = seed * 1103515245u + 12345u;
-    text += kAlphabet[(seed >> 16) % 21];
+    text += readout::CipherAlphabet[(seed >> 16) % readout::kAlphabetSize];
   }
   return text;
 }

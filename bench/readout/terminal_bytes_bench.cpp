@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/readout/typed_letters.h"
 #include "readout/console/console.h"
 #include "readout/console/files.h"
 #include "readout/console/scripted_keys.h"
@@ -61,11 +62,7 @@ void BM_BytesPerTypedLetter(benchmark::State& state) {
     con.setStepLength(std::chrono::nanoseconds(0));
     readout::FileServices files;
     readout::Program p(con, files);
-    constexpr std::string_view alphabet = "abcdefghiklmnopqrstvy";
-    for (int i = 0; i < 200; ++i) {
-      keys.type(alphabet.substr(static_cast<std::size_t>(i) % 21, 1));
-      keys.idle();
-    }
+    typeLettersOneByOne(keys, 200);
     perLetter.clear();
     std::size_t before = 0;
     int letters = 0;

@@ -63,7 +63,7 @@ class Processor {
         return;
       }
       lock_.unlock();
-      if (!cpu_.clock_.fast() && !cpu_.poweredOff()) cpu_.clock_.pace();
+      if (!cpu_.poweredOff()) cpu_.clock_.pace();
     }
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;

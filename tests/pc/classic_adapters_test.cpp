@@ -257,6 +257,25 @@ TEST(VideoEnable, ClearedBlacksOutTextAndGraphics) {
   }
 }
 
+// Attribute bit 7 of a monochrome cell blinks it while the mode control register has blinking on,
+// and is dropped when it is off.
+TEST(MonochromeBlink, BitSevenKeptOnlyWhileBlinkingIsOn) {
+  pc::Pc machine(fast(MachineKind::Mda));
+  machine.writeWord(0xB000, 0, 0x8741);  // 'A', normal and blinking
+  const struct {
+    std::uint8_t modeControl;
+    std::uint8_t shownAttribute;
+  } cases[] = {{.modeControl = 0x29, .shownAttribute = 0x87}, {.modeControl = 0x09, .shownAttribute = 0x07}};
+  for (const auto& c : cases) {
+    machine.portOut8(0x3B8, c.modeControl);
+    const auto text = machine.scanOutText();
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->blinkAttribute == ((c.modeControl & 0x20) != 0));
+    EXPECT_EQ(text->cells[0].character, 'A');
+    EXPECT_EQ(text->cells[0].attribute, c.shownAttribute) << hex(c.modeControl);
+  }
+}
+
 struct ReadBackCase {
   const char* name;
   std::uint16_t indexPort;

@@ -17,6 +17,7 @@ namespace pc {
 
 struct TextScreen;
 class DisplayAdapter;
+class IdleHost;
 class PortBus;
 
 enum class MachineKind {
@@ -48,6 +49,8 @@ enum class ClockMode {
 struct Config {
   MachineKind kind = MachineKind::Vesa;
   ClockMode clock = ClockMode::RealTime;
+  // A host without threads for the machine (idle_host.h); none: the machine's own timer thread.
+  IdleHost* host = nullptr;
 };
 
 // An RGB picture of the emulated screen at the mode's own resolution, 0xRRGGBB per pixel.

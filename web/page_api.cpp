@@ -15,6 +15,7 @@
 #include "web/page_screen.h"
 #include "web/picture_run.h"
 #include "web/programs.h"
+#include "web/vexlor/vexlor_on_page.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ EMSCRIPTEN_KEEPALIVE int page_run(const char* name, const std::uint8_t* bytes, i
   }
   for (const web::BuiltInProgram& program : web::builtInPrograms()) {
     if (program.name != name) continue;
+    if (program.kind == web::ProgramKind::Vexlor) return web::runVexlor(screen, kStopped);
     const auto file = web::packagedFile(program.file);
     if (file && program.kind == web::ProgramKind::Picture) return runPicture(*file, machine, tail, fast);
   }
@@ -103,11 +105,13 @@ EMSCRIPTEN_KEEPALIVE int page_run(const char* name, const std::uint8_t* bytes, i
 
 EMSCRIPTEN_KEEPALIVE void page_stop() {
   if (current != nullptr) current->stop();
+  web::stopVexlor();
 }
 
 // A key of the page (KeyboardEvent.key and its modifiers). Returns 1 when the key went to the
 // program (the page then keeps it from the browser), 0 when it is left to the browser.
 EMSCRIPTEN_KEEPALIVE int page_key(const char* key, int ctrl, int alt, int meta) {
+  if (web::vexlorKey(key, ctrl != 0, alt != 0, meta != 0)) return 1;
   const auto pcKey = web::pcKeyForDom(key, {.ctrl = ctrl != 0, .alt = alt != 0, .meta = meta != 0});
   if (!pcKey || current == nullptr) return 0;
   current->pushKey(*pcKey);
@@ -118,6 +122,7 @@ EMSCRIPTEN_KEEPALIVE int page_key(const char* key, int ctrl, int alt, int meta) 
 // when it changed).
 EMSCRIPTEN_KEEPALIVE std::uint32_t page_frame(double pageMillis) {
   if (current != nullptr) current->frame(pageMillis);
+  web::vexlorFrame(pageMillis);
   return screen.generation();
 }
 

@@ -9,6 +9,7 @@ namespace {
 constexpr std::array kPrograms{
     BuiltInProgram{.name = "PLATE1", .file = "PLATE1.EXE", .kind = ProgramKind::Picture},
     BuiltInProgram{.name = "PLATE2", .file = "PLATE2.EXE", .kind = ProgramKind::Picture},
+    BuiltInProgram{.name = "VEXLOR", .file = "", .kind = ProgramKind::Vexlor},
 };
 
 }  // namespace

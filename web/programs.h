@@ -8,6 +8,7 @@ namespace web {
 
 enum class ProgramKind {
   Picture,  // a picture program file run on the emulated PC
+  Vexlor,   // the readout program, on the page's console and storage (vexlor/)
 };
 
 struct BuiltInProgram {

@@ -1,9 +1,9 @@
 #include "readout/console/console.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "readout/console/number_format.h"
+#include "readout/console/pause_until.h"
 
 namespace readout {
 
@@ -103,7 +103,7 @@ void Console::delaySteps(int steps) {
   constexpr std::chrono::milliseconds kSlice{10};
   const auto deadline = std::chrono::steady_clock::now() + stepLength_ * steps;
   for (auto now = std::chrono::steady_clock::now(); now < deadline; now = std::chrono::steady_clock::now()) {
-    std::this_thread::sleep_until(std::min<std::chrono::steady_clock::time_point>(now + kSlice, deadline));
+    pauseUntil(std::min<std::chrono::steady_clock::time_point>(now + kSlice, deadline));
     outputDone();
   }
 }

@@ -1,7 +1,6 @@
 // Deleting and renaming files by the names the user typed.
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +14,9 @@
 #include "readout/console/file_errors.h"
 #include "readout/console/file_lookup.h"
 #include "readout/console/files.h"
+#include "readout/console/folder_sync.h"
 #include "readout/console/name_charset.h"
+#include "readout/console/rename_no_replace.h"
 
 namespace readout {
 namespace {
@@ -65,21 +66,6 @@ int deleteMatching(const NameParts& parts) {
   return deletedAny ? kNoError : kFileNotFound;
 }
 
-// Renames without ever replacing an existing entry, even one that appears meanwhile.
-int renameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-    return fileErrorFor(errno, FileAction::Rename);
-  // The file system cannot rename that way: link the new name, then drop the old one.
-  if (::link(from.c_str(), to.c_str()) != 0) return fileErrorFor(errno, FileAction::Rename);
-  if (::unlink(from.c_str()) != 0) {
-    const int error = fileErrorFor(errno, FileAction::Rename);
-    ::unlink(to.c_str());
-    return error;
-  }
-  return kNoError;
-}
-
 bool sameEntry(const std::string& a, const std::string& b) {
   struct stat sa {
   }, sb{};
@@ -87,16 +73,27 @@ bool sameEntry(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
-}  // namespace
+// A change made is synced; a store that refuses it has it taken back.
+int synced(int error, std::string_view name, FileAction action) {
+  if (error != kNoError) return error;
+  const int refused = syncFolder(nameForFileSystem(splitName(name).folderToScan()));
+  return refused == 0 ? kNoError : fileErrorFor(refused, action);
+}
 
-int FileServices::deleteFiles(std::string_view name) {
-  if (name.empty() || name.find('\0') != std::string_view::npos) return kBadFileName;
+int deleteNamed(std::string_view name) {
   const NameParts parts = splitName(name);
   if (hasWildcards(parts.entry)) return deleteMatching(parts);
   const LocatedName located = locateName(name);
   if (const int error = notFoundError(located, name); error != 0) return error;
   if (!isDeletableFile(located.path)) return kFileNotFound;
   return deleteOne(located.path);
+}
+
+}  // namespace
+
+int FileServices::deleteFiles(std::string_view name) {
+  if (name.empty() || name.find('\0') != std::string_view::npos) return kBadFileName;
+  return synced(deleteNamed(name), name, FileAction::Delete);
 }
 
 int FileServices::renameFile(std::string_view oldName, std::string_view newName) {
@@ -113,7 +110,7 @@ int FileServices::renameFile(std::string_view oldName, std::string_view newName)
   } else if (!folderExists(newName)) {
     return kPathNotFound;
   }
-  return renameNoReplace(from.path, newPath);
+  return synced(renameNoReplace(from.path, newPath), newName, FileAction::Rename);
 }
 
 }  // namespace readout

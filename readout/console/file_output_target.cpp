@@ -13,6 +13,7 @@
 #include "readout/console/errors.h"
 #include "readout/console/file_errors.h"
 #include "readout/console/file_lookup.h"
+#include "readout/console/folder_sync.h"
 #include "readout/console/temp_names.h"
 
 namespace readout {
@@ -101,13 +102,6 @@ int commitUnnamed(const OutputTarget& out) {
   return kNoError;
 }
 
-void syncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 OutputTarget prepareOutput(std::string_view name) {
@@ -188,7 +182,10 @@ int commitOutput(const OutputTarget& out) {
       }
       break;
   }
-  if (error == kNoError) syncFolder(splitName(out.target).folderToScan());
+  if (error == kNoError) {
+    if (const int refused = syncFolder(splitName(out.target).folderToScan()); refused != 0)
+      error = outputError(refused);
+  }
   return error;
 }
 

@@ -1,30 +1,21 @@
 #include "readout/console/number_format.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "readout/console/decimal_conversions.h"
 
 namespace readout {
 namespace {
 
 constexpr int kSignificantDigits = 7;
 
-// charconv rather than printf and strtod: the console's numbers do not follow the locale.
-std::string wholeDigits(double magnitude) {
-  char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 0);
-  return std::string(buffer, result.ptr);
-}
-
 // The magnitude rounded to 7 significant digits: the digits without trailing zeros, and the
 // decimal exponent such that the value is 0.digits times ten to that exponent.
 void significantDigits(double magnitude, std::string& digits, int& exponent) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
-                                    kSignificantDigits - 1);
   // d.dddddde[+-]xx
-  const std::string text(buffer, result.ptr);
+  const std::string text = scientificDigits(magnitude, kSignificantDigits - 1);
   const auto e = text.find('e');
   digits = text.substr(0, 1) + text.substr(2, e - 2);
   exponent = std::atoi(text.c_str() + e + 1) + 1;
@@ -61,7 +52,7 @@ std::string formatNumber(double number) {
   const std::string sign = std::signbit(number) && number != 0 ? "-" : " ";
   const double magnitude = std::fabs(number);
   if (std::isinf(magnitude)) return sign + "Inf ";
-  const std::string body = magnitude == std::floor(magnitude) ? wholeDigits(magnitude) : fractionText(magnitude);
+  const std::string body = magnitude == std::floor(magnitude) ? wholeNumberDigits(magnitude) : fractionText(magnitude);
   return sign + body + " ";
 }
 
@@ -97,16 +88,15 @@ std::optional<double> parseNumber(std::string_view text) {
     if (exponentDigits == 0) return std::nullopt;
   }
   if (i != text.size()) return std::nullopt;
-  double value = 0;
-  const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
+  const ParsedDecimal parsed = parseDecimal(normal);
+  if (parsed.outcome == ParsedDecimal::Outcome::OutOfRange) {
     // Too large: infinity, which the caller reports as an overflow. Too small: zero.
     const bool large = normal.find("e-") == std::string::npos;
     const double magnitude = large ? HUGE_VAL : 0.0;
     return normal.front() == '-' ? -magnitude : magnitude;
   }
-  if (result.ec != std::errc{}) return std::nullopt;
-  return value;
+  if (parsed.outcome != ParsedDecimal::Outcome::Number) return std::nullopt;
+  return parsed.value;
 }
 
 }  // namespace readout

@@ -251,6 +251,7 @@ function fillChoosers() {
 
 function started() {
   fillChoosers();
+  vexlorPage.started();
   const settings = new URLSearchParams(location.search);
   const program = settings.get('program');
   const machine = settings.get('machine');

@@ -1,0 +1,226 @@
+// VEXLOR's side of the page (web/vexlor/): its folder in the browser's storage and the file panel,
+// the screen as text, the bell, the line for a program the page cannot start, and the offer to
+// start again at the end. Loaded before page.js; plates.js calls in through `vexlorPage`.
+'use strict';
+
+const vexlorPage = (() => {
+  const FOLDER = '/vexlor';  // VEXLOR's current directory: the browser's storage
+  const BELL_HZ = 800;       // the PC speaker's beep
+  const BELL_S = 0.15;
+  const BELL_VOLUME = 0.08;
+  const MUTE_SETTING = 'vexlor-mute';
+
+  const byId = (id) => document.getElementById(id);
+  let fs = null;
+  let idbfs = null;
+  let ready = null;      // the promise of the mounted and read-in folder
+  let persistent = false;  // false: the browser keeps nothing (files last as long as the page)
+  let saving = Promise.resolve(true);
+  let audio = null;
+  let shownText = '';
+  // Figures for the page's measurements: the last key, and when its effect reached the canvas.
+  const times = {runStarted: 0, titleShown: 0, keyDown: 0, shown: 0};
+  window.vexlorTimes = times;
+
+  function note(text, problem = false) {
+    byId('vexlor-note').textContent = text;
+    byId('vexlor-note').className = problem ? 'problem' : '';
+  }
+
+  // --- The folder in the browser's storage ----------------------------------------------------
+
+  function syncfs(populate) {
+    return new Promise((resolve) => {
+      let settled = false;
+      const settle = (ok) => {
+        if (!settled) resolve(ok);
+        settled = true;
+      };
+      // emscripten 3.1.6's IDBFS does not call back when its transaction fails (its handlers read
+      // `this` of an arrow function), as a full store's does: the page listens to the transaction.
+      const db = idbfs.dbs[FOLDER];
+      if (db && !db.watched) {
+        const open = db.transaction.bind(db);
+        db.transaction = (...how) => {
+          const transaction = open(...how);
+          transaction.addEventListener('abort', () => db.onFailure && db.onFailure());
+          transaction.addEventListener('error', () => db.onFailure && db.onFailure());
+          return transaction;
+        };
+        db.watched = true;
+      }
+      if (db) db.onFailure = () => settle(false);
+      fs.syncfs(populate, (error) => settle(!error));
+    });
+  }
+
+  function mount() {
+    fs.mkdir(FOLDER);
+    fs.mount(idbfs, {}, FOLDER);
+    fs.chdir(FOLDER);
+    return syncfs(true).then((ok) => {
+      persistent = ok && Boolean(idbfs.dbs[FOLDER]);
+      if (!persistent) {
+        note('This browser keeps no files for this page: VEXLOR\'s files last only until the ' +
+             'page is closed or reloaded.', true);
+      }
+      listFiles();
+    });
+  }
+
+  // Saves the folder; when the storage refuses, reads it back as it was. Resolves to true when
+  // the change is kept. One save at a time, in the order asked.
+  function saveFolder() {
+    saving = saving.then(async () => {
+      if (!persistent) return true;
+      if (await syncfs(false)) return true;
+      await syncfs(true);
+      note('The browser\'s storage refused the change (it is full, or storing is not allowed): ' +
+           'the files are as they were.', true);
+      return false;
+    }).then((kept) => {
+      listFiles();
+      return kept;
+    });
+    return saving;
+  }
+
+  // --- The file panel -----------------------------------------------------------------------------
+
+  // The files of the folder, but the hidden ones a write in progress uses.
+  function fileNames() {
+    return fs.readdir(FOLDER).filter((name) => !name.startsWith('.') &&
+                                               fs.isFile(fs.stat(`${FOLDER}/${name}`).mode)).sort();
+  }
+
+  function listFiles() {
+    const list = byId('vexlor-files');
+    list.replaceChildren();
+    for (const name of fileNames()) {
+      const item = document.createElement('li');
+      const size = fs.stat(`${FOLDER}/${name}`).size;
+      const label = document.createElement('span');
+      label.textContent = `${name} (${size} bytes)`;
+      const download = document.createElement('button');
+      download.type = 'button';
+      download.textContent = 'Download';
+      download.addEventListener('click', () => downloadFile(name));
+      const remove = document.createElement('button');
+      remove.type = 'button';
+      remove.textContent = 'Delete';
+      remove.addEventListener('click', () => deleteFile(name));
+      item.dataset.name = name;
+      item.append(label, download, remove);
+      list.append(item);
+    }
+    if (!list.children.length) list.textContent = 'No files yet.';
+    document.body.dataset.vexlorFiles = String(fileNames().length);
+  }
+
+  function downloadFile(name) {
+    const bytes = fs.readFile(`${FOLDER}/${name}`);
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  }
+
+  function deleteFile(name) {
+    fs.unlink(`${FOLDER}/${name}`);
+    saveFolder();
+  }
+
+  // A name for the folder: the file's own name, which has no folder part; a hidden name or one
+  // with a path separator is refused.
+  function usableName(name) {
+    return name.length > 0 && !name.startsWith('.') && !/[/\\\0]/.test(name);
+  }
+
+  async function uploadFiles(files) {
+    await ready;
+    for (const file of files) {
+      if (!usableName(file.name)) {
+        note(`${file.name}: not a name for VEXLOR's folder.`, true);
+        continue;
+      }
+      fs.writeFile(`${FOLDER}/${file.name}`, new Uint8Array(await file.arrayBuffer()));
+      if (await saveFolder()) note(`${file.name} is in VEXLOR's folder.`);
+    }
+    byId('vexlor-upload').value = '';
+  }
+
+  // --- The bell -----------------------------------------------------------------------------------
+
+  function bell() {
+    document.body.dataset.vexlorBells = String(Number(document.body.dataset.vexlorBells || 0) + 1);
+    if (byId('vexlor-mute').checked) return;
+    audio = audio || new AudioContext();
+    const tone = audio.createOscillator();
+    const volume = audio.createGain();
+    tone.type = 'square';
+    tone.frequency.value = BELL_HZ;
+    volume.gain.value = BELL_VOLUME;
+    tone.connect(volume).connect(audio.destination);
+    tone.start();
+    tone.stop(audio.currentTime + BELL_S);
+  }
+
+  // --- Runs -----------------------------------------------------------------------------------------
+
+  function showChoice() {
+    const chosen = byId('program').value === 'VEXLOR';
+    document.body.classList.toggle('vexlor', chosen);
+    byId('vexlor-panel').hidden = !chosen;
+  }
+
+  return {
+    // From page.js, once plates.js is ready.
+    started() {
+      Module._vexlor_attach();
+      ready = mount();
+      byId('program').addEventListener('change', showChoice);
+      byId('vexlor-upload').addEventListener('change', () => uploadFiles([...byId('vexlor-upload').files]));
+      byId('vexlor-again').addEventListener('click', () => byId('run').click());
+      byId('vexlor-mute').checked = localStorage.getItem(MUTE_SETTING) === '1';
+      byId('vexlor-mute').addEventListener('change', () =>
+        localStorage.setItem(MUTE_SETTING, byId('vexlor-mute').checked ? '1' : '0'));
+      document.addEventListener('keydown', (event) => { times.keyDown = event.timeStamp; }, true);
+      showChoice();
+    },
+    // From plates.js (web/vexlor/).
+    attach(fileSystem, storage) {
+      fs = fileSystem;
+      idbfs = storage;
+    },
+    storageReady: () => ready,
+    saveFolder: () => saveFolder(),
+    runStarted() {
+      times.runStarted = performance.now();
+      times.titleShown = 0;
+      byId('vexlor-again').hidden = true;
+      showChoice();
+      say('VEXLOR runs in this page; its files are kept in this browser.');
+    },
+    showNow() {
+      drawScreen();
+      times.shown = performance.now();
+    },
+    screenShown() {
+      const text = Module.UTF8ToString(Module._vexlor_screen_text());
+      if (text === shownText) return;
+      shownText = text;
+      byId('screen-text').textContent = text;
+      if (!times.titleShown && text.includes('This is VEXLOR.EXE')) times.titleShown = performance.now();
+    },
+    bell,
+    commandNotFound(command) {
+      document.body.dataset.vexlorNotFound = command;
+      note(`VEXLOR asked for ${command}: this page has no command processor and no program ` +
+           `${command}, so VEXLOR carries on as DOS would after "Bad command or file name".`);
+    },
+    ended(stopped) {
+      if (!stopped) byId('vexlor-again').hidden = false;
+    },
+  };
+})();

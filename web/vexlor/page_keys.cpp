@@ -1,0 +1,114 @@
+#include "web/vexlor/page_keys.h"
+
+#include <array>
+#include <cstdint>
+
+#include "terminal/cp437.h"
+#include "terminal/pc_keyboard.h"
+
+namespace web {
+
+namespace {
+
+namespace scan = terminal::scan;
+
+struct NamedKey {
+  std::string_view name;
+  std::uint8_t scan;
+};
+
+constexpr std::array kCursorBlock{
+    NamedKey{.name = "Home", .scan = scan::kHome},
+    NamedKey{.name = "End", .scan = scan::kEnd},
+    NamedKey{.name = "PageUp", .scan = scan::kPageUp},
+    NamedKey{.name = "PageDown", .scan = scan::kPageDown},
+    NamedKey{.name = "Insert", .scan = scan::kInsert},
+    NamedKey{.name = "Delete", .scan = scan::kDelete},
+    NamedKey{.name = "F12", .scan = scan::kF12},  // F11 stays the page's: full screen
+};
+
+std::string withoutCode(std::uint8_t scanCode) {
+  return std::string{'\0', static_cast<char>(scanCode)};
+}
+
+// The one Unicode character of `key` in UTF-8, if it is one.
+std::optional<char32_t> singleCharacter(std::string_view key) {
+  if (key.empty()) return std::nullopt;
+  const auto lead = static_cast<std::uint8_t>(key[0]);
+  std::size_t length = 0;
+  char32_t value = 0;
+  if (lead < 0x80) {
+    length = 1;
+    value = lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    value = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    value = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    value = lead & 0x07;
+  }
+  if (length == 0 || key.size() != length) return std::nullopt;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<std::uint8_t>(key[i]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    value = (value << 6) | (next & 0x3F);
+  }
+  return value;
+}
+
+}  // namespace
+
+std::optional<std::string> vexlorKeyForDom(std::string_view key, DomModifiers modifiers) {
+  if (const auto pcKey = pcKeyForDom(key, modifiers)) {
+    if (pcKey->code == 0) return withoutCode(pcKey->scan);
+    return std::string(1, static_cast<char>(pcKey->code));
+  }
+  if (modifiers.ctrl || modifiers.alt || modifiers.meta) return std::nullopt;
+  for (const NamedKey& named : kCursorBlock) {
+    if (named.name == key) return withoutCode(named.scan);
+  }
+  if (const auto character = singleCharacter(key)) {
+    if (const auto code = terminal::codeForCharacter(*character); code && *code >= 0x80)
+      return std::string(1, static_cast<char>(*code));
+  }
+  return std::nullopt;
+}
+
+void PageKeys::push(std::string key) {
+  keys_.push_back(std::move(key));
+  IdleOnPage::wake();
+}
+
+void PageKeys::stop() {
+  stopped_ = true;
+  IdleOnPage::wake();
+}
+
+void PageKeys::checkStopped() const {
+  if (stopped_) throw readout::KeysExhausted{};
+}
+
+std::string PageKeys::pollKey() {
+  checkStopped();
+  if (keys_.empty()) return {};
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+std::string PageKeys::waitKey() {
+  awaitKey();
+  return pollKey();
+}
+
+void PageKeys::awaitKey() {
+  waiting_ = true;
+  while (keys_.empty() && !stopped_) idle_.idleUntil(IdleOnPage::WallClock::time_point::max());
+  waiting_ = false;
+  checkStopped();
+}
+
+}  // namespace web

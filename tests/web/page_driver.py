@@ -115,7 +115,7 @@ class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         if not PAGE_DIR or not os.path.exists(os.path.join(PAGE_DIR, 'plates.wasm')):
-            raise unittest.SkipTest('the page is not built (WEB_PAGE_DIR)')
+            raise RuntimeError(f'no built page in WEB_PAGE_DIR ({PAGE_DIR!r}): run scripts/web.sh build')
         cls.server = PageServer()
         cls.page = Page(cls.server)
         cls.scratch = tempfile.TemporaryDirectory()

@@ -1,5 +1,8 @@
 // The page around plates.wasm: the chooser, the command tail and Run, the canvas, keys, files
 // opened or dropped, and the address's settings (program=, machine=, tail=, clock=fast).
+// Everything here is inside one function: plates.js declares its own names in the page's global
+// scope (run, Module, ...), and only Module is shared with it.
+(() => {
 'use strict';
 
 const NOT_A_PROGRAM = -1;  // page_api.cpp's results besides the program's exit codes
@@ -149,6 +152,7 @@ function showEnd(name, tail, code) {
   say(`${name} ended with exit code ${code}.`);
   body.dataset.exitCode = String(code);
   body.dataset.state = 'ended';
+  pageTimes.ended = performance.now();
 }
 
 async function startRun() {
@@ -169,7 +173,8 @@ async function startRun() {
     bytesAt = Module._malloc(Math.max(length, 1));
     Module.HEAPU8.set(opened.bytes, bytesAt);
   }
-  runStartedAt = performance.now();
+  pageTimes = {runStarted: performance.now()};
+  window.pageTimes = pageTimes;
   const code = await Module.ccall('page_run', 'number',
                                   ['string', 'number', 'number', 'string', 'string', 'number'],
                                   [name, bytesAt, length, machine, tail, fast], {async: true});
@@ -199,11 +204,26 @@ async function run() {
   }
 }
 
-let runStartedAt = 0;
+// When the current run started, showed its picture at its fullest and ended (performance.now()),
+// for scripts and tests.
+let pageTimes = {};
 function onPictureShown() {
   drawScreen();
-  body.dataset.pictureShown = String(Math.round(performance.now()));
-  window.pageTimes = {runStarted: runStartedAt, pictureShown: performance.now()};
+  pageTimes.pictureShown = performance.now();
+  body.dataset.pictureShown = '1';
+}
+
+// Calls `use` with `text` in the module's memory. While a run waits, the module is called only
+// directly like this: ccall would take the call for the waiting run's and wait for that run.
+function withString(text, use) {
+  const size = Module.lengthBytesUTF8(text) + 1;
+  const at = Module._malloc(size);
+  try {
+    Module.stringToUTF8(text, at, size);
+    return use(at);
+  } finally {
+    Module._free(at);
+  }
 }
 
 // --- Keys and files -----------------------------------------------------------------------------------
@@ -215,9 +235,9 @@ function onKey(event) {
     return;
   }
   if (event.target.closest('input, select, textarea, button')) return;
-  const taken = Module.ccall('page_key', 'number', ['string', 'number', 'number', 'number'],
-                             [event.key, event.ctrlKey, event.altKey, event.metaKey]);
-  if (taken) event.preventDefault();
+  const key = withString(event.key, (at) => Module._page_key(at, event.ctrlKey, event.altKey,
+                                                              event.metaKey));
+  if (key) event.preventDefault();
 }
 
 function listenForFiles() {
@@ -269,13 +289,14 @@ function started() {
   if (program) run();
 }
 
-var Module = {
+const Module = {
   pageIdle,
   wakeIdle,
   onPictureShown,
   onRuntimeInitialized: started,
   onAbort: (what) => say(`The page stopped: ${what}`, true),
 };
+window.Module = Module;
 
 if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
   say('This browser cannot run WebAssembly, which the emulated PC needs.', true);
@@ -285,3 +306,4 @@ if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'funct
   script.src = 'plates.js';
   document.body.append(script);
 }
+})();

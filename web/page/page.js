@@ -271,7 +271,7 @@ function fillChoosers() {
 
 function started() {
   fillChoosers();
-  vexlorPage.started();
+  vexlorPage.started({drawScreen, say});
   const settings = new URLSearchParams(location.search);
   const program = settings.get('program');
   const machine = settings.get('machine');

@@ -1,6 +1,7 @@
 // VEXLOR's side of the page (web/vexlor/): its folder in the browser's storage and the file panel,
 // the screen as text, the bell, the line for a program the page cannot start, and the offer to
-// start again at the end. Loaded before page.js; plates.js calls in through `vexlorPage`.
+// start again at the end. Loaded before page.js; page.js and plates.js call in through
+// `vexlorPage`.
 'use strict';
 
 const vexlorPage = (() => {
@@ -18,6 +19,7 @@ const vexlorPage = (() => {
   let saving = Promise.resolve(true);
   let audio = null;
   let shownText = '';
+  let page = null;  // page.js's drawScreen() and say()
   // Figures for the page's measurements: the last key, and when its effect reached the canvas.
   const times = {runStarted: 0, titleShown: 0, keyDown: 0, shown: 0};
   window.vexlorTimes = times;
@@ -175,8 +177,9 @@ const vexlorPage = (() => {
   }
 
   return {
-    // From page.js, once plates.js is ready.
-    started() {
+    // From page.js, once plates.js is ready, with the page's drawing of the screen and its line.
+    started(pageSide) {
+      page = pageSide;
       Module._vexlor_attach();
       ready = mount();
       byId('program').addEventListener('change', showChoice);
@@ -200,10 +203,10 @@ const vexlorPage = (() => {
       times.titleShown = 0;
       byId('vexlor-again').hidden = true;
       showChoice();
-      say('VEXLOR runs in this page; its files are kept in this browser.');
+      page.say('VEXLOR runs in this page; its files are kept in this browser.');
     },
     showNow() {
-      drawScreen();
+      page.drawScreen();
       times.shown = performance.now();
     },
     screenShown() {

@@ -31,28 +31,36 @@ const vexlorPage = (() => {
 
   // --- The folder in the browser's storage ----------------------------------------------------
 
+  // emscripten 3.1.6's IDBFS does not call back when its transaction fails (its handlers read
+  // `this` of an arrow function), as a full store's does: the page listens to its transactions
+  // itself. And when another page of this origin deletes or upgrades the storage, it gets its
+  // way: the connection is closed, and the next save opens the storage again.
+  let transactionFailed = null;
+  function watch(db) {
+    if (db.watched) return;
+    db.watched = true;
+    db.onversionchange = () => {
+      db.close();
+      delete idbfs.dbs[FOLDER];
+    };
+    const open = db.transaction.bind(db);
+    db.transaction = (...how) => {
+      const transaction = open(...how);
+      for (const failure of ['abort', 'error']) {
+        transaction.addEventListener(failure, () => transactionFailed && transactionFailed());
+      }
+      return transaction;
+    };
+  }
+
   function syncfs(populate) {
     return new Promise((resolve) => {
-      let settled = false;
       const settle = (ok) => {
-        if (!settled) resolve(ok);
-        settled = true;
+        transactionFailed = null;
+        resolve(ok);
       };
-      // emscripten 3.1.6's IDBFS does not call back when its transaction fails (its handlers read
-      // `this` of an arrow function), as a full store's does: the page listens to the transaction.
-      const db = idbfs.dbs[FOLDER];
-      if (db && !db.watched) {
-        const open = db.transaction.bind(db);
-        db.transaction = (...how) => {
-          const transaction = open(...how);
-          transaction.addEventListener('abort', () => db.onFailure && db.onFailure());
-          transaction.addEventListener('error', () => db.onFailure && db.onFailure());
-          return transaction;
-        };
-        db.watched = true;
-      }
-      if (db) db.onFailure = () => settle(false);
-      fs.syncfs(populate, (error) => settle(!error));
+      transactionFailed = () => settle(false);
+      fs.syncfs(populate, (error) => transactionFailed && settle(!error));
     });
   }
 
@@ -195,6 +203,11 @@ const vexlorPage = (() => {
     attach(fileSystem, storage) {
       fs = fileSystem;
       idbfs = storage;
+      const getDB = idbfs.getDB;
+      idbfs.getDB = (name, callback) => getDB(name, (error, db) => {
+        if (db) watch(db);
+        callback(error, db);
+      });
     },
     storageReady: () => ready,
     saveFolder: () => saveFolder(),

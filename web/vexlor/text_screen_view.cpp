@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "pc/adapters/rgbi.h"
-#include "terminal/cp437.h"
 
 namespace web {
 
@@ -63,18 +62,6 @@ pc::TextScreen textScreenOf(const readout::ScreenModel& screen, bool cursorShown
                  .column = screen.rawColumn() - 1,
                  .firstLine = kCursorFirstLine,
                  .lastLine = kCursorLastLine};
-  return text;
-}
-
-std::string screenText(const readout::ScreenModel& screen) {
-  using readout::ScreenModel;
-  std::string text;
-  for (int row = 1; row <= ScreenModel::kRows; ++row) {
-    if (row > 1) text += '\n';
-    for (int column = 1; column <= ScreenModel::kCols; ++column) {
-      text += terminal::glyphUtf8(screen.cell(row, column).ch);
-    }
-  }
   return text;
 }
 

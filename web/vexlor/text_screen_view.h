@@ -1,9 +1,7 @@
 #pragma once
 // VEXLOR's screen model as the emulated VGA's text mode 03h shows it: the same cells through the
 // same character generator (pc/text_renderer.h), in the 16 text colours, with blinking and the
-// cursor, and the same screen as text for the page's readers.
-#include <string>
-
+// cursor.
 #include "pc/text_renderer.h"
 #include "readout/console/screen.h"
 
@@ -21,8 +19,5 @@ BlinkPhases blinkPhasesAt(double pageMillis);
 // `cursorShown` (the program waits for a key, as the terminal display shows it).
 pc::TextScreen textScreenOf(const readout::ScreenModel& screen, bool cursorShown,
                             BlinkPhases phases);
-
-// The 25 rows, each its 80 characters as the PC character set's glyphs in UTF-8, joined by '\n'.
-std::string screenText(const readout::ScreenModel& screen);
 
 }  // namespace web

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "web/vexlor/text_screen_view.h"
+#include "web/vexlor/screen_text.h"
 
 namespace web {
 

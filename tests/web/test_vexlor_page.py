@@ -1,0 +1,220 @@
+"""VEXLOR in the web page: its screen against the native program's screen model for the same keys,
+its drawing through the console font, its files in the browser's storage across a reload, the
+file panel, a store that refuses a write, the index program the page cannot start, and the end."""
+import base64
+import json
+import os
+import subprocess
+import tempfile
+import unittest
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+from page_driver import BIN_DIR, PATIENCE_S, PageTest, scratch_path
+from test_page import CELL_H, CELL_W, text_row_in_font
+
+# Keys as the native program's script takes them: each character one key, '\r' Enter.
+TITLE = ''
+ENTRY_ROAD = ' \rTHEQUICKBROWNFOXIUMPSOVERTHELAZYDOG\rM\rTESTA\r \r'
+SERIES = '   '          # three series of the readout, a key each
+AGAIN = 'XS\r '        # out of the readout, start over, sure: the main choice (the file stays)
+D_ROAD = 'D\rTESTA\r\r\r'  # from the main choice: read TESTA, not reversed, skips 2 to 10
+QUIT = ' \rABC\r\r \rXX\r\r'  # three letters, a series, and out
+TERMINATED = 'VEXLOR.EXE terminated.'
+PAGE_FOLDER = '/vexlor'  # VEXLOR's current directory in the page
+YELLOW, BLUE = b'\xff\xff\x55', b'\x00\x00\xaa'  # the normal colours, 14 on 1
+
+
+def native_screen(keys, folder=None):
+    """The native program's screen after `keys`, run in `folder` (a fresh one by default), with
+    the folder's name where a listing shows it as the page's folder's."""
+    with tempfile.TemporaryDirectory() as fresh:
+        folder = folder or fresh
+        result = subprocess.run([os.path.join(BIN_DIR, 'vexlor_screen'), keys], cwd=folder,
+                                capture_output=True, check=True, timeout=PATIENCE_S)
+    rows = result.stdout.decode('utf-8').split('\n')
+    folder = os.path.realpath(folder)
+    return '\n'.join(PAGE_FOLDER.ljust(len(row)) if row.rstrip() == folder else row for row in rows)
+
+
+def page_keys(keys):
+    return keys.replace('\r', Keys.ENTER)
+
+
+class VexlorPageTest(PageTest):
+    """Each test starts VEXLOR on a page whose storage is empty."""
+
+    def setUp(self):
+        self.page.open()
+        self.page.driver.execute_async_script(
+            'const done = arguments[0];'
+            'const deleting = indexedDB.deleteDatabase("/vexlor");'
+            'deleting.onsuccess = deleting.onerror = () => done();')
+        self.start()
+
+    def start(self):
+        self.page.open(program='VEXLOR')
+        self.wait_for_text('To begin, hit a key')
+
+    def type(self, keys):
+        ActionChains(self.page.driver).send_keys(page_keys(keys)).perform()
+
+    def screen_text(self):
+        return self.page.script('return document.getElementById("screen-text").textContent')
+
+    def wait_for_text(self, text):
+        self.page.wait_for(f'document.getElementById("screen-text").textContent.includes({json.dumps(text)})')
+
+    def assert_screen_is(self, expected):
+        """Waits for the page to show `expected` (it may still be working on the keys), then
+        compares, so that a difference is shown in full."""
+        try:
+            self.page.wait_for(
+                f'document.getElementById("screen-text").textContent === {json.dumps(expected)}')
+        except Exception:  # the wait's time ran out: the comparison below shows why
+            pass
+        self.assertEqual(self.screen_text(), expected)
+
+    def files(self):
+        return self.page.script(
+            'return [...document.querySelectorAll("#vexlor-files li")].map((li) => li.dataset.name)')
+
+    def download(self, name):
+        """The bytes the panel's Download of `name` hands the browser."""
+        return base64.b64decode(self.page.driver.execute_async_script(
+            'const [name, done] = arguments;'
+            'const make = URL.createObjectURL;'
+            'URL.createObjectURL = (blob) => {'
+            '  URL.createObjectURL = make;'
+            '  blob.arrayBuffer().then((buffer) => {'
+            '    let s = ""; for (const b of new Uint8Array(buffer)) s += String.fromCharCode(b);'
+            '    done(btoa(s)); });'
+            '  return make(blob); };'
+            'document.querySelector(`#vexlor-files li[data-name="${name}"] button`).click();',
+            name))
+
+    def upload(self, path):
+        self.page.driver.find_element('id', 'vexlor-upload').send_keys(path)
+        name = os.path.basename(path)
+        self.page.wait_for(f'document.querySelector(\'#vexlor-files li[data-name="{name}"]\')')
+
+
+class VexlorScreenTest(VexlorPageTest):
+    def test_title_screen_is_the_native_one(self):
+        self.assert_screen_is(native_screen(TITLE))
+
+    def test_entry_road_and_d_road_give_the_native_readouts(self):
+        self.type(ENTRY_ROAD + SERIES)
+        self.assert_screen_is(native_screen(ENTRY_ROAD + SERIES))
+        self.type(AGAIN + D_ROAD + SERIES)
+        self.assert_screen_is(native_screen(ENTRY_ROAD + SERIES + AGAIN + D_ROAD + SERIES))
+
+    def test_cursor_and_function_keys_reach_the_program_as_scan_codes(self):
+        # At the main choice's line input a key without a character code is no character: the
+        # line typed around it is the same as without it.
+        self.type(' ')
+        self.wait_for_text('To read a disk file')
+        ActionChains(self.page.driver).send_keys(
+            'D', Keys.ARROW_LEFT, Keys.F1, Keys.F12, Keys.HOME, Keys.ENTER).perform()
+        self.type('TESTA')
+        self.assert_screen_is(native_screen(' D\rTESTA'))
+
+    def test_screen_is_drawn_with_the_console_font(self):
+        width, height, rgb = self.page.canvas()
+        self.assertEqual((width, height), (80 * CELL_W, 25 * CELL_H))
+        row = 3  # "     This program will print ...", yellow on blue
+        text = self.screen_text().split('\n')[row][:40]
+        lit = []
+        for y in range(row * CELL_H, (row + 1) * CELL_H):
+            line = ''
+            for x in range(len(text) * CELL_W):
+                at = (y * width + x) * 3
+                self.assertIn(rgb[at:at + 3], (YELLOW, BLUE))
+                line += '#' if rgb[at:at + 3] == YELLOW else '.'
+            lit.append(line)
+        self.assertEqual(lit, text_row_in_font(text))
+
+    def test_index_program_is_not_found_and_the_title_comes_back(self):
+        self.type('M')
+        self.wait_for_text('To view an index of occurrences')
+        self.type('B')
+        self.page.wait_for('document.body.dataset.vexlorNotFound === "ZEPHLO"')
+        self.assertIn('no command processor', self.page.script(
+            'return document.getElementById("vexlor-note").textContent'))
+        self.assert_screen_is(native_screen('MB'))
+
+    def test_the_end_keeps_the_screen_and_offers_a_new_start(self):
+        self.type(QUIT)
+        self.assertEqual(self.page.wait_for_end(), 'ended')
+        self.assertIn(TERMINATED, self.screen_text())
+        self.assertEqual(self.screen_text(), native_screen(QUIT))
+        again = self.page.driver.find_element('id', 'vexlor-again')
+        self.assertTrue(again.is_displayed())
+        again.click()
+        self.wait_for_text('To begin, hit a key')
+        self.assertFalse(again.is_displayed())
+
+
+class VexlorFilesTest(VexlorPageTest):
+    def test_a_diskfile_made_in_the_page_survives_a_reload(self):
+        self.type(ENTRY_ROAD)
+        self.page.wait_for('document.querySelector(\'#vexlor-files li[data-name="TESTA"]\')')
+        made = self.download('TESTA')
+        self.assertEqual(made, b'THEQVICKBROVNFOIVMPSOVERTHELAYDOG')
+        self.start()  # a reload
+        self.assertEqual(self.files(), ['TESTA'])
+        self.assertEqual(self.download('TESTA'), made)
+        self.type(' ' + D_ROAD + SERIES)
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, 'TESTA'), 'wb') as file:
+                file.write(made)
+            self.assert_screen_is(native_screen(' ' + D_ROAD + SERIES, folder))
+
+    def test_upload_and_download_give_back_the_same_bytes(self):
+        every_byte = scratch_path(self, 'BYTES')
+        with open(every_byte, 'wb') as file:
+            file.write(bytes(range(256)) * 3)
+        self.upload(every_byte)
+        self.assertEqual(self.download('BYTES'), bytes(range(256)) * 3)
+        self.start()
+        self.assertEqual(self.download('BYTES'), bytes(range(256)) * 3)
+
+    def test_an_uploaded_diskfile_reads_as_natively_and_a_deleted_one_is_gone(self):
+        with tempfile.TemporaryDirectory() as folder:
+            cipher = os.path.join(folder, 'CIPHER')
+            with open(cipher, 'wb') as file:
+                file.write(b'"Tvvo ftir-ftvv\r\nan onvi"\r\n')
+            self.upload(cipher)
+            keys = ' D\rCIPHER\r\r\r' + SERIES
+            self.type(keys)
+            self.assert_screen_is(native_screen(keys, folder))
+        self.page.script(
+            'document.querySelector(\'#vexlor-files li[data-name="CIPHER"] button:last-child\').click()')
+        self.page.wait_for('!document.querySelector(\'#vexlor-files li[data-name="CIPHER"]\')')
+        self.start()
+        self.assertEqual(self.files(), [])
+
+    def test_a_store_that_refuses_a_write_is_a_full_disk_and_loses_nothing(self):
+        self.type(ENTRY_ROAD + AGAIN)
+        self.page.wait_for('document.querySelector(\'#vexlor-files li[data-name="TESTA"]\')')
+        before = self.download('TESTA')
+        # From now on the browser's storage takes no more: every put fails as a full store's.
+        self.page.script(
+            'IDBObjectStore.prototype.put = function () {'
+            '  throw new DOMException("The storage is full.", "QuotaExceededError"); };')
+        # Five letters for the same name again, then a new name.
+        self.type('\rABCDE\rM\rTESTA\r ')
+        self.wait_for_text('Diskfile TESTA not written: Disk full')
+        self.assertEqual(self.files(), ['TESTA'])
+        self.assertEqual(self.download('TESTA'), before)
+        self.type('NEWONE\r')
+        self.wait_for_text('Diskfile NEWONE not written: Disk full')
+        self.assertEqual(self.files(), ['TESTA'])
+        self.start()
+        self.assertEqual(self.files(), ['TESTA'])
+        self.assertEqual(self.download('TESTA'), before)
+
+
+if __name__ == '__main__':
+    unittest.main()

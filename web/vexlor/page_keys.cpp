@@ -105,9 +105,7 @@ std::string PageKeys::waitKey() {
 }
 
 void PageKeys::awaitKey() {
-  waiting_ = true;
   while (keys_.empty() && !stopped_) idle_.idleUntil(IdleOnPage::WallClock::time_point::max());
-  waiting_ = false;
   checkStopped();
 }
 

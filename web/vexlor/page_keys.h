@@ -25,8 +25,6 @@ class PageKeys final : public readout::KeySource {
 
   void push(std::string key);
   void stop();
-  // True while the program waits for a key (the page's measurements start from there).
-  bool waiting() const { return waiting_; }
 
   std::string pollKey() override;
   std::string waitKey() override;
@@ -38,7 +36,6 @@ class PageKeys final : public readout::KeySource {
   IdleOnPage& idle_;
   std::deque<std::string> keys_;
   bool stopped_ = false;
-  bool waiting_ = false;
 };
 
 }  // namespace web

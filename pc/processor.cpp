@@ -14,6 +14,7 @@ void Processor::start() {
 }
 
 void Processor::stop() {
+  if (onHost()) return;  // no timer thread; and a program left by PoweredOff may hold the lock
   {
     std::lock_guard lock(mutex_);
     stop_ = true;

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """What the web page gives its user, measured in headless Chromium from a local static server:
 load to PLATE1's first picture on vesa, the size of the page's files, drawPicture (raw and
-run-length) and one fade in the page's build against the native benchmark, and the main
+run-length) and one fade in the page's build against the native benchmark (the best of
+REPEATS batches each), and the main
 thread's busy time while a picture waits for a key.
 
     bench/web/measure_page.py BUILD_WEB NATIVE_DRAW_BENCH
@@ -22,6 +23,7 @@ LOADS = 5
 IDLE_S = 5
 DRAWS = 200
 FADES = 10
+REPEATS = 5
 
 
 def served(build_web):
@@ -65,15 +67,16 @@ def idle_busy_share(server):
 
 
 def page_work(server, plain):
+    """The best of REPEATS batches: the machine this runs on is shared."""
     page = page_driver.Page(server)
     try:
         page.driver.get(f'{server.origin}/bench/{"?plain" if plain else ""}')
         page.wait_for('document.body.dataset.ready === "1"')
-        return {
-            'draw_raw_ms': page.script(f'return Module._bench_draw(0, {DRAWS})'),
-            'draw_rle_ms': page.script(f'return Module._bench_draw(1, {DRAWS})'),
-            'fade_ms': page.script(f'return Module._bench_fade({FADES})'),
-        }
+        calls = {'draw_raw_ms': f'Module._bench_draw(0, {DRAWS})',
+                 'draw_rle_ms': f'Module._bench_draw(1, {DRAWS})',
+                 'fade_ms': f'Module._bench_fade({FADES})'}
+        return {key: min(page.script(f'return {call}') for _ in range(REPEATS))
+                for key, call in calls.items()}
     finally:
         page.close()
 
@@ -81,14 +84,15 @@ def page_work(server, plain):
 def native_work(draw_bench):
     names = {'BM_DrawPlate1/0': 'draw_raw_ms', 'BM_DrawPlate1RunLength/0': 'draw_rle_ms',
              'BM_Fade8Bit/0/process_time': 'fade_ms'}
-    out = subprocess.run([draw_bench, '--benchmark_format=json',
+    out = subprocess.run([draw_bench, '--benchmark_format=json', f'--benchmark_repetitions={REPEATS}',
                           '--benchmark_filter=^(BM_DrawPlate1/0|BM_DrawPlate1RunLength/0|BM_Fade8Bit/0)'],
                          check=True, capture_output=True, text=True).stdout
     figures = {}
     for row in json.loads(out)['benchmarks']:
-        if row['name'] in names:
+        if row['name'] in names and row.get('run_type') == 'iteration':
             scale = {'ms': 1, 'us': 1e-3, 'ns': 1e-6}[row['time_unit']]
-            figures[names[row['name']]] = row['real_time'] * scale
+            key = names[row['name']]
+            figures[key] = min(figures.get(key, float('inf')), row['real_time'] * scale)
     return figures
 
 

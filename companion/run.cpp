@@ -110,13 +110,13 @@ class Run {
 
     std::optional<ShuffleCounts> shuffled;
     if (o_.shuffles > 0)
-      shuffled = shuffledCounts(*automaton_, symbols, found, o_.shuffles, o_.seed, settings);
+      shuffled = shuffledCounts(*automaton_, symbols, found, {0, o_.shuffles}, o_.seed, settings);
     const LetterFrequencies frequencies = frequenciesOf(symbols);
     for (std::size_t w = 0; w < words_.words.size(); ++w) {
       WordRecord record{words_.words[w], found[w],
                         expectedHits(words_.words[w], frequencies, skips), std::nullopt, 0};
       if (shuffled) {
-        record.shuffledMean = shuffled->mean[w];
+        record.shuffledMean = meanPerCopy(shuffled->hits[w], o_.shuffles);
         record.shuffledAtLeast = shuffled->atLeast[w];
       }
       report_->word(name, record);

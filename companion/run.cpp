@@ -1,6 +1,8 @@
 #include "companion/run.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 #include <thread>
 
 #include "companion/automaton.h"
@@ -20,6 +22,13 @@ namespace companion {
 namespace {
 
 constexpr SkipRange kReadoutSkips{readout::kFirstReadoutSkip, readout::kLastReadoutSkip};
+// More threads than this many a core only wait their turn; a larger --threads is cut down to it.
+constexpr std::size_t kMostThreadsPerCore = 4;
+
+std::size_t threadsFor(std::size_t asked) {
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return asked == 0 ? cores : std::min(asked, kMostThreadsPerCore * cores);
+}
 
 // One FILE's letters in the forms the run needs.
 struct Letters {
@@ -40,10 +49,19 @@ class Run {
     settings.shuffles = o_.shuffles;
     report_ = makeReport(o_.format, io.out, settings);
     if (o_.searching()) automaton_ = std::make_unique<Automaton>(words.words);
-    threads_ = o_.threads != 0 ? o_.threads : std::max(1u, std::thread::hardware_concurrency());
+    threads_ = threadsFor(o_.threads);
   }
 
   int file(const std::string& name) {
+    try {
+      return readAndReport(name);
+    } catch (const std::bad_alloc&) {
+      return fail(kExitBadInput, name + ": out of memory");
+    }
+  }
+
+ private:
+  int readAndReport(const std::string& name) {
     const SourceResult source = readSource(name, o_.input);
     if (!source.error.empty()) return fail(kExitBadInput, source.error);
     Letters letters;
@@ -64,17 +82,21 @@ class Run {
 
     report_->fileStart(name, letters.cipher.size());
     const std::string& searched = o_.raw ? letters.cipher : letters.plaintext;
-    std::vector<bool> marked(searched.size());
+    std::vector<bool> marked(searched.size());  // by position in the text as read
     if (o_.searching()) {
       search(name, letters, searched, skips, marked);
     } else if (o_.gridWidth == 0) {
       readOut(name, letters.plaintext, skips);
     }
-    if (o_.gridWidth > 0) writeGrid(io_.out, searched, marked, o_.gridWidth, io_.outIsTerminal);
+    if (o_.gridWidth > 0) {
+      // The grid is labelled with the positions hits give, so it shows the letters as read.
+      std::string asRead = searched;
+      if (letters.reversed) std::reverse(asRead.begin(), asRead.end());
+      writeGrid(io_.out, asRead, marked, o_.gridWidth, io_.outIsTerminal);
+    }
     return kExitDone;
   }
 
- private:
   int fail(int code, const std::string& message) {
     io_.err << "readout: " << message << '\n';
     return code;
@@ -82,7 +104,7 @@ class Run {
 
   void readOut(const std::string& name, const std::string& plaintext, const SkipRange& skips) {
     report_->plaintext(name, plaintext);
-    for (std::size_t skip = skips.first; skip <= skips.last; ++skip)
+    for (std::size_t skip = skips.first; skip <= skips.last && io_.out; ++skip)
       for (std::size_t k = 1; k <= skip; ++k)
         report_->series(name, skip, k, readout::seriesLetters(plaintext, skip, k));
   }
@@ -102,7 +124,7 @@ class Run {
             words_.words[h.word], skip, readout::seriesOf(h.first + 1, skip), h.direction, {}};
         for (const std::size_t i : hitIndexes(h, automaton_->wordLength(h.word), skip)) {
           record.positions.push_back(letters.positionOf(i));
-          marked[i] = true;
+          marked[letters.positionOf(i) - 1] = true;
         }
         report_->hit(name, record);
       }
@@ -154,8 +176,14 @@ int runCompanion(const std::vector<std::string>& args, Streams io) {
   for (const std::string& name : o.files) {
     const int code = run.file(name);
     exit = std::max(exit, code);
+    if (!io.out) break;  // what is left to write has nowhere to go
   }
-  io.out.flush();
+  if (!io.out.flush()) {
+    const int error = io.outError ? io.outError() : 0;
+    io.err << "readout: cannot write the output: "
+           << (error != 0 ? std::strerror(error) : "write error") << '\n';
+    return kExitWriteFailed;
+  }
   return exit;
 }
 

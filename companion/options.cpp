@@ -213,10 +213,11 @@ and its skip series, or searches them for words.
 Input:
   --input auto|diskfile|text  how to read a FILE (default auto: a file holding nothing but
                               letters of the alphabet, in either case, and at most one line
-                              end is a Diskfile; anything else is a text). A Diskfile is read
-                              as the readout program reads it (one field, small letters made
-                              capitals); a text keeps its letters only, J as I, U and W as V,
-                              X and Z dropped.
+                              end anywhere is a Diskfile; anything else is a text). A Diskfile
+                              is read as the readout program reads it (one field, ended by a
+                              carriage return; small letters made capitals); a text keeps its
+                              letters only, J as I, U and W as V, X and Z dropped. At most
+                              4294967296 bytes and 1073741824 letters are read.
   --reverse                   reverse the ciphertext before the +4 step
 
 Readout and search:
@@ -227,7 +228,8 @@ Readout and search:
   --raw                       search (and grid) the text's own letters, not the +4 plaintext
   --shuffle N                 also count each word in N shuffled copies of the text
   --seed S                    the shuffles' random seed (default 1)
-  --threads N                 threads for the search (default: every core)
+  --threads N                 threads for the search (default: every core; at most four a
+                              core are used)
 
 Output:
   --format text|csv|json      text (default), CSV with a header row, or JSON Lines
@@ -240,7 +242,8 @@ the direction (forward or backward) and the 1-based positions of its letters in 
 as read, in reading order. Each word's summary gives its hits and the number expected by chance
 in a text of the same length and letter frequencies.
 
-Exit codes: 0 done, 1 a file could not be read or holds no usable text, 2 a bad command line.
+Exit codes: 0 done, 1 a file could not be read, holds no usable text or did not fit in memory,
+2 a bad command line, 3 the output could not be written.
 )";
 }
 

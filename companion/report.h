@@ -57,6 +57,10 @@ std::unique_ptr<Report> makeReport(Format format, std::ostream& out,
 // raw.
 char displayable(char c);
 std::string_view directionName(Direction d);
+// An expected or mean count as every format writes it: three decimals, or three significant
+// digits in e-notation (1.23e-04) below what three decimals show, so a small figure keeps its
+// order of magnitude.
+std::string countFigure(double value);
 
 std::unique_ptr<Report> makeTextReport(std::ostream& out, const ReportSettings& settings);
 std::unique_ptr<Report> makeCsvReport(std::ostream& out, const ReportSettings& settings);

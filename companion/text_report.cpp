@@ -1,8 +1,6 @@
 // The text format: the readout as the readout program lays it out (letters followed by blanks,
 // 40 to a row, series letters in their lower form, B and N in colour on a terminal), hits one a
 // line and a summary line per word.
-#include <iomanip>
-
 #include "companion/report.h"
 #include "readout/core/alphabet.h"
 #include "readout/core/series.h"
@@ -47,13 +45,13 @@ class TextReport final : public Report {
   }
 
   void word(std::string_view, const WordRecord& w) override {
-    out_ << w.word << ": " << w.hits << (w.hits == 1 ? " hit, " : " hits, ") << std::fixed
-         << std::setprecision(3) << w.expected << " expected";
+    out_ << w.word << ": " << w.hits << (w.hits == 1 ? " hit, " : " hits, ")
+         << countFigure(w.expected) << " expected";
     if (w.shuffledMean) {
-      out_ << ", " << *w.shuffledMean << " per shuffled copy, " << w.shuffledAtLeast << " of "
-           << s_.shuffles << " copies with at least as many";
+      out_ << ", " << countFigure(*w.shuffledMean) << " per shuffled copy, " << w.shuffledAtLeast
+           << " of " << s_.shuffles << " copies with at least as many";
     }
-    out_ << std::defaultfloat << '\n';
+    out_ << '\n';
   }
 
  private:

@@ -15,7 +15,7 @@ constexpr int kBadCommand = 2;
 struct Refusal {
   std::vector<std::string> args;  // "@NAME" stands for the scratch file NAME
   int code;
-  std::string message;
+  std::string message;  // "@" stands for the scratch folder and a slash
 };
 
 void PrintTo(const Refusal& r, std::ostream* os) {
@@ -36,8 +36,11 @@ TEST_P(Refusals, AreClear) {
   for (const std::string& a : GetParam().args)
     args.push_back(a.starts_with('@') ? (dir() / a.substr(1)).string() : a);
   const Outcome outcome = runInProcess(args);
+  std::string message = GetParam().message;
+  if (const std::size_t at = message.find('@'); at != std::string::npos)
+    message.replace(at, 1, dir().string() + "/");
   EXPECT_EQ(outcome.code, GetParam().code) << outcome.err;
-  EXPECT_NE(outcome.err.find(GetParam().message), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find(message), std::string::npos) << outcome.err;
   EXPECT_EQ(outcome.err.rfind("readout: ", 0), 0u) << outcome.err;
 }
 
@@ -65,7 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--input", "diskfile", "@EMPTY"}, kBadInput, "EMPTY: empty file"},
         Refusal{{"@PUNCT"}, kBadInput, "PUNCT: no letters to read"},
         Refusal{{"@TWO"}, kBadInput, "TWO: not a Diskfile: fewer than 3 characters"},
-        Refusal{{"--words", "@NOLIST", "@TEXT"}, kBadInput, "NOLIST: No such file"}));
+        Refusal{{"--words", "@NOLIST", "@TEXT"}, kBadInput, "--words @NOLIST: No such file"},
+        Refusal{{"--words", "@FOLDER", "@TEXT"}, kBadInput, "--words @FOLDER: Is a directory"},
+        Refusal{{"--words", "/dev/zero", "@TEXT"},
+                kBadInput,
+                "--words /dev/zero: line 1 is longer than 4096 bytes"}));
 
 TEST_F(ScratchFolder, AFileThatFailsLeavesTheOthersRead) {
   const std::string good = write("GOOD", "STVYABC");

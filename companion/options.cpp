@@ -3,6 +3,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <set>
 #include <string_view>
 
 namespace companion {
@@ -60,6 +61,16 @@ void splitWords(const std::string& list, std::vector<std::string>& into) {
     if (comma == std::string::npos) return;
     start = comma + 1;
   }
+}
+
+// "K/M" with 1 <= K <= M.
+std::optional<PartChoice> parsePart(const std::string& text) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string::npos) return std::nullopt;
+  const auto part = parseCount(text.substr(0, slash), 1);
+  const auto parts = parseCount(text.substr(slash + 1), 1);
+  if (!part || !parts || *part > *parts) return std::nullopt;
+  return PartChoice{*part, *parts};
 }
 
 // An option's value is wrong: the message names the option and what it takes.
@@ -121,6 +132,17 @@ const std::map<std::string, ValueRule>& valueOptions() {
          o.gridWidth = *width;
          return {};
        }},
+      {"--part",
+       [](Options& o, const std::string& n, const std::string& v) -> std::string {
+         o.part = parsePart(v);
+         return o.part ? std::string() : badValue(n, v, "K/M, 1 <= K <= M");
+       }},
+      {"--part-output",
+       [](Options& o, const std::string& n, const std::string& v) -> std::string {
+         if (v.empty()) return badValue(n, v, "a file name");
+         o.partOutput = v;
+         return {};
+       }},
       {"--threads",
        [](Options& o, const std::string& n, const std::string& v) -> std::string {
          const auto threads = parseCount(v, 1);
@@ -132,13 +154,37 @@ const std::map<std::string, ValueRule>& valueOptions() {
   return kRules;
 }
 
+// The options a merge takes: the parts hold everything else.
+const std::set<std::string, std::less<>> kMergeOptions = {"--merge", "--format"};
+
+std::string checkMerge(const Options& o, const std::set<std::string>& given) {
+  for (const std::string& name : given) {
+    if (!kMergeOptions.contains(name))
+      return name + " cannot be given with --merge: the part files hold the run's settings";
+  }
+  if (o.files.empty()) return "--merge needs the part files to merge";
+  return {};
+}
+
+std::string checkPart(const Options& o) {
+  if (o.shuffles == 0) return "--part splits the copies of --shuffle N; give --shuffle";
+  if (o.part->parts > o.shuffles)
+    return "--part " + std::to_string(o.part->part) + "/" + std::to_string(o.part->parts) +
+           ": more parts than the " + std::to_string(o.shuffles) + " shuffled copies";
+  if (o.gridWidth > 0) return "--grid cannot be split into parts; run it without --part";
+  return {};
+}
+
 // Checks the options against each other once all are read.
-std::string checkTogether(const Options& o) {
+std::string checkTogether(const Options& o, const std::set<std::string>& given) {
   if (o.help) return {};
+  if (o.merge) return checkMerge(o, given);
   if (o.files.empty()) return "no input file (use - for standard input)";
+  if (!o.partOutput.empty() && !o.part) return "--part-output needs --part K/M";
   if (o.shuffles > 0 && !o.searching()) return "--shuffle needs words to find (--find or --words)";
   if (o.gridWidth > 0 && o.format != Format::Text)
     return "--grid is a text view; use --format text";
+  if (o.part) return checkPart(o);
   return {};
 }
 
@@ -157,6 +203,7 @@ std::optional<SkipRange> parseSkipRange(const std::string& text) {
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
   ParsedOptions parsed;
   Options& o = parsed.options;
+  std::set<std::string> given;  // the options of the command line, by name
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -172,6 +219,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.help = true;
       continue;
     }
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    given.insert(name);
     if (arg == "--reverse") {
       o.reverse = true;
       continue;
@@ -180,8 +230,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.raw = true;
       continue;
     }
-    const std::size_t equals = arg.find('=');
-    const std::string name = arg.substr(0, equals);
+    if (arg == "--merge") {
+      o.merge = true;
+      continue;
+    }
     const auto rule = valueOptions().find(name);
     if (rule == valueOptions().end()) {
       parsed.error = "unknown option '" + arg + "'";
@@ -199,7 +251,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     parsed.error = rule->second(o, name, value);
     if (!parsed.error.empty()) return parsed;
   }
-  parsed.error = checkTogether(o);
+  parsed.error = checkTogether(o, given);
   return parsed;
 }
 
@@ -230,6 +282,13 @@ Readout and search:
   --seed S                    the shuffles' random seed (default 1)
   --threads N                 threads for the search (default: every core; at most four a
                               core are used)
+
+Shuffles in parts, for many processes or machines:
+  --part K/M                  count only the K-th of M equal shares of the --shuffle copies
+                              and write a part file (JSON) instead of the output
+  --part-output FILE          where the part file goes (default: standard output)
+  --merge PART...             check that the part files are the M parts of one run, each
+                              once, and print that run's output (only --format may be given)
 
 Output:
   --format text|csv|json      text (default), CSV with a header row, or JSON Lines

@@ -16,6 +16,12 @@ struct SkipRange {
   std::size_t last = 0;
 };
 
+// One of the equal shares of a run's shuffled copies: share `part` of `parts`.
+struct PartChoice {
+  std::size_t part = 1;
+  std::size_t parts = 1;
+};
+
 struct Options {
   std::vector<std::string> files;
   InputKind input = InputKind::Detect;
@@ -29,6 +35,9 @@ struct Options {
   Format format = Format::Text;
   std::size_t gridWidth = 0;  // 0: no grid
   std::size_t threads = 0;    // 0: every core
+  std::optional<PartChoice> part;  // count one share of the copies into a part file
+  std::string partOutput;          // the part file; empty: standard output
+  bool merge = false;              // FILEs are part files to merge
   bool help = false;
 
   bool searching() const { return !findWords.empty() || !wordFiles.empty(); }

@@ -68,6 +68,21 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--input", "diskfile", "@EMPTY"}, kBadInput, "EMPTY: empty file"},
         Refusal{{"@PUNCT"}, kBadInput, "PUNCT: no letters to read"},
         Refusal{{"@TWO"}, kBadInput, "TWO: not a Diskfile: fewer than 3 characters"},
+        Refusal{{"--find", "god", "--part", "1/2", "@TEXT"}, kBadCommand, "--part splits the copies"},
+        Refusal{{"--find", "god", "--shuffle", "2", "--part", "1/3", "@TEXT"},
+                kBadCommand,
+                "more parts than the 2 shuffled copies"},
+        Refusal{{"--part", "3/2", "@TEXT"}, kBadCommand, "bad value '3/2' for --part"},
+        Refusal{{"--part", "0/2", "@TEXT"}, kBadCommand, "bad value '0/2' for --part"},
+        Refusal{{"--find", "god", "--shuffle", "4", "--part", "1/2", "--grid", "9", "@TEXT"},
+                kBadCommand,
+                "--grid cannot be split into parts"},
+        Refusal{{"--part-output", "@P", "@TEXT"}, kBadCommand, "--part-output needs --part"},
+        Refusal{{"--merge", "--find", "god", "@TEXT"},
+                kBadCommand,
+                "--find cannot be given with --merge"},
+        Refusal{{"--merge"}, kBadCommand, "--merge needs the part files"},
+        Refusal{{"--merge", "@TEXT"}, kBadInput, "TEXT: not a readout part file"},
         Refusal{{"--words", "@NOLIST", "@TEXT"}, kBadInput, "--words @NOLIST: No such file"},
         Refusal{{"--words", "@FOLDER", "@TEXT"}, kBadInput, "--words @FOLDER: Is a directory"},
         Refusal{{"--words", "/dev/zero", "@TEXT"},
@@ -87,7 +102,8 @@ TEST(Help, ListsEveryOption) {
   const Outcome outcome = runInProcess({"--help"});
   EXPECT_EQ(outcome.code, 0);
   for (const char* option : {"--input", "--reverse", "--skips", "--find", "--words", "--raw",
-                             "--shuffle", "--seed", "--threads", "--format", "--grid", "--help"})
+                             "--shuffle", "--seed", "--threads", "--format", "--grid", "--part",
+                             "--part-output", "--merge", "--help"})
     EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
 }
 

@@ -143,7 +143,8 @@ int mergeParts(const Options& options, Streams io) {
   settings.colour = io.outIsTerminal;
   settings.severalFiles = first.files.size() > 1;
   settings.shuffles = run.shuffles;
-  const std::unique_ptr<Report> report = makeReport(options.format, io.out, settings);
+  const std::unique_ptr<Report> report =
+      makeReport(options.formatGiven ? options.format : first.format, io.out, settings);
   for (std::size_t f = 0; f < first.files.size(); ++f) {
     FilePart file = first.files[f];
     report->fileStart(file.name, file.letters);

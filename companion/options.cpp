@@ -123,6 +123,7 @@ const std::map<std::string, ValueRule>& valueOptions() {
          const auto format = named(kFormats, v);
          if (!format) return badValue(n, v, "text, csv or json");
          o.format = *format;
+         o.formatGiven = true;
          return {};
        }},
       {"--grid",
@@ -255,6 +256,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
   return parsed;
 }
 
+std::string_view formatName(Format format) {
+  for (const Named<Format>& row : kFormats) {
+    if (row.value == format) return row.name;
+  }
+  return {};
+}
+
+std::optional<Format> formatNamed(const std::string& name) { return named(kFormats, name); }
+
 const char* helpText() {
   return R"(Usage: readout [options] FILE...
 
@@ -285,10 +295,12 @@ Readout and search:
 
 Shuffles in parts, for many processes or machines:
   --part K/M                  count only the K-th of M equal shares of the --shuffle copies
-                              and write a part file (JSON) instead of the output
+                              and write a part file (JSON) instead of the output; the part
+                              keeps --format for the merge
   --part-output FILE          where the part file goes (default: standard output)
   --merge PART...             check that the part files are the M parts of one run, each
-                              once, and print that run's output (only --format may be given)
+                              once, and print that run's output (only --format may be given,
+                              in place of the parts' own)
 
 Output:
   --format text|csv|json      text (default), CSV with a header row, or JSON Lines

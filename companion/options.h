@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace companion {
@@ -33,6 +34,7 @@ struct Options {
   std::size_t shuffles = 0;
   std::uint64_t seed = 1;
   Format format = Format::Text;
+  bool formatGiven = false;  // --format was given (a merge otherwise takes the parts' format)
   std::size_t gridWidth = 0;  // 0: no grid
   std::size_t threads = 0;    // 0: every core
   std::optional<PartChoice> part;  // count one share of the copies into a part file
@@ -52,5 +54,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args);
 // "2-10" or "7"; nothing for anything else.
 std::optional<SkipRange> parseSkipRange(const std::string& text);
 const char* helpText();
+// The name --format takes for a format, and the format of a name.
+std::string_view formatName(Format format);
+std::optional<Format> formatNamed(const std::string& name);
 
 }  // namespace companion

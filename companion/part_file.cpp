@@ -159,7 +159,8 @@ std::string writePart(const PartFile& p) {
                     R"(,"skips":[)" + std::to_string(r.skips.first) + "," +
                     std::to_string(r.skips.last) + R"(],"reverse":)" +
                     (r.reverse ? "true" : "false") + R"(,"raw":)" + (r.raw ? "true" : "false") +
-                    R"(,"words":)" + list(r.words, jsonString) + ",\n\"files\":[";
+                    R"(,"words":)" + list(r.words, jsonString) + R"(,"format":)" +
+                    jsonString(formatName(p.format)) + ",\n\"files\":[";
   for (std::size_t k = 0; k < p.files.size(); ++k)
     out += (k ? ",\n" : "\n") + fileText(p.files[k], p.part == 1);
   return out + "]}\n";
@@ -171,6 +172,7 @@ std::optional<PartFile> readPart(const std::string& text) {
   PartFile p;
   PartRun& r = p.run;
   std::string program;
+  std::string format;
   std::vector<std::size_t> copies;
   std::vector<std::size_t> skips;
   if (!get(*json, "program", program) || program != kProgram || !get(*json, "version", r.version) ||
@@ -178,8 +180,10 @@ std::optional<PartFile> readPart(const std::string& text) {
       !get(*json, "shuffles", r.shuffles) || !get(*json, "seed", r.seed) ||
       !getList(json->member("copies"), copies, readWhole) ||
       !getList(json->member("skips"), skips, readWhole) || !get(*json, "reverse", r.reverse) ||
-      !get(*json, "raw", r.raw) || !getList(json->member("words"), r.words, readWords))
+      !get(*json, "raw", r.raw) || !getList(json->member("words"), r.words, readWords) ||
+      !get(*json, "format", format) || !formatNamed(format))
     return std::nullopt;
+  p.format = *formatNamed(format);
   if (r.parts == 0 || p.part == 0 || p.part > r.parts || r.parts > r.shuffles ||
       skips.size() != 2 || skips[0] == 0 || skips[0] > skips[1] || copies.size() != 2)
     return std::nullopt;

@@ -52,7 +52,8 @@ struct PartRun {
 
 struct PartFile {
   PartRun run;
-  std::size_t part = 0;  // 1 to run.parts
+  std::size_t part = 0;          // 1 to run.parts
+  Format format = Format::Text;  // the format the merge prints in, unless told another
   std::vector<FilePart> files;
 };
 

@@ -54,11 +54,12 @@ class Run {
     settings.colour = io.outIsTerminal;
     settings.severalFiles = o_.files.size() > 1;
     settings.shuffles = o_.shuffles;
-    report_ = makeReport(o_.format, io.out, settings);
+    if (!o_.part) report_ = makeReport(o_.format, io.out, settings);  // a part writes its file
     if (o_.searching()) automaton_ = std::make_unique<Automaton>(words.words);
     threads_ = threadsFor(o_.threads);
     if (o_.part) {
       part_.part = o_.part->part;
+      part_.format = o_.format;
       part_.run = {.words = words.words,
                    .skips = o_.skips.value_or(kReadoutSkips),
                    .reverse = o_.reverse,
@@ -101,7 +102,7 @@ class Run {
                                        std::to_string(letters.cipher.size()) + " letters");
     }
 
-    if (!o_.part) report_->fileStart(name, letters.cipher.size());  // a part writes its file
+    if (report_) report_->fileStart(name, letters.cipher.size());
     const std::string& searched = o_.raw ? letters.cipher : letters.plaintext;
     std::vector<bool> marked(searched.size());  // by position in the text as read
     if (o_.searching()) {

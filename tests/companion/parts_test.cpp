@@ -53,7 +53,7 @@ TEST_F(Parts, MergedGiveTheSingleRunsOutputInEveryFormat) {
   for (const char* seed : {"1", "987654321"}) {
     for (const std::vector<std::string>& flags : flagSets) {
       const std::vector<std::string> args = concat(
-          {"--skips", "1-6", "--find", "god,dog,lamb", "--shuffle", "14", "--seed", seed}, flags);
+          {"--threads", "2", "--skips", "1-6", "--find", "god,dog,lamb", "--shuffle", "14", "--seed", seed}, flags);
       for (const std::vector<std::string>& files :
            {std::vector<std::string>{text}, std::vector<std::string>{text, other}}) {
         for (const std::size_t parts : {1u, 3u, 7u}) {
@@ -61,8 +61,9 @@ TEST_F(Parts, MergedGiveTheSingleRunsOutputInEveryFormat) {
           for (const char* format : {"text", "csv", "json"}) {
             const Outcome single = runInProcess(concat({"--format", format}, concat(args, files)));
             ASSERT_EQ(single.code, 0) << single.err;
-            if (!flags.empty() && flags.back() == "--raw")  // the hits are merged too
+            if (!flags.empty() && flags.back() == "--raw") {  // the hits are merged too
               EXPECT_NE(single.out.find("forward"), std::string::npos) << single.out;
+            }
             const Outcome merged = runInProcess(concat({"--merge", "--format", format}, made));
             EXPECT_EQ(merged.code, 0) << merged.err;
             EXPECT_EQ(merged.out, single.out) << format << ", seed " << seed << ", " << parts
@@ -75,8 +76,10 @@ TEST_F(Parts, MergedGiveTheSingleRunsOutputInEveryFormat) {
   }
 }
 
+// The merge prints in the format the parts were made with, as the command without --part would.
 TEST_F(Parts, WithoutAnOutputFileGoToStandardOutputAndAnyOrderMerges) {
-  const std::vector<std::string> args = {"--find", "god,dog", "--shuffle", "5", text};
+  const std::vector<std::string> args = {"--format", "csv", "--raw", "--find", "god,dog",
+                                         "--shuffle", "5", text};
   std::vector<std::string> files;
   for (const char* share : {"2/2", "1/2"}) {
     const Outcome made = runInProcess(concat({"--part", share}, args));

@@ -228,9 +228,12 @@ int runCompanion(const std::vector<std::string>& args, Streams io) {
   const Options& o = parsed.options;
   if (o.help) {
     io.out << helpText();
-    return kExitDone;
+    return flushOutput(io);
   }
-  if (o.merge) return std::max(mergeParts(o, io), flushOutput(io));
+  if (o.merge) {
+    const int merged = mergeParts(o, io);
+    return std::max(merged, flushOutput(io));
+  }
   const WordList words = collectWords(o);
   if (!words.error.empty()) {
     io.err << "readout: " << words.error << '\n';

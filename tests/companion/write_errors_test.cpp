@@ -41,6 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"FullDevice", R"("$READOUT" "$F" >/dev/full)", kWriteFailed,
                   "No space left on device"},
         WriteCase{"ClosedOutput", R"("$READOUT" "$F" >&-)", kWriteFailed, "Bad file descriptor"},
+        WriteCase{"HelpOnAFullDevice", R"("$READOUT" --help >/dev/full)", kWriteFailed,
+                  "No space left on device"},
+        WriteCase{"MergeOnAFullDevice",
+                  R"("$READOUT" --find and --shuffle 2 --part 1/1 "$F" >"$F.part" &&
+                     "$READOUT" --merge "$F.part" >/dev/full)",
+                  kWriteFailed, "No space left on device"},
         WriteCase{"ClosedPipeWithSigpipeIgnored",
                   R"(trap '' PIPE; "$READOUT" --skips 2-200 "$F" | true; exit ${PIPESTATUS[0]})",
                   kWriteFailed, "Broken pipe"},

@@ -23,6 +23,9 @@ std::unique_ptr<Report> makeReport(Format format, std::ostream& out,
       return makeCsvReport(out, settings);
     case Format::Json:
       return makeJsonReport(out, settings);
+    case Format::Svg:
+    case Format::Html:
+      return makePictureReport(format, out, settings);
     case Format::Text:
       break;
   }

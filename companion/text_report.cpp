@@ -3,6 +3,7 @@
 // line and a summary line per word.
 #include <iomanip>
 
+#include "companion/grid.h"
 #include "companion/report.h"
 #include "readout/core/alphabet.h"
 #include "readout/core/series.h"
@@ -54,6 +55,11 @@ class TextReport final : public Report {
            << s_.shuffles << " copies with at least as many";
     }
     out_ << std::defaultfloat << '\n';
+  }
+
+  void grid(std::string_view, std::string_view letters, const std::vector<bool>& marked,
+            std::size_t width) override {
+    writeGrid(out_, letters, marked, width, s_.colour);
   }
 
  private:

@@ -140,7 +140,7 @@ constexpr char kScript[] = R"(
 
   function rowsLine(width) {
     return "Rows of " + width + (width === 1 ? " letter" : " letters") +
-      ", each led by the position of its first letter in the text as read";
+      ", each led by the position of its first letter";
   }
 
   function drawHit(hit, line) {

@@ -52,7 +52,7 @@ std::string legendLine(const GridPicture& p, std::size_t word, std::size_t count
 
 std::string rowLengthLine(const GridPicture& p) {
   return "Rows of " + std::to_string(p.width) + (p.width == 1 ? " letter" : " letters") +
-         ", each led by the position of its first letter in the text as read";
+         ", each led by the position of its first letter";
 }
 
 class SvgWriter {

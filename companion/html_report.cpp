@@ -125,7 +125,7 @@ constexpr char kScript[] = R"(
   const L = data.layout;
   const NS = "http://www.w3.org/2000/svg";
   const view = document.getElementById("grid");
-  const everyHit = view.innerHTML;
+  const everyHit = view.firstElementChild;
   const n = data.letters.length;
   const name = document.querySelector("h1").textContent;
   const positionOf = (cell) => (data.reversed ? n - cell : cell + 1);
@@ -206,12 +206,15 @@ constexpr char kScript[] = R"(
     view.replaceChildren(svg);
   }
 
+  // A book's list holds tens of thousands of hits: only the two buttons that change are touched.
+  let chosen = document.querySelector("nav > button");
   document.querySelector("nav").addEventListener("click", (event) => {
     const button = event.target.closest("button");
     if (!button) return;
-    for (const other of document.querySelectorAll("nav button"))
-      other.setAttribute("aria-pressed", String(other === button));
-    if (button.dataset.hit === undefined) view.innerHTML = everyHit;
+    chosen.setAttribute("aria-pressed", "false");
+    button.setAttribute("aria-pressed", "true");
+    chosen = button;
+    if (button.dataset.hit === undefined) view.replaceChildren(everyHit);
     else drawHit(data.hits[Number(button.dataset.hit)], button.textContent);
   });
 })();

@@ -1,5 +1,6 @@
 // What the SVG picture and the HTML page share: the words' colours, the hit lines and the
 // escaping of text for markup.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -15,7 +16,12 @@ namespace {
 constexpr double kHueStep = 137.508;
 constexpr double kSaturation = 0.75;
 constexpr double kLightness = 0.72;
-constexpr double kDegreesPerSextant = 60.0;
+constexpr double kFullTurn = 360.0;
+constexpr double kSteps = 12.0;  // the colour wheel in twelfths
+constexpr double kDegreesPerStep = kFullTurn / kSteps;
+constexpr double kRedPhase = 0.0;
+constexpr double kGreenPhase = 8.0;
+constexpr double kBluePhase = 4.0;
 constexpr double kFullByte = 255.0;
 
 constexpr char kHexDigits[] = "0123456789abcdef";
@@ -61,33 +67,21 @@ std::size_t utf8Length(std::string_view text) {
 }  // namespace
 
 std::string wordColour(std::size_t word) {
-  const double hue = std::fmod(static_cast<double>(word) * kHueStep, 360.0);
-  const double chroma = (1.0 - std::fabs(2.0 * kLightness - 1.0)) * kSaturation;
-  const double sextant = hue / kDegreesPerSextant;
-  const double second = chroma * (1.0 - std::fabs(std::fmod(sextant, 2.0) - 1.0));
-  double r = 0;
-  double g = 0;
-  double b = 0;
-  switch (static_cast<int>(sextant)) {
-    case 0: r = chroma, g = second; break;
-    case 1: r = second, g = chroma; break;
-    case 2: g = chroma, b = second; break;
-    case 3: g = second, b = chroma; break;
-    case 4: r = second, b = chroma; break;
-    default: r = chroma, b = second; break;
-  }
-  const double lift = kLightness - chroma / 2.0;
+  const double hue = std::fmod(static_cast<double>(word) * kHueStep, kFullTurn);
+  const double reach = kSaturation * std::min(kLightness, 1.0 - kLightness);
   std::string colour = "#";
-  for (const double channel : {r, g, b}) appendHexByte(colour, channel + lift);
+  // The usual reading of a hue, saturation and lightness as red, green and blue.
+  for (const double phase : {kRedPhase, kGreenPhase, kBluePhase}) {
+    const double k = std::fmod(phase + hue / kDegreesPerStep, kSteps);
+    appendHexByte(colour, kLightness - reach * std::clamp(std::min(k - 3.0, 9.0 - k), -1.0, 1.0));
+  }
   return colour;
 }
 
 std::string hitLine(const GridPicture& picture, const GridHit& hit) {
-  std::string line = picture.words[hit.word] + " skip " + std::to_string(hit.skip) + " series " +
-                     std::to_string(hit.series) + ' ' + std::string(directionName(hit.direction)) +
-                     ':';
-  for (const std::size_t cell : hit.cells) line += ' ' + std::to_string(picture.positionOf(cell));
-  return line;
+  HitRecord record{picture.words[hit.word], hit.skip, hit.series, hit.direction, {}};
+  for (const std::size_t cell : hit.cells) record.positions.push_back(picture.positionOf(cell));
+  return hitText(record);
 }
 
 std::string markupText(std::string_view text) {

@@ -61,7 +61,7 @@ struct GridLayout {
 // The colour of word `word` as #rrggbb: hues far apart for neighbouring words, light enough
 // for black letters on them.
 std::string wordColour(std::size_t word);
-// A hit as the text format lists it: "GOD skip 3 series 2 forward: 2 5 8".
+// A hit as the text format lists it.
 std::string hitLine(const GridPicture& picture, const GridHit& hit);
 // Text for XML and HTML: markup characters escaped, each byte that is not part of a well-formed
 // UTF-8 character, and each control character, shown as U+FFFD.

@@ -16,6 +16,14 @@ std::string_view directionName(Direction d) {
   return d == Direction::Forward ? "forward" : "backward";
 }
 
+std::string hitText(const HitRecord& hit) {
+  std::string text = std::string(hit.word) + " skip " + std::to_string(hit.skip) + " series " +
+                     std::to_string(hit.series) + ' ' + std::string(directionName(hit.direction)) +
+                     ':';
+  for (const std::size_t p : hit.positions) text += ' ' + std::to_string(p);
+  return text;
+}
+
 std::unique_ptr<Report> makeReport(Format format, std::ostream& out,
                                    const ReportSettings& settings) {
   switch (format) {

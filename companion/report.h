@@ -62,6 +62,8 @@ std::unique_ptr<Report> makeReport(Format format, std::ostream& out,
 // raw.
 char displayable(char c);
 std::string_view directionName(Direction d);
+// A hit as the text format lists it: "GOD skip 3 series 2 forward: 2 5 8".
+std::string hitText(const HitRecord& hit);
 
 std::unique_ptr<Report> makeTextReport(std::ostream& out, const ReportSettings& settings);
 std::unique_ptr<Report> makeCsvReport(std::ostream& out, const ReportSettings& settings);

@@ -40,12 +40,7 @@ class TextReport final : public Report {
     writeLetters(letters, true);
   }
 
-  void hit(std::string_view, const HitRecord& h) override {
-    out_ << h.word << " skip " << h.skip << " series " << h.series << ' '
-         << directionName(h.direction) << ':';
-    for (const std::size_t p : h.positions) out_ << ' ' << p;
-    out_ << '\n';
-  }
+  void hit(std::string_view, const HitRecord& h) override { out_ << hitText(h) << '\n'; }
 
   void word(std::string_view, const WordRecord& w) override {
     out_ << w.word << ": " << w.hits << (w.hits == 1 ? " hit, " : " hits, ") << std::fixed

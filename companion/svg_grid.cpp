@@ -60,6 +60,7 @@ class SvgWriter {
   explicit SvgWriter(const GridPicture& p)
       : p_(p),
         rows_((p.letters.size() + p.width - 1) / p.width),
+        columns_(std::min(p.width, p.letters.size())),
         gridLeft_(L::kMargin +
                   static_cast<int>(std::to_string(p.letters.size()).size()) * L::kLabelDigitWidth +
                   L::kLabelGap),
@@ -67,7 +68,7 @@ class SvgWriter {
     legendTop_ = gridTop() + static_cast<long long>(rows_) * L::kCellHeight + L::kSectionGap;
     captionTop_ = legendTop_ + static_cast<long long>(found_.size()) * L::kLineHeight +
                   (found_.empty() ? 0 : L::kSectionGap);
-    long long widest = gridLeft_ + static_cast<long long>(p.width) * L::kCellWidth;
+    long long widest = gridLeft_ + static_cast<long long>(columns_) * L::kCellWidth;
     const auto lineEnd = [&](std::size_t chars, int indent) {
       widest = std::max(widest, L::kMargin + indent +
                                     static_cast<long long>(chars) * L::kLineCharWidth);
@@ -123,7 +124,7 @@ class SvgWriter {
     out_ += "<g class=\"grid\" font-family=\"monospace\"" + attribute("font-size", L::kLetterSize) +
             " fill=\"" + L::kLetterColour + "\">\n";
     // Every full row has the same places; only the last may have fewer letters.
-    const std::string fullRow = places(p_.width);
+    const std::string fullRow = places(columns_);
     for (std::size_t row = 0; row < rows_; ++row) {
       const std::size_t start = row * p_.width;
       const std::size_t count = std::min(p_.width, p_.letters.size() - start);
@@ -187,6 +188,7 @@ class SvgWriter {
 
   const GridPicture& p_;
   const std::size_t rows_;
+  const std::size_t columns_;  // the row length, or the text's when that is shorter
   const long long gridLeft_;
   const std::vector<std::pair<std::size_t, std::size_t>> found_;
   long long legendTop_ = 0;

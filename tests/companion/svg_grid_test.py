@@ -47,6 +47,11 @@ class SvgGridTest(unittest.TestCase):
                 self.assertEqual(sum(len(m) for m in grid.marks.values()),
                                  sum(len(h["positions"]) for h in found))
 
+    def test_rows_longer_than_the_text_draw_one_row_as_wide_as_it(self):
+        picture = run(READOUT, "--grid", "1000000000000", "--format", "svg", self.path)
+        self.assertEqual(Grid(picture).row_lengths, [len(TEXT)])
+        self.assertLess(len(picture), 4000)
+
     def test_any_file_name_gives_well_formed_xml(self):
         name = os.path.join(self.folder.name.encode(), b"a&b<c> \xff\x01\"'.txt")
         with open(name, "w") as f:

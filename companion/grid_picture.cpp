@@ -2,7 +2,6 @@
 // escaping of text for markup.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "companion/grid_picture.h"
 #include "companion/report.h"

@@ -204,6 +204,11 @@ constexpr char kScript[] = R"(
     lines.forEach((text, k) => add(caption, "text", {x: L.margin,
       y: captionTop + k * L.lineHeight + L.lineBaseline}, text));
     view.replaceChildren(svg);
+    // The hit in the middle of the view, wherever it is in a tall or wide grid.
+    const rowsTop = Math.min(...hit.cells.map(top));
+    const rowsBottom = Math.max(...hit.cells.map(top)) + L.cellHeight;
+    view.scrollTop = (rowsTop + rowsBottom - view.clientHeight) / 2;
+    view.scrollLeft = left(hit.cells[0]) - view.clientWidth / 2;
   }
 
   // A book's list holds tens of thousands of hits: only the two buttons that change are touched.

@@ -11,6 +11,7 @@ import unittest
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
 
 from grid_svg import Grid, hits, run
 
@@ -65,7 +66,9 @@ class HtmlPageTest(unittest.TestCase):
     def choose(self, selector):
         button = self.browser.find_element(By.CSS_SELECTOR, selector)
         button.click()
-        self.assertEqual(button.get_attribute("aria-pressed"), "true")
+        # The page draws in the same handler that marks the button chosen.
+        WebDriverWait(self.browser, 60).until(
+            lambda _: button.get_attribute("aria-pressed") == "true")
         return button
 
     def check_hit_view(self, hit, index, reversed_text=False):

@@ -143,6 +143,7 @@ int mergeParts(const Options& options, Streams io) {
   settings.colour = io.outIsTerminal;
   settings.severalFiles = first.files.size() > 1;
   settings.shuffles = run.shuffles;
+  settings.reversed = run.reverse;
   const std::unique_ptr<Report> report =
       makeReport(options.formatGiven ? options.format : first.format, io.out, settings);
   for (std::size_t f = 0; f < first.files.size(); ++f) {

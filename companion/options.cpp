@@ -29,6 +29,8 @@ constexpr Named<Format> kFormats[] = {
     {.name = "text", .value = Format::Text},
     {.name = "csv", .value = Format::Csv},
     {.name = "json", .value = Format::Json},
+    {.name = "svg", .value = Format::Svg},
+    {.name = "html", .value = Format::Html},
 };
 
 template <typename T, std::size_t N>
@@ -121,7 +123,7 @@ const std::map<std::string, ValueRule>& valueOptions() {
       {"--format",
        [](Options& o, const std::string& n, const std::string& v) -> std::string {
          const auto format = named(kFormats, v);
-         if (!format) return badValue(n, v, "text, csv or json");
+         if (!format) return badValue(n, v, "text, csv, json, svg or html");
          o.format = *format;
          o.formatGiven = true;
          return {};
@@ -164,6 +166,7 @@ std::string checkMerge(const Options& o, const std::set<std::string>& given) {
       return name + " cannot be given with --merge: the part files hold the run's settings";
   }
   if (o.files.empty()) return "--merge needs the part files to merge";
+  if (isPicture(o.format)) return "--merge prints text, csv or json: the grid is not in parts";
   return {};
 }
 
@@ -183,8 +186,11 @@ std::string checkTogether(const Options& o, const std::set<std::string>& given) 
   if (o.files.empty()) return "no input file (use - for standard input)";
   if (!o.partOutput.empty() && !o.part) return "--part-output needs --part K/M";
   if (o.shuffles > 0 && !o.searching()) return "--shuffle needs words to find (--find or --words)";
-  if (o.gridWidth > 0 && o.format != Format::Text)
-    return "--grid is a text view; use --format text";
+  const bool picture = isPicture(o.format);
+  if (o.gridWidth > 0 && !picture && o.format != Format::Text)
+    return "--grid is a view; use --format text, svg or html";
+  if (picture && o.gridWidth == 0) return "--format svg and html draw the grid; give --grid WIDTH";
+  if (picture && o.files.size() > 1) return "--format svg and html draw one FILE's grid";
   if (o.part) return checkPart(o);
   return {};
 }
@@ -256,6 +262,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
   return parsed;
 }
 
+bool isPicture(Format format) { return format == Format::Svg || format == Format::Html; }
+
 std::string_view formatName(Format format) {
   for (const Named<Format>& row : kFormats) {
     if (row.value == format) return row.name;
@@ -303,9 +311,14 @@ Shuffles in parts, for many processes or machines:
                               in place of the parts' own)
 
 Output:
-  --format text|csv|json      text (default), CSV with a header row, or JSON Lines
+  --format text|csv|json|svg|html
+                              text (default), CSV with a header row, JSON Lines, or the
+                              grid of --grid as an SVG picture or an HTML page (one FILE)
   --grid WIDTH                print the plaintext as rows of WIDTH letters, the letters of
-                              every hit marked (capitals, or in colour on a terminal)
+                              every hit marked (capitals, or in colour on a terminal); as
+                              svg or html each word's letters on a colour of its own, with a
+                              legend and a caption of the row length and every hit; the
+                              page also lays the grid out at a hit's skip when it is chosen
   --help                      this text
 
 Words are reduced by the same rule as a text. Each hit gives the word, the skip, the series,

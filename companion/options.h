@@ -10,7 +10,7 @@
 namespace companion {
 
 enum class InputKind { Detect, Diskfile, Text };
-enum class Format { Text, Csv, Json };
+enum class Format { Text, Csv, Json, Svg, Html };
 
 struct SkipRange {
   std::size_t first = 0;
@@ -57,5 +57,7 @@ const char* helpText();
 // The name --format takes for a format, and the format of a name.
 std::string_view formatName(Format format);
 std::optional<Format> formatNamed(const std::string& name);
+// The formats that draw the grid as a picture.
+bool isPicture(Format format);
 
 }  // namespace companion

@@ -181,7 +181,7 @@ std::optional<PartFile> readPart(const std::string& text) {
       !getList(json->member("copies"), copies, readWhole) ||
       !getList(json->member("skips"), skips, readWhole) || !get(*json, "reverse", r.reverse) ||
       !get(*json, "raw", r.raw) || !getList(json->member("words"), r.words, readWords) ||
-      !get(*json, "format", format) || !formatNamed(format))
+      !get(*json, "format", format) || !formatNamed(format) || isPicture(*formatNamed(format)))
     return std::nullopt;
   p.format = *formatNamed(format);
   if (r.parts == 0 || p.part == 0 || p.part > r.parts || r.parts > r.shuffles ||

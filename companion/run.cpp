@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "companion/automaton.h"
-#include "companion/grid.h"
 #include "companion/merge.h"
 #include "companion/options.h"
 #include "companion/part_file.h"
@@ -54,6 +53,7 @@ class Run {
     settings.colour = io.outIsTerminal;
     settings.severalFiles = o_.files.size() > 1;
     settings.shuffles = o_.shuffles;
+    settings.reversed = o_.reverse;
     if (!o_.part) report_ = makeReport(o_.format, io.out, settings);  // a part writes its file
     if (o_.searching()) automaton_ = std::make_unique<Automaton>(words.words);
     threads_ = threadsFor(o_.threads);
@@ -104,18 +104,13 @@ class Run {
 
     if (report_) report_->fileStart(name, letters.cipher.size());
     const std::string& searched = o_.raw ? letters.cipher : letters.plaintext;
-    std::vector<bool> marked(searched.size());  // by position in the text as read
+    std::vector<bool> marked(searched.size());
     if (o_.searching()) {
       search(name, letters, searched, skips, marked);
     } else if (o_.gridWidth == 0) {
       readOut(name, letters.plaintext, skips);
     }
-    if (o_.gridWidth > 0) {
-      // The grid is labelled with the positions hits give, so it shows the letters as read.
-      std::string asRead = searched;
-      if (letters.reversed) std::reverse(asRead.begin(), asRead.end());
-      writeGrid(io_.out, asRead, marked, o_.gridWidth, io_.outIsTerminal);
-    }
+    if (o_.gridWidth > 0) report_->grid(name, searched, marked, o_.gridWidth);
     return kExitDone;
   }
 
@@ -156,7 +151,7 @@ class Run {
           StoredHit hit{skip, readout::seriesOf(h.first + 1, skip), h.word, h.direction, {}};
           for (const std::size_t i : hitIndexes(h, automaton_->wordLength(h.word), skip)) {
             hit.positions.push_back(letters.positionOf(i));
-            marked[letters.positionOf(i) - 1] = true;
+            marked[i] = true;
           }
           if (keepHits)
             counted.hits.push_back(std::move(hit));

@@ -1,10 +1,10 @@
-#include "readout/console/pc_charset.h"
+#include "charset/pc_charset.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-namespace readout {
+namespace charset {
 namespace {
 
 // Unicode for each byte. The control pictures are the text-presentation forms.
@@ -79,4 +79,4 @@ void appendUtf8(std::string& out, char32_t codePoint) {
   }
 }
 
-}  // namespace readout
+}  // namespace charset

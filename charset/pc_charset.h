@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace readout {
+namespace charset {
 
 // The character that `code` shows on the screen. Control codes show as their picture symbols
 // (26 as an arrow), 0 as a blank and 255 as a no-break space.
@@ -16,4 +16,4 @@ std::optional<std::uint8_t> pcUpperHalfCode(char32_t codePoint);
 // Appends the UTF-8 bytes of `codePoint` (below 10000h, as every character of the set is).
 void appendUtf8(std::string& out, char32_t codePoint);
 
-}  // namespace readout
+}  // namespace charset

@@ -1,8 +1,8 @@
-#include "picture/display/banks.h"
+#include "picture/banks.h"
 
-#include "picture/display/modes.h"
-#include "picture/display/ports.h"
 #include "picture/image_layout.h"
+#include "picture/modes.h"
+#include "picture/ports.h"
 #include "picture/viewer.h"
 
 namespace picture {

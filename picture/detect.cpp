@@ -1,7 +1,7 @@
-#include "picture/display/detect.h"
+#include "picture/detect.h"
 
-#include "picture/display/ports.h"
 #include "picture/image_layout.h"
+#include "picture/ports.h"
 #include "picture/viewer.h"
 
 namespace picture {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "picture/display/adapter_kind.h"
+#include "picture/adapter_kind.h"
 #include "picture/machine_services.h"
 
 namespace picture {

@@ -2,7 +2,7 @@
 // Setting the graphics mode for an adapter and a picture depth, and filling in its layout.
 #include <cstdint>
 
-#include "picture/display/adapter_kind.h"
+#include "picture/adapter_kind.h"
 #include "picture/machine_services.h"
 
 namespace picture {

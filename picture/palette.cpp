@@ -1,9 +1,9 @@
-#include "picture/display/palette.h"
+#include "picture/palette.h"
 
 #include <array>
 #include <cstring>
 
-#include "picture/display/ports.h"
+#include "picture/ports.h"
 #include "picture/viewer.h"
 
 namespace picture {

@@ -1,4 +1,4 @@
-#include "picture/display/rows.h"
+#include "picture/rows.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <memory>
 #include <span>
 
-#include "picture/display/banks.h"
-#include "picture/display/ports.h"
+#include "picture/banks.h"
 #include "picture/image_layout.h"
+#include "picture/ports.h"
 #include "picture/viewer.h"
 
 namespace picture {

@@ -1,10 +1,10 @@
 #include <cstring>
 
-#include "picture/display/detect.h"
-#include "picture/display/modes.h"
-#include "picture/display/palette.h"
-#include "picture/display/rows.h"
+#include "picture/detect.h"
 #include "picture/image_layout.h"
+#include "picture/modes.h"
+#include "picture/palette.h"
+#include "picture/rows.h"
 #include "picture/switches.h"
 #include "picture/viewer.h"
 #include "picture/wait.h"

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "picture/display/detect.h"
-#include "picture/display/rows.h"
-#include "picture/display/screen_layout.h"
+#include "picture/detect.h"
 #include "picture/header.h"
 #include "picture/machine_services.h"
+#include "picture/rows.h"
+#include "picture/screen_layout.h"
 #include "picture/viewer_state.h"
 
 namespace picture {

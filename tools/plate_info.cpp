@@ -10,7 +10,7 @@
 
 #include "picture/header.h"
 #include "picture/image_layout.h"
-#include "tools/plate_builder.h"
+#include "tools/builder/plate_builder.h"
 
 namespace tools {
 

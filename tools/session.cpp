@@ -1,4 +1,4 @@
-#include "present/session.h"
+#include "tools/session.h"
 
 #include <fcntl.h>
 #include <unistd.h>

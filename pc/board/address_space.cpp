@@ -1,4 +1,4 @@
-#include "pc/address_space.h"
+#include "pc/board/address_space.h"
 
 #include <cstring>
 

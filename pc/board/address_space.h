@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "pc/adapters/display_adapter.h"
+#include "pc/board/display_adapter.h"
 
 namespace pc {
 

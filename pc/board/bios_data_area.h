@@ -4,7 +4,7 @@
 // and the EGA and VGA BIOSes, keep for the mode they set.
 #include <cstdint>
 
-#include "pc/address_space.h"
+#include "pc/board/address_space.h"
 
 namespace pc::bios_data {
 

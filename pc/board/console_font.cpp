@@ -1,4 +1,4 @@
-#include "pc/console_font.h"
+#include "pc/board/console_font.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "pc/adapters/display_adapter.h"
+#include "pc/board/display_adapter.h"
 
 namespace pc {
 

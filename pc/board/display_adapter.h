@@ -8,9 +8,9 @@
 #include <memory>
 #include <optional>
 
-#include "pc/pc.h"
-#include "pc/port_bus.h"
-#include "pc/text_renderer.h"
+#include "pc/board/frame.h"
+#include "pc/board/port_bus.h"
+#include "pc/board/text_renderer.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "pc/emulated_clock.h"
+#include "pc/board/emulated_clock.h"
 
 #include <algorithm>
 #include <thread>

@@ -6,9 +6,12 @@
 #include <chrono>
 #include <cstdint>
 
-#include "pc/pc.h"
-
 namespace pc {
+
+enum class ClockMode {
+  RealTime,  // emulated time held to the wall clock
+  Fast,      // emulated time as fast as the host allows, the same tick counts
+};
 
 class EmulatedClock {
  public:

@@ -1,4 +1,4 @@
-#include "pc/port_bus.h"
+#include "pc/board/port_bus.h"
 
 namespace pc {
 

@@ -1,6 +1,6 @@
-#include "pc/text_renderer.h"
+#include "pc/board/text_renderer.h"
 
-#include "pc/console_font.h"
+#include "pc/board/console_font.h"
 
 namespace pc {
 namespace {

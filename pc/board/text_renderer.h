@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/pc.h"
+#include "pc/board/frame.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "terminal/colours.h"
+#include "readout/terminal/colours.h"
 
 #include <array>
 #include <cstring>

@@ -10,10 +10,10 @@
 #include "readout/console/files.h"
 #include "readout/console/key_source.h"
 #include "readout/program.h"
+#include "readout/terminal/screen_dump.h"
+#include "readout/terminal/terminal_display.h"
+#include "readout/terminal/terminal_keys.h"
 #include "terminal/terminal.h"
-#include "terminal/terminal_display.h"
-#include "terminal/terminal_keys.h"
-#include "terminal/screen_dump.h"
 #include "terminal/terminal_output.h"
 
 namespace {

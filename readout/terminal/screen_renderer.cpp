@@ -1,4 +1,4 @@
-#include "terminal/screen_renderer.h"
+#include "readout/terminal/screen_renderer.h"
 
 #include <algorithm>
 

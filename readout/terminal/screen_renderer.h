@@ -8,7 +8,7 @@
 #include <string>
 
 #include "readout/console/screen.h"
-#include "terminal/colours.h"
+#include "readout/terminal/colours.h"
 
 namespace terminal {
 

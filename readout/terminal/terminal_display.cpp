@@ -1,4 +1,4 @@
-#include "terminal/terminal_display.h"
+#include "readout/terminal/terminal_display.h"
 
 #include <cstring>
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "readout/console/display.h"
-#include "terminal/screen_renderer.h"
+#include "readout/terminal/screen_renderer.h"
 #include "terminal/terminal_output.h"
 
 namespace terminal {

@@ -1,4 +1,4 @@
-#include "terminal/terminal_keys.h"
+#include "readout/terminal/terminal_keys.h"
 
 #include <poll.h>
 #include <unistd.h>

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "case_names.h"
-#include "picture/display/banks.h"
-#include "picture/display/modes.h"
+#include "picture/banks.h"
+#include "picture/modes.h"
 #include "picture/image_layout.h"
 #include "recording_machine.h"
 #include "picture/viewer.h"

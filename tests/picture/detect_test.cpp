@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pc_session.h"
-#include "picture/display/detect.h"
+#include "picture/detect.h"
 #include "picture/image_layout.h"
 #include "recording_machine.h"
 #include "picture/viewer.h"

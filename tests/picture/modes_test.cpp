@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "case_names.h"
-#include "picture/display/modes.h"
+#include "picture/modes.h"
 #include "picture/image_layout.h"
 #include "recording_machine.h"
 #include "picture/viewer.h"

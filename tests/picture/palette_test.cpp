@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "picture/display/palette.h"
+#include "picture/palette.h"
 #include "recording_machine.h"
 #include "picture/viewer.h"
 

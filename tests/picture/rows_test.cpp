@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "case_names.h"
-#include "picture/display/modes.h"
-#include "picture/display/rows.h"
+#include "picture/modes.h"
+#include "picture/rows.h"
 #include "picture/image_layout.h"
 #include "recording_machine.h"
 #include "test_picture.h"

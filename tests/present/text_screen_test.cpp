@@ -4,7 +4,7 @@
 
 #include "font_file.h"
 #include "pc/pc.h"
-#include "pc/text_renderer.h"
+#include "pc/board/text_renderer.h"
 #include "picture/image_layout.h"
 #include "picture/viewer.h"
 #include "tools/run_program.h"

@@ -7,7 +7,7 @@
 
 #include "picture/image_layout.h"
 #include "run_program.h"
-#include "tools/plate_builder.h"
+#include "tools/builder/plate_builder.h"
 
 namespace {
 

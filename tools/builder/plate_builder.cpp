@@ -1,4 +1,4 @@
-#include "tools/plate_builder.h"
+#include "tools/builder/plate_builder.h"
 
 #include <algorithm>
 #include <cstring>

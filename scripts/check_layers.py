@@ -2,7 +2,8 @@
 """Checks the #include lines of the tree against its layers.
 
 Each folder stands only on the folders of the layers below it: an include that runs up a layer,
-into a folder no layer names, or round a cycle between folders fails the check.
+into a folder no layer names, round a cycle between folders, or from one program family's
+folders (or the folders both share) into the other family's fails the check.
 Prints the layers with what each folder includes, then every fault; exits 1 on a fault.
 Usage: scripts/check_layers.py [ROOT]   (ROOT: the source tree, by default this script's parent's)
 """
@@ -25,6 +26,15 @@ LAYERS = [
     ("the tools and the picture programs' run", ["tools"]),
     ("the tests, benchmarks and fuzz targets", ["tests", "bench", "fuzz"]),
 ]
+# The folders of each program family. A folder of one family includes nothing of the other, and
+# the folders both families use (charset/, terminal/) include neither.
+FAMILIES = {
+    "VEXLOR and readout": ["readout/core", "readout/console", "readout", "readout/terminal",
+                           "companion"],
+    "the picture programs": ["picture", "pc/board", "pc/adapters", "pc", "present", "web",
+                             "tools/builder", "tools/images", "tools"],
+}
+SHARED = ["charset", "terminal"]
 # Folders whose sub-folders count as the folder itself.
 WHOLE = {"tests", "bench", "fuzz"}
 SKIPPED = {".git", ".ci", "cmake", "man", "pictures", "scripts"}
@@ -70,6 +80,8 @@ def cycles(edges):
 def main() -> int:
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent)
     rank = {folder: index for index, (_, folders) in enumerate(LAYERS) for folder in folders}
+    family = {folder: name for name, folders in FAMILIES.items() for folder in folders}
+    family.update({folder: "shared" for folder in SHARED})
     faults = []
     edges = {}  # (from folder, to folder) -> the first include line that makes it
     for relative, path in sources(root):
@@ -89,6 +101,10 @@ def main() -> int:
                 faults.append(f'{relative}: includes "{target}", which runs up from '
                               f"{here} ({LAYERS[rank[here]][0]}) to {there} "
                               f"({LAYERS[rank[there]][0]})")
+            elif here in family and there in family and family[there] not in ("shared", family[here]):
+                faults.append(f'{relative}: includes "{target}": {here} '
+                              f"({family[here]}) "
+                              f"stands on {there}, a folder of {family[there]}")
             edges.setdefault((here, there), f'{relative}: "{target}"')
     for cycle in cycles(edges):
         steps = [edges[(a, b)] for a, b in zip(cycle, cycle[1:] + cycle[:1])]
@@ -104,7 +120,7 @@ def main() -> int:
         for fault in faults:
             print(f"  {fault}")
         return 1
-    print("\nEvery include stands on its own folder or a layer below it.")
+    print("\nEvery include stands on its own folder or a layer below it, in its own family.")
     return 0
 
 

@@ -13,7 +13,7 @@
 
 #include "pc/board/emulated_clock.h"
 #include "pc/board/frame.h"
-#include "picture/machine_services.h"
+#include "picture/records/machine_services.h"
 
 namespace pc {
 

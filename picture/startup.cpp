@@ -1,10 +1,11 @@
 #include <cstring>
 
-#include "picture/detect.h"
-#include "picture/image_layout.h"
-#include "picture/modes.h"
-#include "picture/palette.h"
-#include "picture/rows.h"
+#include "picture/display/detect.h"
+#include "picture/display/modes.h"
+#include "picture/display/palette.h"
+#include "picture/display/rows.h"
+#include "picture/header.h"
+#include "picture/records/image_layout.h"
 #include "picture/switches.h"
 #include "picture/viewer.h"
 #include "picture/wait.h"

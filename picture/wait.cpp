@@ -1,8 +1,8 @@
 #include "picture/wait.h"
 
-#include "picture/image_layout.h"
-#include "picture/modes.h"
-#include "picture/ports.h"
+#include "picture/display/modes.h"
+#include "picture/display/ports.h"
+#include "picture/records/image_layout.h"
 #include "picture/viewer.h"
 
 namespace picture {

@@ -15,7 +15,8 @@ import sys
 # of one layer may include each other as long as no cycle runs between folders.
 LAYERS = [
     ("the shared rules and character set", ["readout/core", "charset"]),
-    ("the logic's services", ["readout/console"]),
+    ("the logic's services and records", ["readout/console", "picture/records"]),
+    ("the viewer's display code", ["picture/display"]),
     ("the programs' logic", ["readout", "picture", "companion"]),
     ("the emulated PC's board", ["pc/board"]),
     ("the emulated PC's display adapters", ["pc/adapters"]),
@@ -31,7 +32,7 @@ LAYERS = [
 FAMILIES = {
     "VEXLOR and readout": ["readout/core", "readout/console", "readout", "readout/terminal",
                            "companion"],
-    "the picture programs": ["picture", "pc/board", "pc/adapters", "pc", "present", "web",
+    "the picture programs": ["picture/records", "picture/display", "picture", "pc/board", "pc/adapters", "pc", "present", "web",
                              "tools/builder", "tools/images", "tools"],
 }
 SHARED = ["charset", "terminal"]

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "picture/header.h"
-#include "picture/image_layout.h"
+#include "picture/records/image_layout.h"
 #include "tools/builder/plate_builder.h"
 
 namespace tools {

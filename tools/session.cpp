@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "pc/processor.h"
-#include "picture/image_layout.h"
+#include "picture/records/image_layout.h"
 #include "picture/viewer.h"
 #include "present/png_snapshot.h"
 #include "present/sdl_window.h"

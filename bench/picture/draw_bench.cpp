@@ -11,12 +11,12 @@
 
 #include "bench/plate_bench_helpers.h"
 #include "pc/pc.h"
-#include "picture/detect.h"
+#include "picture/display/detect.h"
+#include "picture/display/modes.h"
+#include "picture/display/palette.h"
+#include "picture/display/rows.h"
 #include "picture/header.h"
-#include "picture/image_layout.h"
-#include "picture/modes.h"
-#include "picture/palette.h"
-#include "picture/rows.h"
+#include "picture/records/image_layout.h"
 #include "picture/viewer.h"
 #include "tools/builder/plate_builder.h"
 

@@ -1,9 +1,9 @@
-#include "picture/banks.h"
+#include "picture/display/banks.h"
 
-#include "picture/image_layout.h"
-#include "picture/modes.h"
-#include "picture/ports.h"
-#include "picture/viewer.h"
+#include "picture/display/modes.h"
+#include "picture/display/ports.h"
+#include "picture/records/image_layout.h"
+#include "picture/records/viewer_records.h"
 
 namespace picture {
 

@@ -1,10 +1,10 @@
-#include "picture/modes.h"
+#include "picture/display/modes.h"
 
-#include "picture/detect.h"
-#include "picture/image_layout.h"
-#include "picture/palette.h"
-#include "picture/ports.h"
-#include "picture/viewer.h"
+#include "picture/display/detect.h"
+#include "picture/display/palette.h"
+#include "picture/display/ports.h"
+#include "picture/records/image_layout.h"
+#include "picture/records/viewer_records.h"
 
 namespace picture {
 

@@ -1,10 +1,10 @@
-#include "picture/palette.h"
+#include "picture/display/palette.h"
 
 #include <array>
 #include <cstring>
 
-#include "picture/ports.h"
-#include "picture/viewer.h"
+#include "picture/display/ports.h"
+#include "picture/records/viewer_records.h"
 
 namespace picture {
 

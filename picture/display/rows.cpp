@@ -1,4 +1,4 @@
-#include "picture/rows.h"
+#include "picture/display/rows.h"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,10 @@
 #include <memory>
 #include <span>
 
-#include "picture/banks.h"
-#include "picture/image_layout.h"
-#include "picture/ports.h"
-#include "picture/viewer.h"
+#include "picture/display/banks.h"
+#include "picture/display/ports.h"
+#include "picture/records/image_layout.h"
+#include "picture/records/viewer_records.h"
 
 namespace picture {
 

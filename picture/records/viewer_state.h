@@ -4,7 +4,7 @@
 // off (picture/wait.cpp).
 #include <cstdint>
 
-#include "picture/adapter_kind.h"
+#include "picture/records/adapter_kind.h"
 
 namespace picture {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "pc_session.h"
-#include "picture/detect.h"
-#include "picture/modes.h"
-#include "picture/rows.h"
+#include "picture/display/detect.h"
+#include "picture/display/modes.h"
+#include "picture/display/rows.h"
 #include "port_spy.h"
-#include "tools/pgm_reader.h"
 #include "tools/builder/plate_builder.h"
+#include "tools/pgm_reader.h"
 
 namespace picture_test {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "pc/adapters/hercules.h"
 #include "pc_session.h"
-#include "picture/detect.h"
-#include "picture/modes.h"
-#include "picture/rows.h"
+#include "picture/display/detect.h"
+#include "picture/display/modes.h"
+#include "picture/display/rows.h"
 #include "picture/switches.h"
 #include "picture/wait.h"
 #include "port_spy.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "pc_session.h"
-#include "picture/detect.h"
-#include "picture/image_layout.h"
-#include "recording_machine.h"
+#include "picture/display/detect.h"
+#include "picture/records/image_layout.h"
 #include "picture/viewer.h"
+#include "recording_machine.h"
 
 namespace picture_test {
 namespace {

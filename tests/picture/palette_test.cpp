@@ -3,9 +3,9 @@
 #include <random>
 #include <vector>
 
-#include "picture/palette.h"
-#include "recording_machine.h"
+#include "picture/display/palette.h"
 #include "picture/viewer.h"
+#include "recording_machine.h"
 
 namespace picture_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "picture/image_layout.h"
+#include "picture/records/image_layout.h"
 #include "run_program.h"
 #include "tools/builder/plate_builder.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "picture/header.h"
-#include "picture/image_layout.h"
+#include "picture/records/image_layout.h"
 
 namespace tools {
 

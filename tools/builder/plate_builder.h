@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/image_layout.h"
+#include "picture/records/image_layout.h"
 
 namespace tools {
 

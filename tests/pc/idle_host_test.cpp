@@ -5,7 +5,7 @@
 #include <functional>
 #include <thread>
 
-#include "pc/idle_host.h"
+#include "pc/board/idle_host.h"
 #include "pc/pc.h"
 #include "pc/processor.h"
 

@@ -1,7 +1,7 @@
 #include "web/picture_run.h"
 
 #include "pc/processor.h"
-#include "picture/image_layout.h"
+#include "picture/records/image_layout.h"
 #include "present/monitor_shape.h"
 
 namespace web {
@@ -38,6 +38,8 @@ PictureRunEnd PictureRun::run() {
     if (onPictureShown_) onPictureShown_();
   });
   int result = 0;
+  // The page's only catch (web/CMakeLists.txt): the frames between here and the service that
+  // throws run no destructors.
   try {
     result = picture::runViewer(machine_, *viewer_);
   } catch (const pc::PoweredOff&) {

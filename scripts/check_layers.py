@@ -32,9 +32,11 @@ LAYERS = [
 FAMILIES = {
     "VEXLOR and readout": ["readout/core", "readout/console", "readout", "readout/terminal",
                            "companion"],
-    "the picture programs": ["picture/records", "picture/display", "picture", "pc/board", "pc/adapters", "pc", "present", "web",
+    "the picture programs": ["picture/records", "picture/display", "picture", "pc/board", "pc/adapters", "pc", "present",
                              "tools/builder", "tools/images", "tools"],
 }
+# The web page (web/) runs programs of both families, as each program's main does one: it is of
+# neither, and may include both.
 SHARED = ["charset", "terminal"]
 # Folders whose sub-folders count as the folder itself.
 WHOLE = {"tests", "bench", "fuzz"}

@@ -15,7 +15,7 @@
 #include "web/page_screen.h"
 #include "web/picture_run.h"
 #include "web/programs.h"
-#include "web/vexlor/vexlor_on_page.h"
+#include "web/vexlor_on_page.h"
 
 namespace {
 

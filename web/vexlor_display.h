@@ -9,13 +9,13 @@
 #include "readout/console/display.h"
 #include "web/idle_on_page.h"
 #include "web/page_screen.h"
-#include "web/vexlor/text_screen_view.h"
+#include "web/vexlor_text_screen.h"
 
 namespace web {
 
-class PageDisplay final : public readout::Display {
+class VexlorDisplay final : public readout::Display {
  public:
-  PageDisplay(IdleOnPage& idle, PageScreen& screen) : idle_(idle), screen_(screen) {}
+  VexlorDisplay(IdleOnPage& idle, PageScreen& screen) : idle_(idle), screen_(screen) {}
 
   void update(const readout::ScreenModel& screen, bool urgent) override;
   void bell() override;

@@ -9,8 +9,8 @@
 #include "readout/program.h"
 #include "web/idle_on_page.h"
 #include "web/page_screen.h"
-#include "web/vexlor/page_display.h"
-#include "web/vexlor/page_keys.h"
+#include "web/vexlor_display.h"
+#include "web/vexlor_keys.h"
 
 namespace web {
 
@@ -31,8 +31,8 @@ class VexlorRun {
 
  private:
   IdleOnPage idle_;
-  PageKeys keys_{idle_};
-  PageDisplay display_;
+  VexlorKeys keys_{idle_};
+  VexlorDisplay display_;
   readout::Console console_{keys_, display_};
   readout::FileServices files_;
   readout::Program program_{console_, files_};

@@ -19,9 +19,9 @@ namespace web {
 // ASCII ("é" as 82h).
 std::optional<std::string> vexlorKeyForDom(std::string_view key, DomModifiers modifiers);
 
-class PageKeys final : public readout::KeySource {
+class VexlorKeys final : public readout::KeySource {
  public:
-  explicit PageKeys(IdleOnPage& idle) : idle_(idle) {}
+  explicit VexlorKeys(IdleOnPage& idle) : idle_(idle) {}
 
   void push(std::string key);
   void stop();

@@ -1,4 +1,4 @@
-#include "web/vexlor/page_keys.h"
+#include "web/vexlor_keys.h"
 
 #include <array>
 #include <cstdint>
@@ -77,21 +77,21 @@ std::optional<std::string> vexlorKeyForDom(std::string_view key, DomModifiers mo
   return std::nullopt;
 }
 
-void PageKeys::push(std::string key) {
+void VexlorKeys::push(std::string key) {
   keys_.push_back(std::move(key));
   IdleOnPage::wake();
 }
 
-void PageKeys::stop() {
+void VexlorKeys::stop() {
   stopped_ = true;
   IdleOnPage::wake();
 }
 
-void PageKeys::checkStopped() const {
+void VexlorKeys::checkStopped() const {
   if (stopped_) throw readout::KeysExhausted{};
 }
 
-std::string PageKeys::pollKey() {
+std::string VexlorKeys::pollKey() {
   checkStopped();
   if (keys_.empty()) return {};
   std::string key = std::move(keys_.front());
@@ -99,12 +99,12 @@ std::string PageKeys::pollKey() {
   return key;
 }
 
-std::string PageKeys::waitKey() {
+std::string VexlorKeys::waitKey() {
   awaitKey();
   return pollKey();
 }
 
-void PageKeys::awaitKey() {
+void VexlorKeys::awaitKey() {
   while (keys_.empty() && !stopped_) idle_.idleUntil(IdleOnPage::WallClock::time_point::max());
   checkStopped();
 }

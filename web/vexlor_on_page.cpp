@@ -1,10 +1,10 @@
-#include "web/vexlor/vexlor_on_page.h"
+#include "web/vexlor_on_page.h"
 
 #include <emscripten.h>
 
 #include <string>
 
-#include "web/vexlor/vexlor_run.h"
+#include "web/vexlor_run.h"
 
 namespace web {
 

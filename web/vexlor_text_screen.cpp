@@ -1,4 +1,4 @@
-#include "web/vexlor/text_screen_view.h"
+#include "web/vexlor_text_screen.h"
 
 #include <cstdint>
 

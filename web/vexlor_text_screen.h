@@ -2,7 +2,7 @@
 // VEXLOR's screen model as the emulated VGA's text mode 03h shows it: the same cells through the
 // same character generator (pc/text_renderer.h), in the 16 text colours, with blinking and the
 // cursor.
-#include "pc/text_renderer.h"
+#include "pc/board/text_renderer.h"
 #include "readout/console/screen.h"
 
 namespace web {

@@ -1,4 +1,4 @@
-#include "web/vexlor/page_display.h"
+#include "web/vexlor_display.h"
 
 #include <emscripten.h>
 
@@ -13,7 +13,7 @@ EM_JS(void, vexlor_bell, (), { vexlorPage.bell(); });
 
 }  // namespace
 
-void PageDisplay::update(const readout::ScreenModel& screen, bool urgent) {
+void VexlorDisplay::update(const readout::ScreenModel& screen, bool urgent) {
   model_ = &screen;
   cursorShown_ = urgent;
   if (urgent) {
@@ -23,9 +23,9 @@ void PageDisplay::update(const readout::ScreenModel& screen, bool urgent) {
   }
 }
 
-void PageDisplay::bell() { vexlor_bell(); }
+void VexlorDisplay::bell() { vexlor_bell(); }
 
-bool PageDisplay::frame(double pageMillis) {
+bool VexlorDisplay::frame(double pageMillis) {
   if (model_ == nullptr) return false;
   const BlinkPhases phases = blinkPhasesAt(pageMillis);
   const bool unchanged = drawnChanges_ == model_->changeCount() && drawnCursor_ == cursorShown_;

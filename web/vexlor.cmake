@@ -1,12 +1,13 @@
 # VEXLOR in the page: the readout program and its services built into plates.js beside the
 # picture programs, on the page's console and storage (vexlor_*.cpp, among the page's own
 # sources). The services' few platform functions that the browser lacks (a thread to sleep,
-# renameat2, floating-point charconv, a command processor, a disk to sync) are the page's
+# renameat2, floating-point charconv, a command processor, a disk to sync and ask for its free
+# space) are the page's
 # vexlor_*.cpp in place of the native ones.
 file(GLOB readout_logic CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/readout/*.cpp
      ${CMAKE_SOURCE_DIR}/readout/core/*.cpp ${CMAKE_SOURCE_DIR}/readout/console/*.cpp)
 foreach(native IN ITEMS child_program child_command command_lookup pause_until rename_no_replace
-                        decimal_conversions folder_sync)
+                        decimal_conversions folder_sync free_space)
   list(REMOVE_ITEM readout_logic ${CMAKE_SOURCE_DIR}/readout/console/${native}.cpp)
 endforeach()
 file(GLOB charset CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/charset/*.cpp)

@@ -2,7 +2,6 @@
 // free space.
 #include <dirent.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +15,7 @@
 #include "readout/console/file_errors.h"
 #include "readout/console/file_lookup.h"
 #include "readout/console/files.h"
+#include "readout/console/free_space.h"
 #include "readout/console/name_charset.h"
 
 namespace readout {
@@ -81,12 +81,7 @@ int FileServices::listFiles(std::string_view pattern, Console& console) {
     console.printText(cellText(entry));
   }
   console.printLine("");
-  struct statvfs fs {};
-  double freeBytes = 0;
-  if (::statvfs(folder.c_str(), &fs) == 0) {
-    freeBytes = static_cast<double>(fs.f_bavail) * static_cast<double>(fs.f_frsize);
-  }
-  console.printNumber(freeBytes);
+  console.printNumber(freeBytes(folder));
   console.printLine("Bytes free");
   return kNoError;
 }

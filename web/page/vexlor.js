@@ -211,6 +211,16 @@ const vexlorPage = (() => {
     },
     storageReady: () => ready,
     saveFolder: () => saveFolder(),
+    // What the storage takes beyond what it holds, by the browser's estimate; 0 when unknown.
+    async freeBytes() {
+      if (!persistent || !navigator.storage || !navigator.storage.estimate) return 0;
+      try {
+        const {quota, usage} = await navigator.storage.estimate();
+        return Math.max(0, quota - usage);
+      } catch {
+        return 0;
+      }
+    },
     runStarted() {
       times.runStarted = performance.now();
       times.titleShown = 0;

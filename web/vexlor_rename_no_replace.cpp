@@ -1,6 +1,6 @@
-// Renaming on the page. Its file system has no renameat2 and no hard links; but nothing else
-// changes VEXLOR's folder while one of its services runs (the page's file panel acts only
-// between them, on the same thread), so the name found free stays free until the rename.
+// Renaming on the page. Its file system has no renameat2 and no hard links; but the name found
+// free stays free until the rename: besides the program only the page's file panel changes the
+// folder, on the same thread, and the program gives the page no turn between the two.
 #include <stdio.h>
 #include <sys/stat.h>
 

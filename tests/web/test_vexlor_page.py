@@ -135,6 +135,14 @@ class VexlorScreenTest(VexlorPageTest):
             lit.append(line)
         self.assertEqual(lit, text_row_in_font(text))
 
+    def test_run_again_stops_the_run_and_starts_afresh(self):
+        self.type(' \rABC')
+        self.wait_for_text('Enter ciphertext')
+        self.page.driver.find_element('id', 'run').click()
+        self.assert_screen_is(native_screen(TITLE))
+        self.type(' \rABC')
+        self.assert_screen_is(native_screen(' \rABC'))
+
     def test_index_program_is_not_found_and_the_title_comes_back(self):
         self.type('M')
         self.wait_for_text('To view an index of occurrences')

@@ -226,17 +226,27 @@ const vexlorPage = (() => {
       times.titleShown = 0;
       byId('vexlor-again').hidden = true;
       showChoice();
+      // The keys are the program's from the start, not the button's that started it.
+      byId('monitor').focus();
       page.say('VEXLOR runs in this page; its files are kept in this browser.');
     },
     showNow() {
       page.drawScreen();
       times.shown = performance.now();
     },
+    // The rows are elements of their own, and only those that changed are written, so that a
+    // screen reader tells what is new rather than the whole screen again.
     screenShown() {
       const text = Module.UTF8ToString(Module._vexlor_screen_text());
       if (text === shownText) return;
       shownText = text;
-      byId('screen-text').textContent = text;
+      const rows = text.split('\n');
+      const shown = byId('screen-text');
+      while (shown.children.length < rows.length) shown.append(document.createElement('span'));
+      rows.forEach((row, at) => {
+        const line = at + 1 < rows.length ? `${row}\n` : row;
+        if (shown.children[at].textContent !== line) shown.children[at].textContent = line;
+      });
       if (!times.titleShown && text.includes('This is VEXLOR.EXE')) times.titleShown = performance.now();
     },
     bell,

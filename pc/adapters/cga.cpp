@@ -111,8 +111,8 @@ std::uint8_t Cga::in(std::uint16_t port) {
   if (crtc_.decodes(port)) return crtc_.in(port);
   if (port != ports::kStatusColour) return PortBus::kFloatingBus;  // mode control and colour select
   const RasterTiming::Beam beam = kTiming.at(clock_.nanos());
-  return static_cast<std::uint8_t>((beam.displayEnabled ? 0 : ports::cga_status::kDisplayInactive) |
-                                   (beam.verticalSync ? ports::cga_status::kVerticalRetrace : 0));
+  return static_cast<std::uint8_t>((beam.displayEnabled ? 0 : ports::input_status::kDisplayInactive) |
+                                   (beam.verticalSync ? ports::input_status::kVerticalRetrace : 0));
 }
 
 void Cga::out(std::uint16_t port, std::uint8_t value) {

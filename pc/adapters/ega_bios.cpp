@@ -4,6 +4,7 @@
 
 #include "pc/bios_data_area.h"
 #include "pc/adapters/ports.h"
+#include "pc/adapters/video_bios_numbers.h"
 #include "pc/costs.h"
 
 namespace pc {
@@ -21,10 +22,7 @@ constexpr std::uint8_t kColumns = 80;
 constexpr std::uint8_t kRows = 25;
 constexpr std::uint8_t kCellHeight = 14;
 constexpr std::uint16_t kCursorType = 0x0B0C;
-constexpr std::uint8_t kInformation256Kb = 0x60;  // 256 KB, this adapter active
-constexpr std::uint8_t kSwitchesEnhancedDisplay = 0x09;
 constexpr std::size_t kRomBytes = 0x4000;
-constexpr std::uint8_t kNoClear = 0x80;
 
 // The sixteen palette registers as the BIOS loads them, then the mode control, overscan, colour
 // plane enable and horizontal panning registers.
@@ -42,7 +40,7 @@ constexpr std::array<std::uint8_t, 21> attributes(std::uint8_t modeControl) {
 // plane address C000h (the start address and cursor registers say so). So the display memory
 // answers at A0000h in text mode as well, where the RAM test of a program looks for an EGA.
 constexpr std::array kModes{
-    EgaMode{.number = 0x03,
+    EgaMode{.number = video_modes::kColourText,
             .registers = {.misc = 0xA7,
                           .seq = {0x03, 0x01, 0x03, 0x00, 0x03},
                           .crtc = {0x5B, 0x4F, 0x53, 0x37, 0x51, 0x5B, 0x6C, 0x1F, 0x00,
@@ -60,7 +58,7 @@ constexpr std::array kModes{
                          .pitch = 160},
             .regenBytes = 0x1000,
             .modeControl = 0x29},
-    EgaMode{.number = 0x10,
+    EgaMode{.number = video_modes::kEga640x350x16,
             .registers = {.misc = 0xA7,
                           .seq = {0x03, 0x01, 0x0F, 0x00, 0x06},
                           .crtc = {0x5B, 0x4F, 0x53, 0x37, 0x52, 0x00, 0x6C, 0x1F, 0x00,
@@ -102,7 +100,7 @@ void EgaBios::buildRom(std::span<std::uint8_t> rom) const {
 
 void EgaBios::powerOn() {
   bios_data::setEquipmentDisplay(memory_, bios_data::kEquipmentOwnBios);
-  setMode(0x03, true);
+  setMode(video_modes::kColourText, true);
 }
 
 bool EgaBios::setMode(std::uint8_t number, bool clear) {
@@ -122,25 +120,29 @@ bool EgaBios::setMode(std::uint8_t number, bool clear) {
                                           .colourSelect = 0x00});
   memory_.write(bios_data::kSegment, bios_data::kRowsLessOne, kRows - 1);
   memory_.writeWord(bios_data::kSegment, bios_data::kCharacterHeight, kCellHeight);
-  memory_.write(bios_data::kSegment, bios_data::kEgaInformation, kInformation256Kb);
-  memory_.write(bios_data::kSegment, bios_data::kEgaSwitches, kSwitchesEnhancedDisplay);
+  memory_.write(bios_data::kSegment, bios_data::kEgaInformation, bios_data::kEgaInformation256Kb);
+  memory_.write(bios_data::kSegment, bios_data::kEgaSwitches,
+                bios_data::kEgaSwitchesEnhancedDisplay);
   return true;
 }
 
 std::uint64_t EgaBios::call(picture::Regs& r) {
   switch (high(r.ax)) {
-    case 0x00: {
+    case video_bios::kSetMode: {
       const std::uint8_t al = low(r.ax);
-      return setMode(al & ~kNoClear, (al & kNoClear) == 0) ? cost::kModeSet : cost::kBiosCall;
+      return setMode(al & ~video_bios::kKeepMemory, (al & video_bios::kKeepMemory) == 0)
+                 ? cost::kModeSet
+                 : cost::kBiosCall;
     }
-    case 0x0F:
+    case video_bios::kGetMode:
       r.ax = static_cast<std::uint16_t>((kColumns << 8) | low(currentMode_));
       r.bx = static_cast<std::uint16_t>(r.bx & 0x00FF);  // BH: active page 0
       return cost::kBiosCall;
-    case 0x10:
-      if (low(r.ax) == 0x00 && (low(r.bx) < 16 || low(r.bx) == reg::kAttrOverscan)) {
+    case video_bios::kPalette:
+      if (r.ax == video_bios::kSetPaletteRegister &&
+          (low(r.bx) < 16 || low(r.bx) == reg::kAttrOverscan)) {
         ega_.setAttribute(low(r.bx), high(r.bx) & 0x3F);
-      } else if (low(r.ax) == 0x01) {
+      } else if (r.ax == video_bios::kSetOverscan) {
         ega_.setAttribute(reg::kAttrOverscan, high(r.bx) & 0x3F);
       }
       return cost::kBiosCall;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pc/adapters/display_adapter.h"
+#include "pc/adapters/ports.h"
 #include "pc/emulated_clock.h"
 
 namespace pc {
@@ -113,7 +114,7 @@ class Vga : public DisplayAdapter {
   virtual void modeSet(bool extended);
 
   const VgaRegisters& registers() const { return regs_; }
-  bool colourAddressing() const { return (regs_.misc & 0x01) != 0; }
+  bool colourAddressing() const { return (regs_.misc & ports::misc_output::kColourPorts) != 0; }
   // Vertical retrace and display-disable as input status 1 shows them at this emulated time.
   std::uint8_t inputStatus1(std::uint64_t nanos) const;
   std::uint64_t framePeriod() const override;

@@ -3,6 +3,8 @@
 // 640 by 480 256-colour mode.
 #include <cstdint>
 
+#include "picture/display/video_bios_numbers.h"
+
 namespace picture {
 
 enum class AdapterKind : std::int16_t {
@@ -16,7 +18,7 @@ enum class AdapterKind : std::int16_t {
   Trident8900 = 0x5D,
   Paradise = 0x5F,
   Ati = 0x62,
-  Vesa = 0x101,
+  Vesa = video_modes::kVesa640x480x256,
 };
 
 // The six kinds drawn through 64 KB banks at A000h.

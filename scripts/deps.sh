@@ -9,7 +9,7 @@ pkgs=(build-essential cmake ninja-build)
 if [[ ${1:-} != run ]]; then
   pkgs+=(pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev libsdl2-dev libpng-dev
          libjpeg62-turbo-dev libimagequant-dev libx11-dev tmux xvfb xauth
-         console-data console-setup-linux)
+         console-data console-setup-linux file)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -103,7 +103,6 @@ class Vga : public DisplayAdapter {
   // the banks from its own registers.
   void enablePackedWindow(std::uint32_t granularity);
   void disablePackedWindow();
-  bool packedWindow() const { return packed_; }
   bool setWindowPosition(std::uint16_t position);  // false when beyond video memory
   std::uint16_t windowPosition() const { return windowPosition_; }
 

@@ -47,11 +47,13 @@ constexpr auto kCga64 = DefaultColours::Cga64;
 constexpr auto kEga64 = DefaultColours::Ega64;
 constexpr auto kVga256 = DefaultColours::Vga256;
 
-// The modes, one a row, then their registers and their CRTC registers in the same order. The scan
-// line code is the state information's: 0 = 200, 1 = 350, 2 = 400, 3 = 480 lines.
+// The modes, one a row, then their registers and their CRTC registers in the same order: the
+// scan geometry, the DAC contents the mode set loads, one page of display memory, the state
+// information's scan line code (0 = 200, 1 = 350, 2 = 400, 3 = 480 lines), its colour count and
+// pages.
 // clang-format off
 constexpr std::array kDescriptions{
-//              number            {format,     width, height, columns, rows, cell width, height, pitch, interlaced}, colours, regen,  scan, colours, pages
+//              number            {format,     width, height, columns, rows, cell width, height, pitch, interlaced}, DAC,     regen,  scan, count,   pages
     Description{kCga640x200x2,    {kPlanar16,  640,   200,    80,      25,   8,          8,      80,    true},       kCga64,  0x4000, 0,    2,       1},
     Description{kColourText,      {kText,      720,   400,    80,      25,   9,          16,     160,   false},      kEga64,  0x1000, 2,    16,      8},
     Description{kEga640x350x16,   {kPlanar16,  640,   350,    80,      25,   8,          14,     80,    false},      kEga64,  0x8000, 1,    16,      2},

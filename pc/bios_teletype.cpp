@@ -2,7 +2,7 @@
 
 #include "pc/adapters/ports.h"
 #include "pc/adapters/video_bios_numbers.h"
-#include "pc/bios_data_area.h"
+#include "pc/board/bios_data_area.h"
 
 namespace pc {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "picture/display/modes.h"
 #include "picture/display/ports.h"
-#include "picture/display/video_bios_numbers.h"
-#include "picture/image_layout.h"
+#include "picture/records/image_layout.h"
+#include "picture/records/video_bios_numbers.h"
 #include "picture/viewer.h"
 
 namespace picture {

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything from nothing and runs every test: once plain, once under AddressSanitizer and
+# Checks the include lines against the layers (scripts/check_layers.py), then builds everything
+# from nothing and runs every test: once plain, once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the emulated PC's, the viewer's, the tools' and the presenters'
 # suites once more under ThreadSanitizer (their timer, processor and presenter threads share
 # state). Under CI, compiler warnings are errors. Every build is made with Ninja.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+python3 scripts/check_layers.py
 jobs=$(nproc)
 # Every build folder is built with Ninja; one made earlier with another generator starts anew.
 for dir in build build-asan build-tsan; do

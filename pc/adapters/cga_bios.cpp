@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "pc/bios_data_area.h"
 #include "pc/adapters/ports.h"
 #include "pc/adapters/video_bios_numbers.h"
-#include "pc/costs.h"
+#include "pc/board/bios_data_area.h"
+#include "pc/board/costs.h"
 
 namespace pc {
 namespace {

@@ -6,7 +6,7 @@
 #include "pc/adapters/monochrome.h"
 #include "pc/adapters/video_bios.h"
 #include "pc/adapters/video_bios_numbers.h"
-#include "pc/address_space.h"
+#include "pc/board/address_space.h"
 
 namespace pc {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Interrupt 10h's function numbers, the BIOS mode numbers and the display memory segments, named
-// once for the emulated BIOSes. The viewer's picture/display/video_bios_numbers.h gives the ones it
+// once for the emulated BIOSes. The viewer's picture/records/video_bios_numbers.h gives the ones it
 // calls the same names.
 #include <cstdint>
 

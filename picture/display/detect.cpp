@@ -1,9 +1,9 @@
 #include "picture/display/detect.h"
 
 #include "picture/display/ports.h"
-#include "picture/display/video_bios_numbers.h"
-#include "picture/image_layout.h"
-#include "picture/viewer.h"
+#include "picture/records/image_layout.h"
+#include "picture/records/video_bios_numbers.h"
+#include "picture/records/viewer_records.h"
 
 namespace picture {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "picture/display/ports.h"
-#include "picture/display/video_bios_numbers.h"
-#include "picture/viewer.h"
+#include "picture/records/video_bios_numbers.h"
+#include "picture/records/viewer_records.h"
 
 namespace picture {
 

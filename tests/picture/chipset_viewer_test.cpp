@@ -14,7 +14,7 @@
 #include "picture/display/rows.h"
 #include "port_spy.h"
 #include "tests/tools/grey_picture.h"
-#include "tools/plate_builder.h"
+#include "tools/builder/plate_builder.h"
 
 namespace picture_test {
 namespace {

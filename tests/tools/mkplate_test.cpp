@@ -6,7 +6,7 @@
 
 #include "grey_picture.h"
 #include "run_program.h"
-#include "tools/plate_builder.h"
+#include "tools/builder/plate_builder.h"
 
 namespace {
 

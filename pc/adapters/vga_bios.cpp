@@ -216,7 +216,7 @@ void VgaBios::stateInformation(picture::Regs& r) {
   using namespace state_info;
   fill(es, di, kBytes, 0);
   putWord(es, at(kStaticTable), video_rom::kStaticFunctionality);
-  putWord(es, at(kStaticTable + 2), video_rom::kSegment);
+  putWord(es, at(kStaticTable + 2), segments::kVideoRom);
   memory_.write(es, at(kMode), low(currentMode_));
   putWord(es, at(kColumns), static_cast<std::uint16_t>(mode->geometry.columns));
   putWord(es, at(kRegenBytes), mode->regenBytes);
@@ -263,9 +263,9 @@ void VgaBios::vesaControllerInformation(picture::Regs& r) {
   }
   putWord(es, at(vbe_info::kVersion), 0x0102);
   putWord(es, at(vbe_info::kOemString), video_rom::kOemString);
-  putWord(es, at(vbe_info::kOemString + 2), video_rom::kSegment);
+  putWord(es, at(vbe_info::kOemString + 2), segments::kVideoRom);
   putWord(es, at(vbe_info::kModeList), video_rom::kModeList);
-  putWord(es, at(vbe_info::kModeList + 2), video_rom::kSegment);
+  putWord(es, at(vbe_info::kModeList + 2), segments::kVideoRom);
   putWord(es, at(vbe_info::kMemory64Kb), static_cast<std::uint16_t>(Vga::kMemoryBytes / 0x10000));
   r.ax = kVesaOk;
 }
@@ -291,7 +291,7 @@ void VgaBios::vesaModeInformation(picture::Regs& r) {
   putWord(es, at(kWindowASegment), segments::kGraphics);
   putWord(es, at(kWindowBSegment), 0x0000);
   putWord(es, at(kWindowFunction), vesa_.windowFunction ? video_rom::kWindowFunction : 0);
-  putWord(es, at(kWindowFunction + 2), vesa_.windowFunction ? video_rom::kSegment : 0);
+  putWord(es, at(kWindowFunction + 2), vesa_.windowFunction ? segments::kVideoRom : 0);
   putWord(es, at(kBytesPerLine), static_cast<std::uint16_t>(mode->geometry.pitch));
   putWord(es, at(kWidth), static_cast<std::uint16_t>(mode->geometry.width));
   putWord(es, at(kHeight), static_cast<std::uint16_t>(mode->geometry.height));
@@ -323,7 +323,7 @@ void VgaBios::vesaWindow(picture::Regs& r) {
 }
 
 std::uint64_t VgaBios::windowCall(picture::FarPtr function, picture::Regs& r) {
-  const picture::FarPtr own{video_rom::kSegment, video_rom::kWindowFunction};
+  const picture::FarPtr own{segments::kVideoRom, video_rom::kWindowFunction};
   if (!vesa_.present || function != own) return kWindowFunctionCallCost;
   vesaWindow(r);
   return kWindowFunctionCallCost;

@@ -18,9 +18,8 @@ struct VesaOptions {
   std::uint16_t listedMode = video_modes::kVesa640x480x256;  // the one VESA mode of the mode list (0100h or 0101h)
 };
 
-// Where things lie in the video ROM (offsets in segment C000h).
+// Where things lie in the video ROM (offsets in its segment, segments::kVideoRom).
 namespace video_rom {
-inline constexpr std::uint16_t kSegment = 0xC000;
 inline constexpr std::uint16_t kOemString = 0x0100;
 inline constexpr std::uint16_t kModeList = 0x0200;
 inline constexpr std::uint16_t kWindowFunction = 0x0220;

@@ -61,6 +61,7 @@ namespace pc::segments {
 inline constexpr std::uint16_t kGraphics = 0xA000;  // the EGA's and VGA's graphics memory
 inline constexpr std::uint16_t kMonoText = 0xB000;  // the monochrome text page, Hercules page 0
 inline constexpr std::uint16_t kColourText = 0xB800;  // the colour text page, Hercules page 1
+inline constexpr std::uint16_t kVideoRom = 0xC000;    // the display adapter's option ROM
 
 constexpr std::uint32_t physical(std::uint16_t segment) { return std::uint32_t{segment} << 4; }
 

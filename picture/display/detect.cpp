@@ -119,7 +119,7 @@ bool probeVesa(MachineServices& machine, Viewer& viewer) {
 bool matchBiosSignature(MachineServices& machine, std::uint16_t romOffset, const char* literal,
                         std::uint16_t length) {
   for (std::uint16_t i = 0; i < length; ++i) {
-    const std::uint8_t rom = machine.readByte(kVideoRomSegment, static_cast<std::uint16_t>(romOffset + i));
+    const std::uint8_t rom = machine.readByte(segments::kVideoRom, static_cast<std::uint16_t>(romOffset + i));
     if (rom != static_cast<std::uint8_t>(literal[i])) return false;
   }
   return true;

@@ -120,7 +120,7 @@ bool setHercules(MachineServices& machine, Viewer& viewer, std::int16_t bits) {
 bool setChipset(MachineServices& machine, Viewer& viewer, AdapterKind kind) {
   setBiosMode(machine, static_cast<std::uint8_t>(modeNumber(kind)));
   if (kind == AdapterKind::Ati) {
-    viewer.layout.atiExtendedPort = machine.readWord(kVideoRomSegment, kAtiExtendedPortOffset);
+    viewer.layout.atiExtendedPort = machine.readWord(segments::kVideoRom, kAtiExtendedPortOffset);
   }
   loadDac256(machine, viewer);
   setGeometry(viewer.layout, 640, 480, 640, segments::kGraphics);

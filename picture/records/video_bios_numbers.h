@@ -46,5 +46,6 @@ namespace picture::segments {
 inline constexpr std::uint16_t kGraphics = 0xA000;  // the EGA's and VGA's graphics memory
 inline constexpr std::uint16_t kMonoText = 0xB000;  // the monochrome text page, Hercules page 0
 inline constexpr std::uint16_t kColourText = 0xB800;  // the colour text page
+inline constexpr std::uint16_t kVideoRom = 0xC000;    // the display adapter's option ROM
 
 }  // namespace picture::segments

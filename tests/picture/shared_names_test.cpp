@@ -73,6 +73,7 @@ SAME(video_modes::kVesa640x480x256);
 SAME(segments::kGraphics);
 SAME(segments::kMonoText);
 SAME(segments::kColourText);
+SAME(segments::kVideoRom);
 
 #undef SAME
 

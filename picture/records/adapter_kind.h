@@ -13,11 +13,11 @@ enum class AdapterKind : std::int16_t {
   Ega = 3,
   Hercules = 7,
   Vga = 9,
-  Tseng4000 = 0x2E,
-  Oak = 0x53,
-  Trident8900 = 0x5D,
-  Paradise = 0x5F,
-  Ati = 0x62,
+  Tseng4000 = video_modes::kTseng640x480x256,
+  Oak = video_modes::kOak640x480x256,
+  Trident8900 = video_modes::kTrident640x480x256,
+  Paradise = video_modes::kParadise640x480x256,
+  Ati = video_modes::kAti640x480x256,
   Vesa = video_modes::kVesa640x480x256,
 };
 

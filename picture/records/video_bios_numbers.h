@@ -38,6 +38,12 @@ inline constexpr std::uint8_t kEga640x350x16 = 0x10;
 inline constexpr std::uint8_t kVga640x480x16 = 0x12;
 inline constexpr std::uint8_t kVga320x200x256 = 0x13;
 inline constexpr std::uint16_t kVesa640x480x256 = 0x0101;
+// The super-VGA chipsets' own 640 by 480 256-colour modes
+inline constexpr std::uint8_t kTseng640x480x256 = 0x2E;
+inline constexpr std::uint8_t kOak640x480x256 = 0x53;
+inline constexpr std::uint8_t kTrident640x480x256 = 0x5D;
+inline constexpr std::uint8_t kParadise640x480x256 = 0x5F;
+inline constexpr std::uint8_t kAti640x480x256 = 0x62;
 
 }  // namespace picture::video_modes
 

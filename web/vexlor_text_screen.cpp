@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pc/adapters/rgbi.h"
+#include "rgbi/rgbi_colours.h"
 
 namespace web {
 
@@ -44,7 +44,7 @@ pc::TextScreen textScreenOf(const readout::ScreenModel& screen, bool cursorShown
   text.rows = ScreenModel::kRows;
   text.cellWidth = kCellWidth;
   text.cellHeight = kCellHeight;
-  text.colours = pc::kRgbiColours;
+  text.colours = rgbi::kColours;
   text.blinkAttribute = true;
   text.lineGraphics = true;
   text.charactersShown = phases.characters;

@@ -120,6 +120,15 @@ class VexlorScreenTest(VexlorPageTest):
         self.type('TESTA')
         self.assert_screen_is(native_screen(' D\rTESTA'))
 
+    def test_refused_keys_sound_the_bell_and_the_page_stays_clean(self):
+        self.page.driver.get_log('browser')  # what earlier tests left
+        self.type(' \r')
+        self.wait_for_text('Enter ciphertext')
+        ActionChains(self.page.driver).send_keys('Z', Keys.ARROW_LEFT).perform()
+        self.page.wait_for('document.body.dataset.vexlorBells === "2"')
+        self.assert_screen_is(native_screen(' \rZ'))
+        self.assertEqual(self.page.console_problems(), [])
+
     def test_screen_is_drawn_with_the_console_font(self):
         width, height, rgb = self.page.canvas()
         self.assertEqual((width, height), (80 * CELL_W, 25 * CELL_H))

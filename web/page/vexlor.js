@@ -65,10 +65,12 @@ const vexlorPage = (() => {
   }
 
   function mount() {
+    // Without IndexedDB at all, IDBFS would stop the whole page: the folder stays in memory.
+    const storable = typeof indexedDB !== 'undefined';
     fs.mkdir(FOLDER);
-    fs.mount(idbfs, {}, FOLDER);
+    if (storable) fs.mount(idbfs, {}, FOLDER);
     fs.chdir(FOLDER);
-    return syncfs(true).then((ok) => {
+    return (storable ? syncfs(true) : Promise.resolve(false)).then((ok) => {
       persistent = ok && Boolean(idbfs.dbs[FOLDER]);
       if (!persistent) {
         note('This browser keeps no files for this page: VEXLOR\'s files last only until the ' +
@@ -83,8 +85,8 @@ const vexlorPage = (() => {
   function saveFolder() {
     saving = saving.then(async () => {
       if (!persistent) return true;
-      if (await syncfs(false)) return true;
-      await syncfs(true);
+      if (await syncfs(false).catch(() => false)) return true;
+      await syncfs(true).catch(() => false);
       note('The browser\'s storage refused the change (it is full, or storing is not allowed): ' +
            'the files are as they were.', true);
       return false;

@@ -110,6 +110,12 @@ class VexlorScreenTest(VexlorPageTest):
         self.type(AGAIN + D_ROAD + SERIES)
         self.assert_screen_is(native_screen(ENTRY_ROAD + SERIES + AGAIN + D_ROAD + SERIES))
 
+    def test_typed_numbers_read_as_natively(self):
+        # One skip asked for: too large, out of range, not a number, too small, and 5 at last.
+        keys = ' \rABCDEFGHIK\r\r k' + '1e9\r40000\rx1\r1e-400\r.5e1\r'
+        self.type(keys)
+        self.assert_screen_is(native_screen(keys))
+
     def test_cursor_and_function_keys_reach_the_program_as_scan_codes(self):
         # At the main choice's line input a key without a character code is no character: the
         # line typed around it is the same as without it.

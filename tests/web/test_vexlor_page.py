@@ -194,6 +194,31 @@ class VexlorFilesTest(VexlorPageTest):
                 file.write(made)
             self.assert_screen_is(native_screen(' ' + D_ROAD + SERIES, folder))
 
+    def test_myfile_and_a_converted_file_survive_a_reload_as_natively_made(self):
+        letters = ('ABCDEFGHIKLMNOPQRSTVY' * 13)[:253]  # above 252: MYFILE, without asking
+        myfile_keys = ' \r' + letters + '\r'
+        converter_keys = 'MAPLAY.TXT\r HAMLET\r'
+        play = b'"To be, or not to be, that is the question\r\n'
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, 'PLAY.TXT'), 'wb') as file:
+                file.write(play)
+            native_screen(converter_keys, folder)
+            native_screen(myfile_keys, folder)
+            with open(os.path.join(folder, 'HAMLET'), 'rb') as file:
+                hamlet = file.read()
+            with open(os.path.join(folder, 'MYFILE'), 'rb') as file:
+                myfile = file.read()
+            self.upload(os.path.join(folder, 'PLAY.TXT'))
+        self.type(converter_keys)
+        self.wait_for_text('Contents of new diskfile HAMLET')
+        self.start()
+        self.type(myfile_keys)
+        self.page.wait_for('document.querySelector(\'#vexlor-files li[data-name="MYFILE"]\')')
+        self.start()
+        self.assertEqual(self.files(), ['HAMLET', 'MYFILE', 'PLAY.TXT'])
+        self.assertEqual(self.download('HAMLET'), hamlet)
+        self.assertEqual(self.download('MYFILE'), myfile)
+
     def test_upload_and_download_give_back_the_same_bytes(self):
         every_byte = scratch_path(self, 'BYTES')
         with open(every_byte, 'wb') as file:

@@ -10,6 +10,7 @@
 #include "readout/console/file_errors.h"
 #include "readout/console/file_field_reader.h"
 #include "readout/console/file_lookup.h"
+#include "readout/console/folder_sync.h"
 
 namespace readout {
 namespace {
@@ -87,9 +88,8 @@ int FileServices::closeFile() {
     error = pendingWriteError_;
     errno = 0;
     if (error == 0 && std::fflush(file_) != 0) error = writeError(errno);
-    if (error == 0 && ::fsync(::fileno(file_)) != 0 && errno != EINVAL && errno != EROFS &&
-        errno != ENOTSUP) {
-      error = writeError(errno);
+    if (error == 0) {
+      if (const int failed = syncFile(::fileno(file_)); failed != 0) error = writeError(failed);
     }
     // The finished file takes its name while it is still open (an unnamed file would vanish at
     // the close).

@@ -3,7 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace readout {
+
+int syncFile(int fd) {
+  if (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP) return 0;
+  return errno;
+}
 
 // The change is already made on disk: the sync only hastens it, and a failed sync takes nothing
 // back, so it reports no error.

@@ -244,13 +244,23 @@ class VexlorFilesTest(VexlorPageTest):
         self.assertEqual(self.files(), [])
 
     def test_a_store_that_refuses_a_write_is_a_full_disk_and_loses_nothing(self):
+        # Every put fails as a full store's does.
+        self.assert_refused_writes_are_full_disks(
+            'IDBObjectStore.prototype.put = function () {'
+            '  throw new DOMException("The storage is full.", "QuotaExceededError"); };')
+
+    def test_a_store_that_aborts_at_the_commit_is_a_full_disk_and_loses_nothing(self):
+        # The puts are taken, but the transaction fails as it commits.
+        self.assert_refused_writes_are_full_disks(
+            'const put = IDBObjectStore.prototype.put;'
+            'IDBObjectStore.prototype.put = function (...what) {'
+            '  const request = put.apply(this, what); this.transaction.abort(); return request; };')
+
+    def assert_refused_writes_are_full_disks(self, refusing_store):
         self.type(ENTRY_ROAD + AGAIN)
         self.page.wait_for('document.querySelector(\'#vexlor-files li[data-name="TESTA"]\')')
         before = self.download('TESTA')
-        # From now on the browser's storage takes no more: every put fails as a full store's.
-        self.page.script(
-            'IDBObjectStore.prototype.put = function () {'
-            '  throw new DOMException("The storage is full.", "QuotaExceededError"); };')
+        self.page.script(refusing_store)
         # Five letters for the same name again, then a new name.
         self.type('\rABCDE\rM\rTESTA\r ')
         self.wait_for_text('Diskfile TESTA not written: Disk full')
@@ -262,7 +272,6 @@ class VexlorFilesTest(VexlorPageTest):
         self.start()
         self.assertEqual(self.files(), ['TESTA'])
         self.assertEqual(self.download('TESTA'), before)
-
 
 if __name__ == '__main__':
     unittest.main()

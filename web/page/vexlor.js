@@ -1,4 +1,4 @@
-// VEXLOR's side of the page (web/vexlor/): its folder in the browser's storage and the file panel,
+// VEXLOR's side of the page (web/vexlor_*.cpp): its folder in the browser's storage and the file panel,
 // the screen as text, the bell, the line for a program the page cannot start, and the offer to
 // start again at the end. Loaded before page.js; page.js and plates.js call in through
 // `vexlorPage`.
@@ -32,10 +32,10 @@ const vexlorPage = (() => {
   // --- The folder in the browser's storage ----------------------------------------------------
 
   // emscripten 3.1.6's IDBFS does not call back when its transaction fails (its handlers read
-  // `this` of an arrow function), as a full store's does: the page listens to its transactions
-  // itself. And when another page of this origin deletes or upgrades the storage, it gets its
-  // way: the connection is closed, and the next save opens the storage again.
-  let transactionFailed = null;
+  // `this` of an arrow function), as a full store's does: the page watches the transactions it
+  // opens itself. And when another page of this origin deletes or upgrades the storage, it gets
+  // its way: the connection is closed, and the next save opens the storage again.
+  let onTransaction = null;  // the sync in progress's: each transaction IDBFS opens for it
   function watch(db) {
     if (db.watched) return;
     db.watched = true;
@@ -46,21 +46,39 @@ const vexlorPage = (() => {
     const open = db.transaction.bind(db);
     db.transaction = (...how) => {
       const transaction = open(...how);
-      for (const failure of ['abort', 'error']) {
-        transaction.addEventListener(failure, () => transactionFailed && transactionFailed());
-      }
+      if (onTransaction) onTransaction(transaction);
       return transaction;
     };
   }
 
+  // Resolves to true when the sync is done, false when it failed; a failed sync takes nothing
+  // with it (what its transactions did so far is undone).
   function syncfs(populate) {
     return new Promise((resolve) => {
+      const opened = [];
+      let settled = false;
       const settle = (ok) => {
-        transactionFailed = null;
+        if (settled) return;
+        settled = true;
+        onTransaction = null;
+        if (!ok) {
+          for (const transaction of opened) {
+            try {
+              transaction.abort();
+            } catch {
+              // already finished
+            }
+          }
+        }
         resolve(ok);
       };
-      transactionFailed = () => settle(false);
-      fs.syncfs(populate, (error) => transactionFailed && settle(!error));
+      onTransaction = (transaction) => {
+        opened.push(transaction);
+        for (const failure of ['abort', 'error']) {
+          transaction.addEventListener(failure, () => settle(false));
+        }
+      };
+      fs.syncfs(populate, (error) => settle(!error));
     });
   }
 

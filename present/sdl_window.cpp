@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
+#include <utility>
 
 #include "present/monitor_shape.h"
 #include "present/sdl_keys.h"
@@ -134,14 +136,41 @@ WindowSize windowSizeForMode(int frameWidth, int desktopWidth, int desktopHeight
   return {width, width * kMonitorAspectHeight / kMonitorAspectWidth};
 }
 
-SdlVideo::SdlVideo() {
+std::string windowDrivers(const EnvironmentLookup& lookup) {
+  std::string drivers;
+  for (const auto& [variable, driver] : {std::pair{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}}) {
+    const std::optional<std::string> value = lookup(variable);
+    if (!value || value->empty()) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += driver;
+  }
+  return drivers;
+}
+
+SdlVideo::SdlVideo(const EnvironmentLookup& lookup) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  const std::optional<std::string> chosen = lookup(SDL_HINT_VIDEODRIVER);
+  if (!chosen || chosen->empty()) {
+    const std::string drivers = windowDrivers(lookup);
+    if (drivers.empty()) {
+      error_ = "no display is named (DISPLAY and WAYLAND_DISPLAY are not set)";
+      return;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
     ok_ = true;
-  } else {
-    error_ = SDL_GetError();
+    return;
   }
+  std::string named;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const std::optional<std::string> value = lookup(variable); value && !value->empty()) {
+      named += std::string(named.empty() ? "" : " or ") + variable + "=" + *value;
+    }
+  }
+  error_ = "cannot reach the display " + (named.empty() ? "named by SDL_VIDEODRIVER" : named) + " (" +
+           SDL_GetError() + ")";
 }
 
 SdlVideo::~SdlVideo() {

@@ -96,17 +96,21 @@ PresenterChoice choosePresenter(const Settings& settings, const SessionOptions& 
   PresenterChoice choice;
   const bool automatic = settings.display == DisplayChoice::Automatic;
   if (settings.display == DisplayChoice::Window || (automatic && displayNamed(environmentValue))) {
-    choice.video = std::make_unique<SdlVideo>();
+    choice.video = std::make_unique<SdlVideo>(environmentValue);
     if (choice.video->ok()) {
       choice.presenter = Presenter::Window;
       return choice;
     }
+    const std::string whyNot = "no window can be opened: " + choice.video->error();
+    choice.video.reset();
     if (!automatic) {
-      complain(options, "no window can be opened: " + choice.video->error());
+      complain(options, whyNot);
       choice.refused = true;
       return choice;
     }
-    choice.video.reset();
+    // Not asked for by name: the next presenter takes over, and says so.
+    complain(options, whyNot + (terminalAvailable() ? "; the screen is shown in the terminal"
+                                                    : "; running without a display"));
   }
   if (settings.display == DisplayChoice::Terminal || (automatic && terminalAvailable())) {
     if (!terminalAvailable()) {

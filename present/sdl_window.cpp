@@ -9,6 +9,7 @@
 
 #include "present/monitor_shape.h"
 #include "present/sdl_keys.h"
+#include "pc/text_renderer.h"
 
 namespace present {
 
@@ -207,6 +208,13 @@ WindowResult runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
   Uint32 lastLook = 0;
   std::uint64_t scannedAt = 0;
   pc::Frame frame;
+  std::optional<pc::TextScreen> shownText;  // the text screen in `frame`, if it is one
+  const auto scan = [&] {
+    scannedAt = machine.emulatedMicros();
+    frame = machine.scanOut();
+    lastScan = SDL_GetTicks();
+    redraw = true;
+  };
   for (;;) {
     if (!lingering && programEnded.load()) {
       const bool printed = options.programPrinted != nullptr && options.programPrinted->load();
@@ -249,13 +257,18 @@ WindowResult runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
     lastLook = SDL_GetTicks();
     const bool pictureReady = options.pictureReady != nullptr && options.pictureReady->load();
     const std::uint64_t version = machine.displayVersion();
-    const bool textDue = SDL_GetTicks() - lastScan >= static_cast<Uint32>(kTextRefreshMs) && machine.showsText();
-    if (version != shownVersion || (pictureReady && !shownPicture) || textDue) {
-      scannedAt = machine.emulatedMicros();
-      frame = machine.scanOut();
-      lastScan = SDL_GetTicks();
+    if (version != shownVersion || (pictureReady && !shownPicture)) {
       shownVersion = version;
-      redraw = true;
+      shownText = machine.showsText() ? machine.scanOutText() : std::nullopt;
+      scan();
+    } else if (SDL_GetTicks() - lastScan >= static_cast<Uint32>(kTextRefreshMs) && machine.showsText()) {
+      // Nothing written: only a blink phase can have changed the text screen.
+      lastScan = SDL_GetTicks();
+      std::optional<pc::TextScreen> text = machine.scanOutText();
+      if (text != shownText) {
+        shownText = std::move(text);
+        scan();
+      }
     }
     if (redraw) {
       present(parts, frame);

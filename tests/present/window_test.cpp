@@ -1,10 +1,14 @@
 // The window on a real (virtual) X display: the picture on the screen equals the snapshot of the
 // same run, scaled into the window's 4:3 box with black bars, in every size the window takes (the
 // first, a resize, full screen on Alt+Enter); a text screen in the window shows the font's glyphs.
+// Before Xlib, whose None macro would take the place of DisplayChoice::None.
+#include "present/session.h"
+
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -172,6 +176,44 @@ TEST_F(WindowTest, TextTheProgramPrintedStaysLegibleUntilAKey) {
   EXPECT_EQ(ending->exitCode, 0);
   EXPECT_NE(program->errors().find("no snapshot written: the program never showed a picture"),
             std::string::npos);
+}
+
+// The help text left in the window after the program, in the fast clock: its clock stopped with
+// the program, so not even a blink phase changes and the screen is drawn no more.
+TEST_F(WindowTest, AStillTextScreenIsNotDrawnAgain) {
+  const char* const savedDisplay = std::getenv("DISPLAY");
+  const std::string saved = savedDisplay != nullptr ? savedDisplay : "";
+  ::setenv("DISPLAY", display_->name().c_str(), 1);
+  present::SessionOptions options;
+  options.programName = "PLATE1-still";
+  options.settings = present::Settings{.machine = {.clock = pc::ClockMode::Fast},
+                                       .display = present::DisplayChoice::Window,
+                                       .snapshotPath = {}};
+  std::atomic<int> frames{0};
+  options.onFrameShown = [&frames](const pc::Frame&, std::uint64_t) { ++frames; };
+  int drawnWhileStill = -1;
+  std::thread reader([&] {
+    const auto window = display_->waitForWindow("PLATE1-still");
+    if (!window) return;  // none opened: the run has ended with its error
+    if (display_->waitForWindow("PLATE1-still - ended")) {
+      settled(*window);
+      const int before = frames.load();
+      std::this_thread::sleep_for(1500ms);  // 13 looks at a text screen, 21 cursor phases
+      drawnWhileStill = frames.load() - before;
+    }
+    display_->pressKey(*window, XK_space);
+  });
+  const int code = present::runPictureProgram(tools_test::readAll(tools_test::binPath("PLATE1.EXE")),
+                                              {"?"}, options);
+  reader.join();
+  if (savedDisplay != nullptr) {
+    ::setenv("DISPLAY", saved.c_str(), 1);
+  } else {
+    ::unsetenv("DISPLAY");
+  }
+  EXPECT_EQ(code, 0);
+  EXPECT_GE(drawnWhileStill, 0);
+  EXPECT_LE(drawnWhileStill, 1);  // a window event from the X server may still ask for one
 }
 
 }  // namespace

@@ -175,10 +175,9 @@ SdlVideo::SdlVideo(const EnvironmentLookup& lookup) {
 }
 
 SdlVideo::~SdlVideo() {
-  if (ok_) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();
-  }
+  // Also after a failed start: SDL keeps what it set up on the way (its D-Bus connection).
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
 }
 
 void wakeWindowLoop() {

@@ -36,7 +36,10 @@ TEST(DisplayFallback, AWindowThatCannotBeHadEndsOrGivesWayAtOnce) {
     call.args = {tools_test::binPath("PLATE1")};
     call.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "PLATE_DISPLAY"};
     call.setEnv = {{"PLATE_CLOCK", "fast"}};
-    if (c.displayNamed) call.setEnv.push_back({"DISPLAY", present_test::unreachableDisplayName()});
+    if (c.displayNamed) {
+      call.setEnv.push_back({"DISPLAY", present_test::unreachableDisplayName()});
+      call.setEnv.push_back({"LSAN_OPTIONS", present_test::unreachableDisplayLeakOptions()});
+    }
     if (c.windowAskedFor) call.setEnv.push_back({"PLATE_DISPLAY", "window"});
     call.timeoutSeconds = 10;
     const auto start = Clock::now();

@@ -65,7 +65,10 @@ class TerminalDisplay : public ::testing::Test {
     const std::string command =
         "stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY PLATE_CLOCK=" + clock +
         (display.empty() ? "" : " PLATE_DISPLAY=" + display) +
-        (xDisplay.empty() ? "" : " DISPLAY=" + xDisplay) + " sh -c " +
+        (xDisplay.empty() ? ""
+                          : " DISPLAY=" + xDisplay + " LSAN_OPTIONS=" +
+                                shellQuote(present_test::unreachableDisplayLeakOptions())) +
+        " sh -c " +
         shellQuote("echo $$ > pid; exec " + plate + " QUARTERS.EXE " + switches + " 2> errors") +
         "; echo status=$?; stty -g > after; sleep 60";
     return std::make_unique<TmuxSession>(folder_.string(), command);

@@ -54,6 +54,10 @@ std::string unreachableDisplayName() {
   }
 }
 
+std::string unreachableDisplayLeakOptions() {
+  return "suppressions=" SOURCE_DIR "/tests/present/lsan_dbus.supp:print_suppressions=0";
+}
+
 bool XDisplay::available() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
 XDisplay::XDisplay(int width, int height) {

@@ -22,6 +22,9 @@ struct Screenshot {
 
 // A display name that no X server answers: no socket and no lock file of its number.
 std::string unreachableDisplayName();
+// LSAN_OPTIONS for a program of a sanitizer build that tries that display (lsan_dbus.supp says
+// why); nothing to a build without.
+std::string unreachableDisplayLeakOptions();
 
 class XDisplay {
  public:

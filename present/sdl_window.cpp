@@ -7,9 +7,9 @@
 #include <optional>
 #include <utility>
 
+#include "pc/board/text_renderer.h"
 #include "present/monitor_shape.h"
 #include "present/sdl_keys.h"
-#include "pc/text_renderer.h"
 
 namespace present {
 

@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "tests/terminal/tmux_session.h"
-#include "x_display.h"
-#include "tools/plate_builder.h"
+#include "tools/builder/plate_builder.h"
 #include "tools/run_program.h"
+#include "x_display.h"
 
 namespace {
 

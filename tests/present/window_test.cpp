@@ -2,7 +2,7 @@
 // same run, scaled into the window's 4:3 box with black bars, in every size the window takes (the
 // first, a resize, full screen on Alt+Enter); a text screen in the window shows the font's glyphs.
 // Before Xlib, whose None macro would take the place of DisplayChoice::None.
-#include "present/session.h"
+#include "tools/session.h"
 
 #include <X11/keysym.h>
 #include <fcntl.h>

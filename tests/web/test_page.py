@@ -1,6 +1,7 @@
 """The picture programs' web page: its screen against the native snapshots, keys, the text
 screen, the timed wait, files opened on the page, and a clean load from a plain static server."""
 import os
+import time
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
@@ -29,6 +30,22 @@ class ScreenTest(PageTest):
                                                scratch_path(self, f'{program}-{machine}.png'))
                     self.page.open(program=program, machine=machine, clock='fast')
                     self.assert_canvas_is(snapshot)
+
+    def test_saved_png_is_the_snapshot(self):
+        folder = scratch_path(self, 'downloads')
+        os.makedirs(folder, exist_ok=True)
+        self.page.driver.execute_cdp_cmd('Browser.setDownloadBehavior',
+                                         {'behavior': 'allow', 'downloadPath': folder})
+        snapshot = native_snapshot([os.path.join(BIN_DIR, 'PLATE2')], 'vesa',
+                                   scratch_path(self, 'PLATE2-saved.png'))
+        self.page.open(program='PLATE2', machine='vesa', clock='fast')
+        self.page.wait_for('document.body.dataset.pictureShown === "1"')
+        self.page.driver.find_element('id', 'save').click()
+        saved = os.path.join(folder, 'PLATE2.png')
+        deadline = time.monotonic() + 30
+        while not os.path.exists(saved) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertTrue(png_pixels(saved) == snapshot, 'the saved PNG differs from the snapshot')
 
     def test_opened_pictures(self):
         # The two pictures fitted to the cards before the VGA, and PLATE1's at three depths.

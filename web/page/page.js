@@ -174,6 +174,7 @@ async function startRun() {
   delete body.dataset.exitCode;
   delete body.dataset.pictureShown;
   body.dataset.state = 'running';
+  $('monitor').focus();  // keys typed now go to the program, not to the button or field
   $('dos').textContent = '';
   say(`${name} runs on ${machine}.`);
   $('save').disabled = false;
@@ -291,6 +292,9 @@ function started() {
   if (settings.has('tail')) $('tail').value = settings.get('tail');
   $('run').disabled = false;
   $('run').addEventListener('click', run);
+  $('tail').addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') run();
+  });
   $('fullscreen').addEventListener('click', toggleFullScreen);
   $('save').addEventListener('click', saveScreen);
   document.addEventListener('keydown', onKey);

@@ -5,14 +5,17 @@
 
 #include "present/session.h"
 #include "tools/embedded_program.h"
+#include "tools/out_of_memory.h"
 
 #ifndef PROGRAM_NAME
 #error "PROGRAM_NAME names the picture program"
 #endif
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  present::SessionOptions options;
-  options.programName = PROGRAM_NAME;
-  return present::runPictureProgram(tools::embeddedPictureProgram(), std::move(args), options);
+  return tools::endingOnOutOfMemory(PROGRAM_NAME, present::kCannotRun, [&] {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    present::SessionOptions options;
+    options.programName = PROGRAM_NAME;
+    return present::runPictureProgram(tools::embeddedPictureProgram(), std::move(args), options);
+  });
 }

@@ -120,11 +120,11 @@ ImageResult readJpeg(ByteSource& source, const ReadLimits& limits) {
   const auto components = static_cast<std::size_t>(info.output_components);
   result.image.width = static_cast<int>(width);
   result.image.height = static_cast<int>(height);
-  result.image.rgb.reserve(width * height * 3);
   row.resize(width * components);
   while (info.output_scanline < info.output_height) {
     JSAMPROW rows[1] = {row.data()};
     jpeg_read_scanlines(&info, rows, 1);
+    makeRoomForRow(result.image.rgb, width * 3, height);
     if (cmyk) {
       // Adobe's files store CMYK inverted: each sample is the light left, K the darkness too.
       for (std::size_t x = 0; x < width; ++x) {

@@ -1,5 +1,6 @@
 #pragma once
 // A picture as the readers deliver it: 8-bit red, green and blue, alpha already composed.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +28,14 @@ inline ImageResult imageError(std::string message) {
   ImageResult result;
   result.error = std::move(message);
   return result;
+}
+
+// Room for one more row of `rowBytes` in `rgb`, taken as the rows arrive: doubling, never past
+// the `height` rows the header gives. A file that lies about its size costs only what it holds.
+inline void makeRoomForRow(std::vector<std::uint8_t>& rgb, std::size_t rowBytes, std::size_t height) {
+  const std::size_t needed = rgb.size() + rowBytes;
+  if (needed <= rgb.capacity()) return;
+  rgb.reserve(std::min(height * rowBytes, std::max(needed, 2 * rgb.capacity())));
 }
 
 // True when every pixel is a grey (red = green = blue).

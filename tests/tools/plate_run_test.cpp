@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -172,15 +174,27 @@ TEST(PlateRun, SnapshotTargetsAreWrittenOrRefusedLikeMkplatesOutput) {
     call.setEnv.emplace_back("PLATE_SNAPSHOT", c.path);
     call.closeInput = true;
     std::string piped;
+    std::atomic<bool> ended{false};
     std::thread drain;
     if (reader >= 0) {
-      ::fcntl(reader, F_SETFL, 0);
+      // Until the run has ended and the FIFO is empty (it reads as ended before the writer comes).
       drain = std::thread([&] {
         char block[65536];
-        for (ssize_t got; (got = ::read(reader, block, sizeof block)) > 0;) piped.append(block, static_cast<std::size_t>(got));
+        for (;;) {
+          const bool last = ended.load();
+          const ssize_t got = ::read(reader, block, sizeof block);
+          if (got > 0) {
+            piped.append(block, static_cast<std::size_t>(got));
+          } else if (last) {
+            break;
+          } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+        }
       });
     }
     const auto run = runProgram(call);
+    ended = true;
     if (drain.joinable()) {
       drain.join();
       ::close(reader);

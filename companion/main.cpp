@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <new>
 
 #include "companion/run.h"
 
@@ -13,5 +14,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   companion::Streams io{std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1,
                         ::isatty(STDERR_FILENO) == 1};
-  return companion::runCompanion(args, io);
+  try {
+    return companion::runCompanion(args, io);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "readout: out of memory\n";
+    return companion::kExitBadInput;
+  }
 }

@@ -1,10 +1,13 @@
 // Fitting sizes to modes, scaling, and reducing colours to a depth's palette.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "image_files.h"
 #include "tools/images/colour_reduction.h"
+#include "tools/images/fit_modes.h"
+#include "tools/images/image_reader.h"
 #include "tools/images/resample.h"
 
 namespace {
@@ -119,6 +122,43 @@ TEST(ReduceColours, PalettesForEachDepth) {
   const auto forced = tools::reduceColours(colour, {.bitsPerPixel = 8, .grey = true});
   EXPECT_EQ(forced.picture.palette, tools::greyPalette(8));
   EXPECT_EQ(forced.picture.pixels[0], tools::luminance(&colour.rgb[0]));
+}
+
+double psnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  double squares = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) squares += (a[i] - b[i]) * (a[i] - b[i]);
+  return 10 * std::log10(255.0 * 255.0 * static_cast<double>(a.size()) / squares);
+}
+
+// A JPEG a little larger than the screen, fitted, keeps the detail that the same pixels fitted
+// from a PNG keep: it is not decoded at a reduced DCT scale first.
+TEST(FitToMode, AJpegKeepsTheDetailOfTheSamePixels) {
+  constexpr int kWidth = 640, kHeight = 480;
+  // Detail a screen shows: blocks of colour with sharp edges, and strokes a few pixels wide.
+  std::vector<std::uint8_t> rgb(kWidth * kHeight * 3);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      std::uint8_t* p = &rgb[static_cast<std::size_t>((y * kWidth + x) * 3)];
+      const int block = (x / 20) * 7 + (y / 20) * 13;
+      const bool stroke = (x + 2 * y) % 40 < 4 || (x % 50 < 3 && y % 100 < 60);
+      p[0] = stroke ? 250 : static_cast<std::uint8_t>((block * 37) % 200 + 30);
+      p[1] = stroke ? 250 : static_cast<std::uint8_t>((block * 53) % 200 + 30);
+      p[2] = stroke ? 240 : static_cast<std::uint8_t>((block * 29) % 200 + 30);
+    }
+  }
+  const std::string jpeg = tools_test::jpegFile(kWidth, kHeight, rgb, 92);
+  const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size());
+  const tools::FitMode& vga = *tools::findFitMode("vga");
+  tools::ReadLimits limits;
+  limits.needed = [&vga](tools::ImageSize size) { return tools::fittedSize(size, vga); };
+  const tools::ImageResult decoded = tools::readImage(bytes, limits);
+  ASSERT_TRUE(decoded.ok) << decoded.error;
+  const tools::ImageResult whole = tools::readImage(bytes);  // the JPEG's own pixels
+  tools::RgbImage source{.width = kWidth, .height = kHeight, .rgb = rgb, .grey = false};
+  const double fromJpeg = psnr(tools::fitToMode(decoded.image, vga).rgb, tools::fitToMode(source, vga).rgb);
+  const double fromItsPixels =
+      psnr(tools::fitToMode(whole.image, vga).rgb, tools::fitToMode(source, vga).rgb);
+  EXPECT_GT(fromJpeg, fromItsPixels - 0.5) << fromJpeg << " dB against " << fromItsPixels << " dB";
 }
 
 }  // namespace

@@ -154,11 +154,51 @@ TEST(FitToMode, AJpegKeepsTheDetailOfTheSamePixels) {
   const tools::ImageResult decoded = tools::readImage(bytes, limits);
   ASSERT_TRUE(decoded.ok) << decoded.error;
   const tools::ImageResult whole = tools::readImage(bytes);  // the JPEG's own pixels
-  tools::RgbImage source{.width = kWidth, .height = kHeight, .rgb = rgb, .grey = false};
+  tools::RgbImage source{.width = kWidth, .height = kHeight, .rgb = rgb, .grey = false, .picture = {}};
   const double fromJpeg = psnr(tools::fitToMode(decoded.image, vga).rgb, tools::fitToMode(source, vga).rgb);
   const double fromItsPixels =
       psnr(tools::fitToMode(whole.image, vga).rgb, tools::fitToMode(source, vga).rgb);
   EXPECT_GT(fromJpeg, fromItsPixels - 0.5) << fromJpeg << " dB against " << fromItsPixels << " dB";
+}
+
+// Dithering a fitted picture leaves the screen around it black: no error diffuses out of the
+// picture, in colour (EGA) or black and white (CGA, Hercules).
+TEST(FitToMode, DitheringKeepsTheBorderBlack) {
+  constexpr int kSide = 128;
+  // A stone of coloured speckles, each component of each pixel its own.
+  std::vector<std::uint8_t> speckled(kSide * kSide * 3);
+  for (std::size_t i = 0; i < speckled.size(); ++i) {
+    const auto hash = static_cast<std::uint32_t>(i * 2654435761u) >> 24;
+    speckled[i] = static_cast<std::uint8_t>(60 + hash % 140);
+  }
+  const tools::RgbImage stone{.width = kSide, .height = kSide, .rgb = speckled, .grey = false, .picture = {}};
+  for (const char* name : {"ega", "cga", "hercules"}) {
+    SCOPED_TRACE(name);
+    const tools::FitMode& mode = *tools::findFitMode(name);
+    const tools::RgbImage screen = tools::fitToMode(stone, mode);
+    const tools::ImageSize size = tools::fittedSize({kSide, kSide}, mode);
+    const auto reduced =
+        tools::reduceColours(screen, {.bitsPerPixel = mode.bitsPerPixel, .dither = true, .grey = false, .threshold = false});
+    ASSERT_TRUE(reduced.ok) << reduced.error;
+    const auto& picture = reduced.picture;
+    const int left = (mode.width - size.width) / 2, top = (mode.height - size.height) / 2;
+    int outside = 0, notBlack = 0;
+    for (int y = 0; y < mode.height; ++y) {
+      for (int x = 0; x < mode.width; ++x) {
+        if (x >= left && x < left + size.width && y >= top && y < top + size.height) continue;
+        ++outside;
+        const std::uint8_t index = picture.pixels[static_cast<std::size_t>(y * mode.width + x)];
+        // 1 bit: index 0 is black; otherwise the palette entry's colour.
+        const bool black = mode.bitsPerPixel == 1
+                               ? index == 0
+                               : picture.palette[index * 3u] == 0 && picture.palette[index * 3u + 1] == 0 &&
+                                     picture.palette[index * 3u + 2] == 0;
+        if (!black) ++notBlack;
+      }
+    }
+    EXPECT_GT(outside, 0);
+    EXPECT_EQ(notBlack, 0);
+  }
 }
 
 }  // namespace

@@ -7,11 +7,28 @@
 
 namespace tools {
 
+// A rectangle of an image's pixels.
+struct PixelArea {
+  int left = 0;
+  int top = 0;
+  int width = 0;  // 0: the whole image
+  int height = 0;
+
+  bool holds(std::size_t x, std::size_t y) const {
+    return width == 0 || (x >= static_cast<std::size_t>(left) && y >= static_cast<std::size_t>(top) &&
+                          x < static_cast<std::size_t>(left + width) &&
+                          y < static_cast<std::size_t>(top + height));
+  }
+};
+
 struct RgbImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, rows top first
   bool grey = false;              // every pixel has red = green = blue
+  // Where the picture is: a picture fitted to a screen has the black screen around it, which no
+  // error diffusion of the picture reaches.
+  PixelArea picture;
 
   std::size_t pixelCount() const {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);

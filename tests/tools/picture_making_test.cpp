@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "image_files.h"
@@ -199,6 +200,23 @@ TEST(FitToMode, DitheringKeepsTheBorderBlack) {
     EXPECT_GT(outside, 0);
     EXPECT_EQ(notBlack, 0);
   }
+}
+
+// libimagequant's threads are few, as measured best on a busy machine: reducing a picture leaves
+// this process with at most two threads (libgomp keeps its threads once made), where it would
+// otherwise have one a core.
+TEST(ReduceColours, TheQuantiserRunsOnAtMostTwoThreads) {
+  const tools::RgbImage screen{.width = 640, .height = 480, .rgb = tools_test::gradient(640, 480),
+                               .grey = false, .picture = {}};
+  for (const int bits : {8, 4}) {
+    ASSERT_TRUE(tools::reduceColours(screen, {.bitsPerPixel = bits, .dither = true, .grey = false,
+                                              .threshold = false, .threads = 0})
+                    .ok);
+  }
+  std::size_t threads = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++threads;
+  EXPECT_LE(threads, 2u);
+  EXPECT_EQ(tools::quantiserThreads(100 * 75), 1);
 }
 
 }  // namespace

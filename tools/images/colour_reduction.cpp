@@ -1,11 +1,13 @@
 #include "tools/images/colour_reduction.h"
 
 #include <libimagequant.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
+#include <thread>
 
 #include "picture/header.h"
 
@@ -20,6 +22,13 @@ using Colour = std::array<int, 3>;
 constexpr int kDacBits = 6;
 constexpr int kDacDroppedBits = 8 - kDacBits;
 constexpr int kFullDither = 1;
+
+// libimagequant's threads, by measurement (bench/tools/quantiser_threads_bench.cpp, 15 cores
+// under a load of 24): a second thread takes 10-30% off the time of a picture the size of a
+// screen or larger, for 1.3-1.7 times the processor time; four are no faster and eight or more
+// take 2 to 10 times as long; a picture smaller than the smallest screen gains nothing.
+constexpr std::size_t kPixelsForTwoThreads = 320 * 200;
+constexpr unsigned kMostQuantiserThreads = 2;
 
 struct QuantiserDeleter {
   void operator()(liq_attr* p) const { liq_attr_destroy(p); }
@@ -263,6 +272,7 @@ bool quantiseColour(const RgbImage& image, const ReduceOptions& options, Indexed
     std::copy_n(&image.rgb[i * 3], 3, &rgba[i * 4]);
     rgba[i * 4 + 3] = 255;
   }
+  omp_set_num_threads(options.threads > 0 ? options.threads : quantiserThreads(image.pixelCount()));
   const Owned<liq_attr> attr(liq_attr_create());
   if (!attr || liq_set_max_colors(attr.get(), entries) != LIQ_OK) {
     error = "the colour quantiser cannot be set up";
@@ -329,6 +339,11 @@ std::uint8_t egaLevel(std::uint8_t component) {
   if (component < kHigh) return 0x55;
   if (component < kBoth) return 0xAA;
   return 0xFF;
+}
+
+int quantiserThreads(std::size_t pixels) {
+  if (pixels < kPixelsForTwoThreads) return 1;
+  return static_cast<int>(std::min(kMostQuantiserThreads, std::max(1u, std::thread::hardware_concurrency())));
 }
 
 ReduceResult reduceColours(const RgbImage& image, const ReduceOptions& options) {

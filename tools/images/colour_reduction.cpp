@@ -1,7 +1,7 @@
 #include "tools/images/colour_reduction.h"
 
+#include <dlfcn.h>
 #include <libimagequant.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <array>
@@ -61,6 +61,15 @@ std::size_t nearest(const std::vector<Colour>& palette, const int* colour) {
     }
   }
   return best;
+}
+
+// libimagequant's threads are OpenMP's, whose runtime it brings into the process: its count is
+// set there, found by name so that nothing depends on the compiler's own OpenMP (a
+// libimagequant built without threads has none to set).
+void setQuantiserThreads(int threads) {
+  using SetThreads = void (*)(int);
+  static const auto set = reinterpret_cast<SetThreads>(::dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+  if (set != nullptr) set(threads);
 }
 
 // Each pixel the nearest palette colour; with `dither`, Floyd-Steinberg error diffusion along
@@ -272,7 +281,7 @@ bool quantiseColour(const RgbImage& image, const ReduceOptions& options, Indexed
     std::copy_n(&image.rgb[i * 3], 3, &rgba[i * 4]);
     rgba[i * 4 + 3] = 255;
   }
-  omp_set_num_threads(options.threads > 0 ? options.threads : quantiserThreads(image.pixelCount()));
+  setQuantiserThreads(options.threads > 0 ? options.threads : quantiserThreads(image.pixelCount()));
   const Owned<liq_attr> attr(liq_attr_create());
   if (!attr || liq_set_max_colors(attr.get(), entries) != LIQ_OK) {
     error = "the colour quantiser cannot be set up";

@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "file_replace/whole_file.h"
+#include "tools/builder/plate_builder.h"
 #include "tools/images/colour_reduction.h"
 #include "tools/images/fit_modes.h"
 #include "tools/images/image_reader.h"
 #include "tools/images/resample.h"
 #include "tools/out_of_memory.h"
-#include "tools/plate_builder.h"
 #include "tools/plate_info.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "picture/header.h"
-#include "picture/image_layout.h"
 #include "pc/program_loader.h"
-#include "tools/plate_builder.h"
+#include "picture/records/image_layout.h"
+#include "tools/builder/plate_builder.h"
 
 namespace tools {
 

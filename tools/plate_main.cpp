@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "present/session.h"
 #include "tools/out_of_memory.h"
 #include "tools/program_file_reader.h"
+#include "tools/session.h"
 
 int main(int argc, char** argv) {
   return tools::endingOnOutOfMemory("plate", present::kCannotRun, [&] {

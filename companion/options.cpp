@@ -28,6 +28,8 @@ constexpr Named<Format> kFormats[] = {
     {.name = "text", .value = Format::Text},
     {.name = "csv", .value = Format::Csv},
     {.name = "json", .value = Format::Json},
+    {.name = "svg", .value = Format::Svg},
+    {.name = "html", .value = Format::Html},
 };
 
 template <typename T, std::size_t N>
@@ -110,7 +112,7 @@ const std::map<std::string, ValueRule>& valueOptions() {
       {"--format",
        [](Options& o, const std::string& n, const std::string& v) -> std::string {
          const auto format = named(kFormats, v);
-         if (!format) return badValue(n, v, "text, csv or json");
+         if (!format) return badValue(n, v, "text, csv, json, svg or html");
          o.format = *format;
          return {};
        }},
@@ -137,8 +139,11 @@ std::string checkTogether(const Options& o) {
   if (o.help) return {};
   if (o.files.empty()) return "no input file (use - for standard input)";
   if (o.shuffles > 0 && !o.searching()) return "--shuffle needs words to find (--find or --words)";
-  if (o.gridWidth > 0 && o.format != Format::Text)
-    return "--grid is a text view; use --format text";
+  const bool picture = o.format == Format::Svg || o.format == Format::Html;
+  if (o.gridWidth > 0 && !picture && o.format != Format::Text)
+    return "--grid is a view; use --format text, svg or html";
+  if (picture && o.gridWidth == 0) return "--format svg and html draw the grid; give --grid WIDTH";
+  if (picture && o.files.size() > 1) return "--format svg and html draw one FILE's grid";
   return {};
 }
 
@@ -230,9 +235,14 @@ Readout and search:
   --threads N                 threads for the search (default: every core)
 
 Output:
-  --format text|csv|json      text (default), CSV with a header row, or JSON Lines
+  --format text|csv|json|svg|html
+                              text (default), CSV with a header row, JSON Lines, or the
+                              grid of --grid as an SVG picture or an HTML page (one FILE)
   --grid WIDTH                print the plaintext as rows of WIDTH letters, the letters of
-                              every hit marked (capitals, or in colour on a terminal)
+                              every hit marked (capitals, or in colour on a terminal); as
+                              svg or html each word's letters on a colour of its own, with a
+                              legend and a caption of the row length and every hit; the
+                              page also lays the grid out at a hit's skip when it is chosen
   --help                      this text
 
 Words are reduced by the same rule as a text. Each hit gives the word, the skip, the series,

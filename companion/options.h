@@ -9,7 +9,7 @@
 namespace companion {
 
 enum class InputKind { Detect, Diskfile, Text };
-enum class Format { Text, Csv, Json };
+enum class Format { Text, Csv, Json, Svg, Html };
 
 struct SkipRange {
   std::size_t first = 0;

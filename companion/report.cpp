@@ -16,6 +16,14 @@ std::string_view directionName(Direction d) {
   return d == Direction::Forward ? "forward" : "backward";
 }
 
+std::string hitText(const HitRecord& hit) {
+  std::string text = std::string(hit.word) + " skip " + std::to_string(hit.skip) + " series " +
+                     std::to_string(hit.series) + ' ' + std::string(directionName(hit.direction)) +
+                     ':';
+  for (const std::size_t p : hit.positions) text += ' ' + std::to_string(p);
+  return text;
+}
+
 std::unique_ptr<Report> makeReport(Format format, std::ostream& out,
                                    const ReportSettings& settings) {
   switch (format) {
@@ -23,6 +31,9 @@ std::unique_ptr<Report> makeReport(Format format, std::ostream& out,
       return makeCsvReport(out, settings);
     case Format::Json:
       return makeJsonReport(out, settings);
+    case Format::Svg:
+    case Format::Html:
+      return makePictureReport(format, out, settings);
     case Format::Text:
       break;
   }

@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "companion/automaton.h"
-#include "companion/grid.h"
 #include "companion/options.h"
 #include "companion/progress.h"
 #include "companion/report.h"
@@ -38,6 +37,7 @@ class Run {
     settings.colour = io.outIsTerminal;
     settings.severalFiles = o_.files.size() > 1;
     settings.shuffles = o_.shuffles;
+    settings.reversed = o_.reverse;
     report_ = makeReport(o_.format, io.out, settings);
     if (o_.searching()) automaton_ = std::make_unique<Automaton>(words.words);
     threads_ = o_.threads != 0 ? o_.threads : std::max(1u, std::thread::hardware_concurrency());
@@ -70,7 +70,7 @@ class Run {
     } else if (o_.gridWidth == 0) {
       readOut(name, letters.plaintext, skips);
     }
-    if (o_.gridWidth > 0) writeGrid(io_.out, searched, marked, o_.gridWidth, io_.outIsTerminal);
+    if (o_.gridWidth > 0) report_->grid(name, searched, marked, o_.gridWidth);
     return kExitDone;
   }
 

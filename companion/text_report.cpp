@@ -3,6 +3,7 @@
 // line and a summary line per word.
 #include <iomanip>
 
+#include "companion/grid.h"
 #include "companion/report.h"
 #include "readout/core/alphabet.h"
 #include "readout/core/series.h"
@@ -39,12 +40,7 @@ class TextReport final : public Report {
     writeLetters(letters, true);
   }
 
-  void hit(std::string_view, const HitRecord& h) override {
-    out_ << h.word << " skip " << h.skip << " series " << h.series << ' '
-         << directionName(h.direction) << ':';
-    for (const std::size_t p : h.positions) out_ << ' ' << p;
-    out_ << '\n';
-  }
+  void hit(std::string_view, const HitRecord& h) override { out_ << hitText(h) << '\n'; }
 
   void word(std::string_view, const WordRecord& w) override {
     out_ << w.word << ": " << w.hits << (w.hits == 1 ? " hit, " : " hits, ") << std::fixed
@@ -54,6 +50,11 @@ class TextReport final : public Report {
            << s_.shuffles << " copies with at least as many";
     }
     out_ << std::defaultfloat << '\n';
+  }
+
+  void grid(std::string_view, std::string_view letters, const std::vector<bool>& marked,
+            std::size_t width) override {
+    writeGrid(out_, letters, marked, width, s_.colour);
   }
 
  private:

@@ -2,7 +2,7 @@
 // The page as the emulated PC's host: the machine's idle time goes back to the browser's event
 // loop (the program's stack is put aside by ASYNCIFY and taken up again), so the page draws,
 // takes keys and answers while a program waits, paces itself or runs in the fast clock.
-#include "pc/idle_host.h"
+#include "pc/board/idle_host.h"
 
 namespace web {
 

@@ -2,7 +2,7 @@
 // from the Debian packages and packaged into the page (the page has no zlib and no file system).
 #include <string_view>
 
-#include "pc/console_font_files.h"
+#include "pc/board/console_font_files.h"
 #include "web/packaged_files.h"
 
 namespace pc {

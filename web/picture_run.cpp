@@ -1,7 +1,7 @@
 #include "web/picture_run.h"
 
 #include "pc/processor.h"
-#include "picture/image_layout.h"
+#include "picture/records/image_layout.h"
 #include "present/monitor_shape.h"
 
 namespace web {

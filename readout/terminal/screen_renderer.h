@@ -1,0 +1,71 @@
+#pragma once
+// Turns the 80 by 25 screen model into the bytes that bring a terminal up to date with it. Keeps
+// a copy of what the terminal shows and sends only what differs; a scroll of the text area is
+// sent as a terminal scroll of rows 1-24, so a scrolling readout is not redrawn row by row.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "readout/console/screen.h"
+#include "readout/terminal/colours.h"
+
+namespace terminal {
+
+// A still picture of the screen model: its cells, its cursor and its scroll count.
+struct Frame {
+  static constexpr int kCells = readout::ScreenModel::kRows * readout::ScreenModel::kCols;
+  std::array<readout::Cell, kCells> cells{};
+  int cursorRow = 1;
+  int cursorColumn = 1;
+  std::uint64_t scrollCount = 0;
+
+  static Frame of(const readout::ScreenModel& screen);
+  const readout::Cell& at(int row, int column) const {
+    return cells[(row - 1) * readout::ScreenModel::kCols + (column - 1)];
+  }
+};
+
+struct RenderOptions {
+  ColourMode colours = ColourMode::Sixteen;
+  // Scroll with repeated index (ESC D) at the bottom row instead of the scroll-up control, for
+  // terminals that lack the latter (the Linux console).
+  bool scrollByIndex = false;
+};
+
+class ScreenRenderer {
+ public:
+  explicit ScreenRenderer(RenderOptions options = {}) : options_(options) {}
+
+  // Appends the bytes that make the terminal show `target`, with the cursor shown at the
+  // model's cursor when `showCursor`, hidden otherwise. Appends nothing when nothing differs.
+  void render(const Frame& target, bool showCursor, std::string& out);
+
+  // What the terminal shows is no longer known (it was handed to another program, resized or
+  // just taken): the next render clears it and draws every cell.
+  void invalidate();
+
+ private:
+  static constexpr int kRows = readout::ScreenModel::kRows;
+  static constexpr int kCols = readout::ScreenModel::kCols;
+  static constexpr int kTextRows = readout::ScreenModel::kTextRows;
+
+  readout::Cell& shownAt(int row, int column) { return shown_[(row - 1) * kCols + (column - 1)]; }
+  void startFresh(std::string& out);
+  void scrollTextArea(int rows, std::string& out);
+  void renderRow(const Frame& target, int row, std::string& out);
+  void moveTo(int row, int column, std::string& out);
+  void writeCell(int row, int column, const readout::Cell& cell, std::string& out);
+  void setCursorVisible(bool visible, std::string& out);
+
+  RenderOptions options_;
+  std::array<readout::Cell, Frame::kCells> shown_{};
+  bool known_ = false;             // shown_ holds what the terminal shows
+  std::uint64_t scrollCount_ = 0;  // the model's scroll count shown_ follows
+  std::optional<readout::Cell> attributes_;  // the terminal's current colours
+  int row_ = 0, column_ = 0;                 // the terminal's cursor, 0 when not known
+  std::optional<bool> cursorVisible_;
+  int cellsWritten_ = 0;  // by the render under way
+};
+
+}  // namespace terminal

@@ -1,5 +1,7 @@
 #include "companion/report.h"
 
+#include <cstdio>
+
 namespace companion {
 
 namespace {
@@ -7,6 +9,8 @@ namespace {
 constexpr char kFirstPrintable = ' ';
 constexpr char kLastPrintable = '~';
 constexpr char kUnprintable = '?';
+constexpr double kLeastFixedFigure = 0.0005;  // the least that shows as 0.001
+constexpr int kFigureSize = 32;
 
 }  // namespace
 
@@ -14,6 +18,13 @@ char displayable(char c) { return c >= kFirstPrintable && c <= kLastPrintable ? 
 
 std::string_view directionName(Direction d) {
   return d == Direction::Forward ? "forward" : "backward";
+}
+
+std::string countFigure(double value) {
+  char text[kFigureSize];
+  const bool small = value > 0 && value < kLeastFixedFigure;
+  std::snprintf(text, sizeof text, small ? "%.2e" : "%.3f", value);
+  return text;
 }
 
 std::string hitText(const HitRecord& hit) {

@@ -62,6 +62,10 @@ std::unique_ptr<Report> makeReport(Format format, std::ostream& out,
 // raw.
 char displayable(char c);
 std::string_view directionName(Direction d);
+// An expected or mean count as every format writes it: three decimals, or three significant
+// digits in e-notation (1.23e-04) below what three decimals show, so a small figure keeps its
+// order of magnitude.
+std::string countFigure(double value);
 // A hit as the text format lists it: "GOD skip 3 series 2 forward: 2 5 8".
 std::string hitText(const HitRecord& hit);
 

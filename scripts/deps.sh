@@ -15,7 +15,7 @@ case ${1:-} in
   web) pkgs+=("${web[@]}") ;;
   *)
     pkgs+=(pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev libsdl2-dev libpng-dev
-           libjpeg62-turbo-dev libimagequant-dev libx11-dev tmux xvfb xauth
+           libjpeg62-turbo-dev libimagequant-dev libx11-dev tmux xvfb xauth parallel
            console-data console-setup-linux)
     # The web page and its tests in headless Chromium.
     pkgs+=("${web[@]}" chromium chromium-driver python3-selenium imagemagick)

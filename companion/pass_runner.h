@@ -14,7 +14,9 @@ class PassRunner {
 
   virtual ~PassRunner() = default;
   // Runs `run(k, worker)` once for every k below `count` on at most `workers` workers, numbered
-  // from 0 (no two passes at once on one worker), and returns when every pass has ended.
+  // from 0 (no two passes at once on one worker), and returns when every pass has ended. Passes
+  // start in the order of k: a search hands its results over in that order, and may hold a pass
+  // until the ones before it have ended.
   virtual void runPasses(std::size_t count, std::size_t workers, const Pass& run) const = 0;
 };
 

@@ -8,7 +8,7 @@
 'use strict';
 
 const PASTED_NAME = 'pasted.txt';  // the FILE a pasted text is searched as
-const HITS_LISTED = 1000;          // more hits than this are in the JSON download only
+const HITS_LISTED = 500;           // more hits than this are in the JSON download only
 const $ = (id) => document.getElementById(id);
 const panel = $('readout');
 
@@ -102,7 +102,7 @@ async function search() {
     showResults(name, result, performance.now() - started);
   };
   const bytes = text.bytes.slice().buffer;
-  worker.postMessage({search: {name, bytes, args: commandLine(name)}}, [bytes]);
+  worker.postMessage({search: {name, bytes, args: commandLine(name), listed: HITS_LISTED}}, [bytes]);
 }
 
 function stop() {
@@ -126,22 +126,22 @@ function cells(row, values) {
   for (const value of values) row.insertCell().textContent = value;
 }
 
-function showResults(name, {code, output, errors}, elapsedMs) {
+function showResults(name, {code, errors, json, hits, hitCount, words}, elapsedMs) {
   if (code !== 0) {
     setState('failed', errors.trim().replace(/^readout: /, ''), true);
     return;
   }
-  const records = output.split('\n').filter(Boolean).map((line) => [line, JSON.parse(line)]);
-  const hits = records.filter(([, r]) => r.record === 'hit');
-  const words = records.filter(([, r]) => r.record === 'word').map(([, r]) => r);
 
   const summary = $('readout-summary');
   cells(summary.createTHead().insertRow(), ['Word', 'Hits', 'Expected']);
   const body = summary.createTBody();
-  for (const w of words) cells(body.insertRow(), [w.word, w.hits, w.expected]);
+  for (const w of words.map((line) => JSON.parse(line))) {
+    cells(body.insertRow(), [w.word, w.hits, w.expected]);
+  }
 
-  const list = $('readout-hits');
-  for (const [line, h] of hits.slice(0, HITS_LISTED)) {
+  const list = document.createDocumentFragment();
+  for (const line of hits) {
+    const h = JSON.parse(line);
     const button = document.createElement('button');
     button.type = 'button';
     button.setAttribute('aria-pressed', 'false');
@@ -149,14 +149,15 @@ function showResults(name, {code, output, errors}, elapsedMs) {
     button.dataset.record = line;
     list.appendChild(document.createElement('li')).appendChild(button);
   }
-  downloadUrl = URL.createObjectURL(new Blob([output], {type: 'application/x-ndjson'}));
+  $('readout-hits').replaceChildren(list);
+  downloadUrl = URL.createObjectURL(json);
   $('readout-json').href = downloadUrl;
   $('readout-json').download = `${name}.json`;
   $('readout-json').hidden = false;
   searchedName = name;
 
-  const listed = hits.length > HITS_LISTED ? `, the first ${HITS_LISTED} listed` : '';
-  setState('done', `${hits.length} hits${listed}, in ${(elapsedMs / 1000).toFixed(2)} s.`);
+  const listed = hitCount > hits.length ? `, the first ${hits.length} listed` : '';
+  setState('done', `${hitCount} hits${listed}, in ${(elapsedMs / 1000).toFixed(2)} s.`);
 }
 
 function showGrid(button) {

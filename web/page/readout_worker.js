@@ -1,14 +1,20 @@
 // readout's search for the page's readout panel (readout.js), in a worker of its own, so that a
 // long search never holds the page up; the panel's Stop ends the worker.
-//   in:  {search: {name, bytes, args}}  the text as a file NAME, and readout's command line
-//        {grid: record}                 a hit's line of the JSON output
+//   in:  {search: {name, bytes, args, listed}}  the text as a file NAME, readout's command line
+//                                             and how many hits the page lists
+//        {grid: record}                        a hit's line of the JSON output
 //   out: {ready: true}, {progress: [done, count]} (skips searched),
-//        {result: {code, output, errors}}, {grid: svg} (empty when it cannot be drawn)
+//        {result: {code, errors, json, hits, hitCount, words}}: the JSON output as a Blob, the
+//          lines of its first `listed` hits and of its words,
+//        {grid: svg} (empty when it cannot be drawn)
+// A long search's output runs to many megabytes: the page only gets the lines it shows.
 'use strict';
 importScripts('readout_search.js');
 
 const PROGRESS_EVERY_MS = 100;  // what a progress bar can show; more would only cost messages
 const TEXTS = '/texts';         // the folder of the texts searched, as readout's current folder
+const HIT_RECORD = '{"record":"hit"';  // how readout's JSON lines begin
+const WORD_RECORD = '{"record":"word"';
 
 let toldAt = -Infinity;
 const search = createReadoutSearch({
@@ -31,13 +37,20 @@ const text = (module, name, args = [], types = []) =>
 onmessage = async ({data}) => {
   const module = await search;
   if (data.search) {
-    const {name, bytes, args} = data.search;
+    const {name, bytes, args, listed} = data.search;
     module.FS.writeFile(name, new Uint8Array(bytes));
     module.ccall('readout_clear', null, [], []);
     for (const arg of args) module.ccall('readout_add_argument', null, ['string'], [arg]);
     const code = module.ccall('readout_run', 'number', [], []);
-    postMessage({result: {code, output: text(module, 'readout_output'),
-                          errors: text(module, 'readout_errors')}});
+    const output = text(module, 'readout_output');
+    const lines = output.split('\n');
+    const hits = lines.filter((line) => line.startsWith(HIT_RECORD));
+    postMessage({result: {
+      code, errors: text(module, 'readout_errors'),
+      json: new Blob([output], {type: 'application/x-ndjson'}),
+      hits: hits.slice(0, listed), hitCount: hits.length,
+      words: lines.filter((line) => line.startsWith(WORD_RECORD)),
+    }});
   } else if ('grid' in data) {
     postMessage({grid: text(module, 'readout_hit_grid', [data.grid], ['string'])});
   }

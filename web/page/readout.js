@@ -128,7 +128,8 @@ function cells(row, values) {
 
 function showResults(name, {code, errors, json, hits, hitCount, words}, elapsedMs) {
   if (code !== 0) {
-    setState('failed', errors.trim().replace(/^readout: /, ''), true);
+    // readout's own message, without its pointer to --help, which the page has not.
+    setState('failed', errors.split('\n')[0].replace(/^readout: /, ''), true);
     return;
   }
 

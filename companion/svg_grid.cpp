@@ -129,7 +129,7 @@ class SvgWriter {
         const long long right = cellLeft(cell) + L::kCellWidth * (s + 1) / stripes;
         out_ += "<rect class=\"mark\"" + attribute("x", left) + attribute("y", cellTop(cell)) +
                 attribute("width", right - left) + attribute("height", L::kCellHeight) +
-                " fill=\"" + wordColour(words[s]) + "\"/>\n";
+                " fill=\"" + wordColour(words[static_cast<std::size_t>(s)]) + "\"/>\n";
       }
     }
     out_ += "</g>\n";

@@ -46,7 +46,7 @@ std::string machineKindNames();  // every name, in the table's order, separated 
 struct Config {
   MachineKind kind = MachineKind::Vesa;
   ClockMode clock = ClockMode::RealTime;
-  // A host without threads for the machine (board/idle_host.h); none: the machine's own timer thread.
+  // A host without threads for the machine (pc/board/idle_host.h); none: its own timer thread.
   IdleHost* host = nullptr;
 };
 

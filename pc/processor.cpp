@@ -14,6 +14,7 @@ void Processor::start() {
 }
 
 void Processor::stop() {
+  if (onHost()) return;  // no timer thread; and a program left by PoweredOff may hold the lock
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
@@ -123,12 +124,10 @@ void Processor::idleOnHost(const std::function<bool()>& done) {
   const bool halting = halted_;  // guarded by mutex_, but only this thread writes it
   while (!done() && !poweredOff()) {
     const auto next = deliverOnHost(halting);
+    const bool skipped = clock_.fast() && next != EmulatedClock::WallClock::time_point::max();
+    if (skipped) host.breathe();  // the fast clock passed a tick
     if (done() || poweredOff()) return;
-    if (clock_.fast() && next != EmulatedClock::WallClock::time_point::max()) {
-      host.breathe();
-    } else {
-      clock_.discountWallTime(host.idleUntil(next));
-    }
+    if (!skipped) clock_.discountWallTime(host.idleUntil(next));
   }
 }
 

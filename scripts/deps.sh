@@ -16,9 +16,9 @@ case ${1:-} in
   *)
     pkgs+=(pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev libsdl2-dev libpng-dev
            libjpeg62-turbo-dev libimagequant-dev libx11-dev tmux xvfb xauth parallel
-           console-data console-setup-linux)
-    # The web page and its tests in headless Chromium.
-    pkgs+=("${web[@]}" chromium chromium-driver python3-selenium imagemagick)
+           console-data console-setup-linux python3 python3-selenium chromium chromium-driver)
+    # The web page, and ImageMagick for its tests' comparisons.
+    pkgs+=("${web[@]}" imagemagick)
     [[ ${1:-} == fuzz ]] && pkgs+=(clang libclang-rt-14-dev)
     ;;
 esac

@@ -38,6 +38,8 @@ PictureRunEnd PictureRun::run() {
     if (onPictureShown_) onPictureShown_();
   });
   int result = 0;
+  // The page's only catch (web/CMakeLists.txt): the frames between here and the service that
+  // throws run no destructors.
   try {
     result = picture::runViewer(machine_, *viewer_);
   } catch (const pc::PoweredOff&) {

@@ -8,7 +8,7 @@
 const NOT_A_PROGRAM = -1;  // page_api.cpp's results besides the program's exit codes
 const STOPPED = -2;
 const OPENED_FILE = '';     // the chooser's value for a file opened on the page
-const SHORT_WAIT_MS = 4;    // below this a timer is late by more than the wait: yield instead
+const SHORT_WAIT_MS = 4;    // a timer may be this late: shorter waits are turns of the event loop
 
 const $ = (id) => document.getElementById(id);
 const body = document.body;
@@ -35,9 +35,11 @@ document.addEventListener('visibilitychange', () => {
 });
 const hiddenTotal = () => hiddenMs + (hiddenSince === null ? 0 : performance.now() - hiddenSince);
 
-// One wait at a time: the machine's program is the only caller. A timer for the long part of a
-// wait; for its last few milliseconds, turns of the event loop through a message channel (timers
-// that follow timers are held back to 4 ms or more).
+// One wait at a time: the machine's program is the only caller. A long wait (a key, the next
+// tick) is a timer: a late tick delays only itself, since the machine counts its ticks by the
+// clock. A short one (keeping to the emulated machine's rate while it works) is turns of the event
+// loop through a message channel until its time, because timers that follow timers are held back
+// to 4 ms or more.
 let idle = null;
 const turns = new MessageChannel();
 turns.port1.onmessage = () => { if (idle) idle.step(); };
@@ -54,18 +56,20 @@ function pageIdle(ms) {
         resolve(hiddenTotal() - hiddenAtStart);
       },
       step() {
-        const left = deadline - performance.now();
-        if (left <= 0) {
+        if (performance.now() >= deadline) {
           wait.finish();
-        } else if (left > SHORT_WAIT_MS) {
-          wait.timer = setTimeout(wait.step, left - SHORT_WAIT_MS);
         } else {
           turns.port2.postMessage(null);
         }
       },
     };
     idle = wait;
-    if (ms >= 0) wait.step();  // a negative wait lasts until woken
+    requestDraw();  // the program ran since it last waited: its screen may have changed
+    if (ms > SHORT_WAIT_MS) {
+      wait.timer = setTimeout(wait.finish, ms);
+    } else if (ms >= 0) {
+      wait.step();
+    }  // a negative wait lasts until woken
   });
 }
 
@@ -93,9 +97,16 @@ function drawScreen() {
   context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
 }
 
-function frameLoop() {
-  drawScreen();
-  requestAnimationFrame(frameLoop);
+// A frame of the page is asked for whenever the program gave the page a turn after running, so
+// a machine that waits with nothing changing costs the page almost nothing.
+let frameAsked = false;
+function requestDraw() {
+  if (frameAsked) return;
+  frameAsked = true;
+  requestAnimationFrame(() => {
+    frameAsked = false;
+    drawScreen();
+  });
 }
 
 function toggleFullScreen() {
@@ -283,7 +294,6 @@ function started() {
   $('save').addEventListener('click', saveScreen);
   document.addEventListener('keydown', onKey);
   listenForFiles();
-  requestAnimationFrame(frameLoop);
   body.dataset.ready = '1';
   if (program) run();
 }

@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.join(SOURCE_DIR, 'tests', 'companion'))
 from grid_svg import Grid  # noqa: E402
 
 PASTED_NAME = 'pasted.txt'          # the FILE the panel searches a pasted text as
+CONTEXT_ROWS = 20                   # a long text's hit grid: the rows either side of the hit's
 PLAIN_TEXT = ('In the beginning God created the heaven and the earth. And the earth was without '
               'form, and void; and darkness was upon the face of the deep. ') * 12
 
@@ -100,7 +101,9 @@ class ReadoutPanelTest(PageTest):
                 self.assertEqual(grid.marked(grid.legend[hit['word']]), set(hit['positions']))
                 self.assertEqual(''.join(grid.letters[p] for p in hit['positions']), hit['word'])
                 self.assertTrue(all(length == hit['skip'] for length in grid.row_lengths))
-                self.assertLess(len(grid.row_lengths), 10000 // 10)
+                rows = {(p - 1) // hit['skip'] for p in hit['positions']}
+                self.assertLessEqual(len(grid.row_lengths),
+                                     max(rows) - min(rows) + 1 + 2 * CONTEXT_ROWS)
 
     def test_a_long_search_leaves_the_page_free_and_stops(self):
         # A million letters, 100 words and skips 2-1000.

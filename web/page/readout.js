@@ -41,15 +41,21 @@ function startWorker() {
       else if (data.progress) showProgress(...data.progress);
       else if (data.result && onResult) onResult(data.result);
       else if ('grid' in data && onGrid) onGrid(data.grid);
+      else if (data.failure) failed(data.failure);
     };
     worker.onerror = (event) => {
       event.preventDefault();
       reject(new Error(event.message || 'the search stopped'));
-      if (panel.dataset.readout === 'searching') setState('failed', `The search failed: ${event.message}`, true);
-      worker = null;
+      failed(event.message);
     };
   });
   return ready;
+}
+
+// The worker's module stopped: the next search starts another.
+function failed(why) {
+  stopWorker();
+  if (panel.dataset.readout === 'searching') setState('failed', `The search failed: ${why}`, true);
 }
 
 function stopWorker() {
@@ -84,8 +90,9 @@ function commandLine(name) {
 
 async function search() {
   const text = source();
-  // The worker's own folder holds the text under a name with no folder in it.
-  const name = text.name.replace(/[/\0]/g, '_');
+  // The worker's own folder holds the text under a name with no folder in it, and not "-",
+  // which readout reads as standard input.
+  const name = text.name === '-' ? '_' : text.name.replace(/[/\0]/g, '_');
   clearResults();
   setState('searching', 'Starting the search\u2026');
   showProgress(0, 1);

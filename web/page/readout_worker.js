@@ -6,7 +6,8 @@
 //   out: {ready: true}, {progress: [done, count]} (skips searched),
 //        {result: {code, errors, json, hits, hitCount, words}}: the JSON output as a Blob, the
 //          lines of its first `listed` hits and of its words,
-//        {grid: svg} (empty when it cannot be drawn)
+//        {grid: svg} (empty when it cannot be drawn),
+//        {failure: message} when the module stopped (out of memory, say): this worker is done
 // A long search's output runs to many megabytes: the page only gets the lines it shows.
 'use strict';
 importScripts('readout_search.js');
@@ -35,7 +36,15 @@ const text = (module, name, args = [], types = []) =>
   module.UTF8ToString(module.ccall(name, 'number', types, args));
 
 onmessage = async ({data}) => {
-  const module = await search;
+  try {
+    answer(await search, data);
+  } catch (error) {
+    postMessage({failure: String(error && error.message ? error.message : error)});
+    close();
+  }
+};
+
+function answer(module, data) {
   if (data.search) {
     const {name, bytes, args, listed} = data.search;
     module.FS.writeFile(name, new Uint8Array(bytes));
@@ -54,4 +63,4 @@ onmessage = async ({data}) => {
   } else if ('grid' in data) {
     postMessage({grid: text(module, 'readout_hit_grid', [data.grid], ['string'])});
   }
-};
+}

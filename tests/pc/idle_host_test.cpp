@@ -104,8 +104,10 @@ TEST(IdleHost, TimeTheHostWasAwayDoesNotPassOnTheMachine) {
     if (idle == 3) machine.pushKey('a', 0x1E);
   };
   machine.biosKeyboard(0x00);
-  // One tick after each idle before the key's, not five more for each 300 ms away.
-  EXPECT_EQ(machine.ticksDelivered(), 2u);
+  // A tick after each idle before the key's (and one more if building the machine took a tick's
+  // time), not the five more that each 300 ms away would bring.
+  EXPECT_GE(machine.ticksDelivered(), 2u);
+  EXPECT_LE(machine.ticksDelivered(), 4u);
 }
 
 }  // namespace

@@ -54,9 +54,8 @@ std::string fileText(const FilePart& f, bool withHits) {
 }
 
 // Reading back: each getter gives false when the member is missing or of the wrong kind.
-
-// Counts, positions and skips are read back as the whole numbers they were written as, into
-// a 64-bit number or a std::size_t (of 32 bits on some hosts, where a larger one is refused).
+// Counts, positions and skips are read back as the whole numbers they were written as, into a
+// 64-bit number or a std::size_t (of 32 bits on some hosts, where a larger one is refused).
 constexpr auto readWhole = [](const JsonValue& v, auto& into) {
   const auto value = v.whole();
   if (!value || *value > std::numeric_limits<std::remove_reference_t<decltype(into)>>::max())

@@ -15,7 +15,6 @@ const panel = $('readout');
 let worker = null;
 let ready = null;           // resolves when the worker's module has started
 let uploaded = null;        // {name, bytes} of the text uploaded, until the text is edited
-let searchedName = null;    // the FILE of the last search's hits, for their grids
 let downloadUrl = null;
 
 function setState(state, text, problem = false) {
@@ -31,7 +30,6 @@ function setState(state, text, problem = false) {
 // --- The worker -------------------------------------------------------------------------------
 
 let onResult = null;
-let onGrid = null;
 
 function startWorker() {
   worker = new Worker('readout_worker.js');
@@ -40,7 +38,7 @@ function startWorker() {
       if (data.ready) resolve();
       else if (data.progress) showProgress(...data.progress);
       else if (data.result && onResult) onResult(data.result);
-      else if ('grid' in data && onGrid) onGrid(data.grid);
+      else if ('grid' in data) showGrid(data.grid, data.record);
       else if (data.failure) failed(data.failure);
     };
     worker.onerror = (event) => {
@@ -62,7 +60,6 @@ function stopWorker() {
   if (worker) worker.terminate();
   worker = null;
   onResult = null;
-  onGrid = null;
 }
 
 function showProgress(done, count) {
@@ -126,7 +123,6 @@ function clearResults() {
   $('readout-json').hidden = true;
   if (downloadUrl) URL.revokeObjectURL(downloadUrl);
   downloadUrl = null;
-  searchedName = null;
 }
 
 function cells(row, values) {
@@ -162,33 +158,40 @@ function showResults(name, {code, errors, json, hits, hitCount, words}, elapsedM
   $('readout-json').href = downloadUrl;
   $('readout-json').download = `${name}.json`;
   $('readout-json').hidden = false;
-  searchedName = name;
 
   const listed = hitCount > hits.length ? `, the first ${hits.length} listed` : '';
-  setState('done', `${hitCount} hits${listed}, in ${(elapsedMs / 1000).toFixed(2)} s.`);
+  setState('done', `${name}: ${hitCount} hits${listed}, in ${(elapsedMs / 1000).toFixed(2)} s.`);
 }
 
-function showGrid(button) {
+function chooseHit(button) {
   for (const pressed of $('readout-hits').querySelectorAll('[aria-pressed="true"]')) {
     pressed.setAttribute('aria-pressed', 'false');
   }
   button.setAttribute('aria-pressed', 'true');
-  const view = $('readout-grid');
-  view.dataset.shown = '';
-  onGrid = (svg) => {
-    onGrid = null;
-    if (!svg) {
-      view.textContent = 'This hit\u2019s grid cannot be drawn.';
-    } else {
-      const picture = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
-      view.replaceChildren(document.importNode(picture, true));
-      const marks = view.querySelectorAll('rect.mark');
-      // The hit in the middle of the view, in a tall or wide grid.
-      if (marks.length) marks[Math.floor(marks.length / 2)].scrollIntoView({block: 'center', inline: 'center'});
-    }
-    view.dataset.shown = button.dataset.record;
-  };
+  $('readout-grid').dataset.shown = '';
   worker.postMessage({grid: button.dataset.record});
+}
+
+// A grid drawn by the worker; one of a hit chosen before the last is dropped.
+function showGrid(svg, record) {
+  const chosen = $('readout-hits').querySelector('[aria-pressed="true"]');
+  if (!chosen || chosen.dataset.record !== record) return;
+  const view = $('readout-grid');
+  if (!svg) {
+    view.textContent = 'This hit\u2019s grid cannot be drawn.';
+  } else {
+    const picture = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
+    view.replaceChildren(document.importNode(picture, true));
+    // The hit in the middle of the view, in a tall or wide grid (the page itself stays put).
+    const marks = [...view.querySelectorAll('rect.mark')].map((mark) => mark.getBBox());
+    if (marks.length) {
+      const top = Math.min(...marks.map((box) => box.y));
+      const bottom = Math.max(...marks.map((box) => box.y + box.height));
+      view.scrollTop = (top + bottom - view.clientHeight) / 2;
+      view.scrollLeft = marks[0].x - view.clientWidth / 2;
+    }
+  }
+  view.dataset.shown = record;
 }
 
 // --- Start ----------------------------------------------------------------------------------------
@@ -216,7 +219,7 @@ $('readout-search').addEventListener('click', search);
 $('readout-stop').addEventListener('click', stop);
 $('readout-hits').addEventListener('click', (event) => {
   const button = event.target.closest('button');
-  if (button && worker && searchedName) showGrid(button);
+  if (button && worker) chooseHit(button);
 });
 setState('idle', '');
 })();

@@ -6,7 +6,7 @@
 //   out: {ready: true}, {progress: [done, count]} (skips searched),
 //        {result: {code, errors, json, hits, hitCount, words}}: the JSON output as a Blob, the
 //          lines of its first `listed` hits and of its words,
-//        {grid: svg} (empty when it cannot be drawn),
+//        {grid: svg, record} (svg empty when the hit cannot be drawn),
 //        {failure: message} when the module stopped (out of memory, say): this worker is done
 // A long search's output runs to many megabytes: the page only gets the lines it shows.
 'use strict';
@@ -61,6 +61,7 @@ function answer(module, data) {
       words: lines.filter((line) => line.startsWith(WORD_RECORD)),
     }});
   } else if ('grid' in data) {
-    postMessage({grid: text(module, 'readout_hit_grid', [data.grid], ['string'])});
+    postMessage({grid: text(module, 'readout_hit_grid', [data.grid], ['string']),
+                 record: data.grid});
   }
 }

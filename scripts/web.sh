@@ -15,16 +15,22 @@ log=$here/build-web/build.log
 mkdir -p build-web
 run_logged() { "$@" >>"$log" 2>&1 || { cat "$log" >&2; exit 1; }; }
 : >"$log"
+# Both build folders are built with Ninja; one made earlier with another generator starts anew.
+for dir in build-web build-web/host; do
+  if [[ -f $dir/CMakeCache.txt ]] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
+done
 echo "Building the web page in $here/build-web ..." >&2
 if [[ -z ${MKPLATE:-} ]]; then
   # The picture programs are made by mkplate, a native program: only it is built here.
   [[ -f build-web/host/CMakeCache.txt ]] ||
-    run_logged cmake -S . -B build-web/host -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    run_logged cmake -S . -B build-web/host -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
       -DBUILD_BENCHMARKS=OFF -DBUILD_PICTURES=ON
   run_logged cmake --build build-web/host --target mkplate -j "$(nproc)"
   MKPLATE=$here/build-web/host/bin/mkplate
 fi
-run_logged emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DMKPLATE="$(realpath "$MKPLATE")" \
+run_logged emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DMKPLATE="$(realpath "$MKPLATE")" \
   -DWERROR="$([[ -n ${CI:-} ]] && echo ON || echo OFF)"
 run_logged cmake --build build-web -j "$(nproc)"
 echo "The page is in $here/build-web/page/" >&2

@@ -2,6 +2,10 @@
 // Turns the 80 by 25 screen model into the bytes that bring a terminal up to date with it. Keeps
 // a copy of what the terminal shows and sends only what differs; a scroll of the text area is
 // sent as a terminal scroll of rows 1-24, so a scrolling readout is not redrawn row by row.
+//
+// The cursor never shows on a cell being rewritten: with the cursor in view, only the cells from
+// its own cell onwards are written as typing writes them (the cursor moving ahead of each); any
+// other change is made with the cursor hidden, and it is shown again at the end.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -25,6 +29,11 @@ struct Frame {
     return cells[(row - 1) * readout::ScreenModel::kCols + (column - 1)];
   }
 };
+
+// A blank shows only its background: the terminal may keep any foreground for it.
+bool looksBlank(std::uint8_t ch);
+// Whether a terminal cell holding `shown` looks the same as `wanted`.
+bool looksAlike(const readout::Cell& shown, const readout::Cell& wanted);
 
 struct RenderOptions {
   ColourMode colours = ColourMode::Sixteen;
@@ -53,10 +62,18 @@ class ScreenRenderer {
   readout::Cell& shownAt(int row, int column) { return shown_[(row - 1) * kCols + (column - 1)]; }
   void startFresh(std::string& out);
   void scrollTextArea(int rows, std::string& out);
+  void writeOnFromCursor(const Frame& target, std::string& out);
   void renderRow(const Frame& target, int row, std::string& out);
+  bool eraseRestOfRow(const Frame& target, int row, int column, std::string& out);
+  // The shortest bytes that take the cursor from where it is to (row, column).
+  std::string movement(int row, int column) const;
   void moveTo(int row, int column, std::string& out);
   void writeCell(int row, int column, const readout::Cell& cell, std::string& out);
+  // Hides the cursor before a change away from the cursor's own path.
+  void prepareToChange(std::string& out);
+  void setPen(const readout::Cell& pen, std::string& out);
   void setCursorVisible(bool visible, std::string& out);
+  void showCursorAt(int row, int column, std::optional<std::size_t> savedAt, std::string& out);
 
   RenderOptions options_;
   std::array<readout::Cell, Frame::kCells> shown_{};
@@ -65,7 +82,8 @@ class ScreenRenderer {
   std::optional<readout::Cell> attributes_;  // the terminal's current colours
   int row_ = 0, column_ = 0;                 // the terminal's cursor, 0 when not known
   std::optional<bool> cursorVisible_;
-  int cellsWritten_ = 0;  // by the render under way
+  bool typingOn_ = false;  // writing on from the visible cursor's own cell
+  std::optional<readout::Cell> savedPen_;  // the colours saved with the cursor (ESC 7)
 };
 
 }  // namespace terminal

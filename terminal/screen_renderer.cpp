@@ -71,8 +71,12 @@ void ScreenRenderer::invalidate() {
 }
 
 void ScreenRenderer::startFresh(std::string& out) {
-  // Default colours for the clear, so whatever lies beyond 80 by 25 is the terminal's own.
-  out += "\x1b[0m\x1b[?7l\x1b[r\x1b[H\x1b[2J";
+  // Default colours for the clear, so whatever lies beyond 80 by 25 is the terminal's own. The
+  // scroll margins stay on the text area from here on: row 25 is still reached by a move, and a
+  // scroll of the text area needs no margins set and reset around it.
+  out += "\x1b[0m\x1b[?7l\x1b[1;";
+  appendNumber(out, kTextRows);
+  out += "r\x1b[H\x1b[2J";
   shown_.fill(kUnknownCell);
   attributes_.reset();
   row_ = column_ = 1;
@@ -80,21 +84,18 @@ void ScreenRenderer::startFresh(std::string& out) {
 }
 
 void ScreenRenderer::scrollTextArea(int rows, std::string& out) {
-  out += "\x1b[1;";
-  appendNumber(out, kTextRows);
-  out += 'r';
   if (options_.scrollByIndex) {
     out += "\x1b[";
     appendNumber(out, kTextRows);
     out += ";1H";
     for (int i = 0; i < rows; ++i) out += "\x1b" "D";
+    row_ = kTextRows;
+    column_ = 1;
   } else {
     out += "\x1b[";
     appendNumber(out, rows);
-    out += 'S';
+    out += 'S';  // the cursor stays where it is
   }
-  out += "\x1b[r";
-  row_ = column_ = 0;  // the margins' reset moves the cursor
 
   const auto rowStart = [&](int row) { return shown_.begin() + (row - 1) * kCols; };
   std::copy(rowStart(1 + rows), rowStart(kTextRows + 1), rowStart(1));
@@ -131,10 +132,12 @@ std::string ScreenRenderer::movement(int row, int column) const {
     // The row is known even where the column is not (after column 80).
     if (row == row_) {
       consider(column == 1 ? "\r" : "\x1b[" + std::to_string(column) + "G");
-    } else if (row == row_ + 1 && row_ < kRows && column == 1) {
-      consider("\r\n");  // the margins are the whole screen: a line feed never scrolls here
+    } else if (row == row_ + 1 && row_ < kTextRows && column == 1) {
+      consider("\r\n");  // above the text area's last row a line feed never scrolls
     }
-    if (column_ != 0) {
+    // A move down stops at the text area's last row (the bottom margin): row 25 is reached by
+    // the absolute move only.
+    if (column_ != 0 && (row < kRows || row_ == kRows)) {
       std::string relative;
       appendStep(relative, row - row_, 'B', 'A');
       appendStep(relative, column - column_, 'C', 'D');

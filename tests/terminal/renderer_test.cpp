@@ -283,7 +283,10 @@ TEST_F(DisplayTest, ScrolledTextAreaIsScrolledOnTheTerminalNotRedrawn) {
   pump();
   EXPECT_TRUE(showsModel(term, model, ColourMode::Sixteen));
   const std::string& scroll = out.writes.back();
-  EXPECT_NE(scroll.find("\x1b[1;24r\x1b[1S\x1b[r"), std::string::npos);
+  // The margins were set on the text area with the first frame; a scroll is the scroll alone.
+  EXPECT_NE(out.writes.front().find("\x1b[1;24r"), std::string::npos);
+  EXPECT_NE(scroll.find("\x1b[1S"), std::string::npos);
+  EXPECT_EQ(scroll.find('r'), std::string::npos) << scroll;
   // One new row (80 cells) and the moves around it; nowhere near a redraw of 24 rows.
   EXPECT_LT(scroll.size(), 200u);
 

@@ -116,11 +116,11 @@ std::string ScreenEmulator::csi(std::string_view parameters, char final) {
     case 'G':
       column_ = std::clamp(numberOr(n, 0, 1), 1, kCols);
       return "";
-    case 'A':
-      row_ = std::max(row_ - std::max(numberOr(n, 0, 1), 1), 1);
+    case 'A':  // up, stopping at the top margin from within the margins
+      row_ = std::max(row_ - std::max(numberOr(n, 0, 1), 1), row_ >= top_ ? top_ : 1);
       return "";
-    case 'B':
-      row_ = std::min(row_ + std::max(numberOr(n, 0, 1), 1), kRows);
+    case 'B':  // down, stopping at the bottom margin from within the margins
+      row_ = std::min(row_ + std::max(numberOr(n, 0, 1), 1), row_ <= bottom_ ? bottom_ : kRows);
       return "";
     case 'C':
       column_ = std::min(column_ + std::max(numberOr(n, 0, 1), 1), kCols);

@@ -211,7 +211,9 @@ bool ScreenRenderer::eraseRestOfRow(const Frame& target, int row, int column, st
   return true;
 }
 
-void ScreenRenderer::renderRow(const Frame& target, int row, std::string& out) {
+void ScreenRenderer::renderRow(const Frame& target, int row,
+                               const std::optional<readout::Cell>& base, std::vector<Place>& later,
+                               std::string& out) {
   int column = 1;
   while (column <= kCols) {
     if (looksAlike(shownAt(row, column), target.at(row, column))) {
@@ -219,7 +221,20 @@ void ScreenRenderer::renderRow(const Frame& target, int row, std::string& out) {
       continue;
     }
     if (eraseRestOfRow(target, row, column, out)) return;
-    writeCell(row, column, target.at(row, column), out);
+    const readout::Cell& wanted = target.at(row, column);
+    if (base && !penShows(*base, wanted)) {
+      later.push_back({row, column});
+      // Held with a blank where nothing seen changes, so the row goes on without a move.
+      const readout::Cell& shown = shownAt(row, column);
+      if (row == row_ && column == column_ && attributes_ && attributes_->bg == wanted.bg &&
+          (shown == kUnknownCell || looksBlank(shown.ch))) {
+        prepareToChange(out);
+        writeCell(row, column, {' ', attributes_->fg, wanted.bg}, out);
+      }
+      ++column;
+      continue;
+    }
+    writeCell(row, column, wanted, out);
     ++column;
     // Bridge a short run of unchanged cells when that is cheaper than a cursor move.
     int next = column;
@@ -231,6 +246,49 @@ void ScreenRenderer::renderRow(const Frame& target, int row, std::string& out) {
     if (!sameColours) continue;
     for (; column < next; ++column) writeCell(row, column, target.at(row, column), out);
   }
+}
+
+std::optional<readout::Cell> ScreenRenderer::commonestColours(const Frame& target) const {
+  std::array<int, 32 * 8> count{};
+  int kinds = 0;
+  std::optional<readout::Cell> commonest;
+  int most = 0;
+  for (std::size_t i = 0; i < shown_.size(); ++i) {
+    const readout::Cell& cell = target.cells[i];
+    if (looksBlank(cell.ch) || looksAlike(shown_[i], cell)) continue;
+    int& n = count[(cell.fg & 31) * 8 + (cell.bg & 7)];
+    if (n++ == 0) ++kinds;
+    if (n > most) {
+      most = n;
+      commonest = cell;
+    }
+  }
+  if (kinds < 2) return std::nullopt;
+  return commonest;
+}
+
+void ScreenRenderer::renderCells(const Frame& target, const std::optional<readout::Cell>& base,
+                                 std::string& out) {
+  std::vector<Place> later;
+  for (int row = 1; row <= kRows; ++row) renderRow(target, row, base, later, out);
+  while (!later.empty()) {
+    const readout::Cell pen = target.at(later.front().row, later.front().column);
+    std::vector<Place> rest;
+    for (const Place& place : later) {
+      const readout::Cell& wanted = target.at(place.row, place.column);
+      if (penShows(pen, wanted)) writeCell(place.row, place.column, wanted, out);
+      else rest.push_back(place);
+    }
+    later.swap(rest);
+  }
+}
+
+void ScreenRenderer::restore(const Snapshot& s) {
+  shown_ = s.shown;
+  attributes_ = s.attributes;
+  row_ = s.row;
+  column_ = s.column;
+  cursorVisible_ = s.cursorVisible;
 }
 
 void ScreenRenderer::setCursorVisible(bool visible, std::string& out) {
@@ -283,7 +341,26 @@ void ScreenRenderer::render(const Frame& target, bool showCursor, std::string& o
     out += kSaveCursor;
     savedPen_ = attributes_;
   }
-  for (int row = 1; row <= kRows; ++row) renderRow(target, row, out);
+  // Row by row, or the commonest colours first and each other colour after them (a colour change
+  // costs 5 bytes, 18 in 24-bit colour, often more than the moves): whichever is shorter.
+  const std::optional<readout::Cell> base = commonestColours(target);
+  if (!base) {
+    renderCells(target, std::nullopt, out);
+  } else {
+    const Snapshot before = snapshot();
+    std::string rowByRow;
+    renderCells(target, std::nullopt, rowByRow);
+    const Snapshot afterRowByRow = snapshot();
+    restore(before);
+    std::string byColour;
+    renderCells(target, base, byColour);
+    if (rowByRow.size() <= byColour.size()) {
+      restore(afterRowByRow);
+      out += rowByRow;
+    } else {
+      out += byColour;
+    }
+  }
 
   if (showCursor) {
     showCursorAt(cursorRow, cursorColumn, savedAt, out);

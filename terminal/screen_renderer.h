@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "readout/console/screen.h"
 #include "terminal/colours.h"
@@ -64,7 +65,27 @@ class ScreenRenderer {
   void startFresh(std::string& out);
   void scrollTextArea(int rows, std::string& out);
   void writeOnFromCursor(const Frame& target, std::string& out);
-  void renderRow(const Frame& target, int row, std::string& out);
+  // A changed cell left for a later pass in its own colours.
+  struct Place {
+    int row, column;
+  };
+  // What the terminal shows and where its cursor and colours are, to try two ways of writing.
+  struct Snapshot {
+    std::array<readout::Cell, Frame::kCells> shown;
+    std::optional<readout::Cell> attributes;
+    int row, column;
+    std::optional<bool> cursorVisible;
+  };
+  Snapshot snapshot() const { return {shown_, attributes_, row_, column_, cursorVisible_}; }
+  void restore(const Snapshot& s);
+
+  // Every changed cell row by row; with `base`, the cells of other colours afterwards, colour
+  // by colour.
+  void renderCells(const Frame& target, const std::optional<readout::Cell>& base, std::string& out);
+  void renderRow(const Frame& target, int row, const std::optional<readout::Cell>& base,
+                 std::vector<Place>& later, std::string& out);
+  // The colours of most changed cells, when they have more than one.
+  std::optional<readout::Cell> commonestColours(const Frame& target) const;
   bool eraseRestOfRow(const Frame& target, int row, int column, std::string& out);
   // The shortest bytes that take the cursor from where it is to (row, column).
   std::string movement(int row, int column) const;

@@ -228,7 +228,6 @@ void ScreenRenderer::renderRow(const Frame& target, int row,
       const readout::Cell& shown = shownAt(row, column);
       if (row == row_ && column == column_ && attributes_ && attributes_->bg == wanted.bg &&
           (shown == kUnknownCell || looksBlank(shown.ch))) {
-        prepareToChange(out);
         writeCell(row, column, {' ', attributes_->fg, wanted.bg}, out);
       }
       ++column;

@@ -2,7 +2,8 @@
 // Turns the 80 by 25 screen model into the bytes that bring a terminal up to date with it. Keeps
 // a copy of what the terminal shows and sends only what differs; a scroll of the text area is
 // sent as a terminal scroll of rows 1-24 (the terminal's scroll margins), so a scrolling readout
-// is not redrawn row by row.
+// is not redrawn row by row. Blanks to the end of a row are erased; the changed cells go row by
+// row, or the commonest colours first and the others after, whichever takes fewer bytes.
 //
 // The cursor never shows on a cell being rewritten: with the cursor in view, only the cells from
 // its own cell onwards are written as typing writes them (the cursor moving ahead of each); any

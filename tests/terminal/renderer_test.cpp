@@ -428,6 +428,29 @@ TEST_F(DisplayTest, TypedLetterGoesOutInOneWriteWithTheCounterChangedUnseen) {
   }
 }
 
+// A readout's row: letters in yellow with a few in light cyan. Setting a colour costs 18 bytes in
+// 24-bit colour, so the yellow ones go first (in the colours already set) and the cyan ones after
+// them: one colour change, not two for each cyan letter.
+TEST_F(DisplayTest, RowOfTwoColoursIsWrittenColourByColour) {
+  TerminalDisplay display(out, options(ColourMode::TrueColour), nullptr, clock.clock());
+  model.setColour(14, 1);
+  model.clearScreen();
+  display.update(model, true);
+  pump();
+  model.moveCursor(5, 1);
+  for (int i = 0; i < 40; ++i) {
+    model.setColour(i % 9 == 4 ? 11 : 14, 1);
+    model.printText(std::string(1, static_cast<char>('a' + i % 26)) + " ");
+  }
+  display.update(model, true);
+  pump();
+  EXPECT_TRUE(showsModel(term, model, ColourMode::TrueColour));
+  const std::string& sent = out.writes.back();
+  std::size_t colourChanges = 0;
+  for (std::size_t at = sent.find("38;2;"); at != std::string::npos; at = sent.find("38;2;", at + 1)) ++colourChanges;
+  EXPECT_EQ(colourChanges, 1u) << sent;
+}
+
 // The watch over the byte stream itself: a change off the cursor's own path with the cursor in
 // view is caught, the same change with the cursor hidden is not.
 TEST(ScreenEmulatorTest, FlickerIsACellChangedWithTheCursorInViewOffItsOwnPath) {

@@ -129,19 +129,29 @@ std::string ScreenRenderer::movement(int row, int column) const {
     if (candidate.size() < best.size()) best = std::move(candidate);
   };
   if (row_ != 0) {
-    // The row is known even where the column is not (after column 80).
-    if (row == row_) {
-      consider(column == 1 ? "\r" : "\x1b[" + std::to_string(column) + "G");
-    } else if (row == row_ + 1 && row_ < kTextRows && column == 1) {
-      consider("\r\n");  // above the text area's last row a line feed never scrolls
+    // The row is known even where the column is not (after column 80). Down one row is a line
+    // feed above the text area's last row (no scroll there, no translation: raw mode); a move
+    // down stops at that row (the bottom margin), so row 25 is reached by the absolute move only.
+    const auto down = [&](std::string& move) {
+      if (row == row_) return true;
+      if (row == row_ + 1 && row_ < kTextRows) {
+        move += '\n';
+        return true;
+      }
+      if (row == kRows && row_ != kRows) return false;
+      appendStep(move, row - row_, 'B', 'A');
+      return true;
+    };
+    if (row == row_ && column != 1) consider("\x1b[" + std::to_string(column) + "G");
+    std::string fromRowStart = "\r";
+    if (down(fromRowStart)) {
+      appendStep(fromRowStart, column - 1, 'C', 'D');
+      consider(std::move(fromRowStart));
     }
-    // A move down stops at the text area's last row (the bottom margin): row 25 is reached by
-    // the absolute move only.
-    if (column_ != 0 && (row < kRows || row_ == kRows)) {
-      std::string relative;
-      appendStep(relative, row - row_, 'B', 'A');
-      appendStep(relative, column - column_, 'C', 'D');
-      consider(std::move(relative));
+    std::string fromHere;
+    if (column_ != 0 && down(fromHere)) {
+      appendStep(fromHere, column - column_, 'C', 'D');
+      consider(std::move(fromHere));
     }
   }
   return best;
@@ -151,7 +161,7 @@ void ScreenRenderer::moveTo(int row, int column, std::string& out) {
   const std::string move = movement(row, column);
   if (move.empty()) return;
   // A move that writes cells again starts with their glyph, never with a control byte.
-  if (move[0] != '\x1b' && move[0] != '\r' && attributes_) {
+  if (static_cast<unsigned char>(move[0]) >= 0x20 && attributes_) {
     // The cells written again keep their look.
     for (int c = column_; c < column; ++c) shownAt(row, c) = {shownAt(row, c).ch, attributes_->fg, attributes_->bg};
   }

@@ -167,16 +167,14 @@ TEST_F(DisplayTest, ControlCharactersAndEscapeInTextShowAsGlyphs) {
   const std::string sent = out.all();
   EXPECT_NE(sent.find("\xe2\x86\x90"), std::string::npos);  // 27 as its left arrow
   EXPECT_NE(sent.find("\xe2\x86\x92"), std::string::npos);  // 26 as its right arrow
-  // Only the renderer's own controls: every ESC starts CSI, index or the saved cursor, carriage
-  // returns come alone or before a line feed, and no other C0 byte is sent.
+  // Only the renderer's own controls: every ESC starts CSI, index or the saved cursor; carriage
+  // returns and line feeds are moves; no other C0 byte is sent.
   for (std::size_t i = 0; i < sent.size(); ++i) {
     const auto byte = static_cast<unsigned char>(sent[i]);
     if (byte == 0x1b) {
       ASSERT_LT(i + 1, sent.size());
       EXPECT_NE(std::string_view("[D78").find(sent[i + 1]), std::string_view::npos) << "at " << i;
-    } else if (byte == '\n') {
-      EXPECT_TRUE(i > 0 && sent[i - 1] == '\r') << "line feed at " << i;
-    } else if (byte != '\r') {
+    } else if (byte != '\r' && byte != '\n') {
       EXPECT_FALSE(byte < 0x20 || byte == 0x7f) << "raw byte " << int(byte) << " at " << i;
     }
   }

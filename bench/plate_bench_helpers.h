@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "present/session.h"
+#include "tools/session.h"
 
 namespace bench {
 

@@ -1,8 +1,5 @@
 // CSV: one header row, then one row a record; every record has the same columns, those that do
 // not apply to it left empty.
-#include <iomanip>
-#include <sstream>
-
 #include "companion/report.h"
 
 namespace companion {
@@ -28,12 +25,6 @@ std::string shownLetters(std::string_view letters) {
   std::string shown(letters);
   for (char& c : shown) c = displayable(c);
   return shown;
-}
-
-std::string fixed3(double value) {
-  std::ostringstream s;
-  s << std::fixed << std::setprecision(3) << value;
-  return s.str();
 }
 
 class CsvReport final : public Report {
@@ -72,10 +63,10 @@ class CsvReport final : public Report {
                                       "",
                                       "",
                                       std::to_string(w.hits),
-                                      fixed3(w.expected)};
+                                      countFigure(w.expected)};
     if (w.shuffledMean) {
       cells.push_back(std::to_string(s_.shuffles));
-      cells.push_back(fixed3(*w.shuffledMean));
+      cells.push_back(countFigure(*w.shuffledMean));
       cells.push_back(std::to_string(w.shuffledAtLeast));
     }
     row(cells);

@@ -1,33 +1,10 @@
 // JSON Lines: one object a line, its "record" naming what it holds.
-#include <iomanip>
-
+#include "companion/json_text.h"
 #include "companion/report.h"
 
 namespace companion {
 
 namespace {
-
-constexpr char kHexDigits[] = "0123456789abcdef";
-constexpr unsigned char kFirstPlain = 0x20;
-
-// A JSON string; control characters escaped, other bytes as they are.
-std::string jsonString(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < kFirstPlain) {
-      out += "\\u00";
-      out += kHexDigits[byte >> 4];
-      out += kHexDigits[byte & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out + '"';
-}
 
 std::string shownLetters(std::string_view letters) {
   std::string shown(letters);
@@ -60,13 +37,12 @@ class JsonReport final : public Report {
 
   void word(std::string_view file, const WordRecord& w) override {
     out_ << R"({"record":"word","file":)" << jsonString(file) << R"(,"word":)" << jsonString(w.word)
-         << R"(,"hits":)" << w.hits << R"(,"expected":)" << std::fixed << std::setprecision(3)
-         << w.expected;
+         << R"(,"hits":)" << w.hits << R"(,"expected":)" << countFigure(w.expected);
     if (w.shuffledMean) {
-      out_ << R"(,"shuffles":)" << s_.shuffles << R"(,"shuffled_mean":)" << *w.shuffledMean
-           << R"(,"shuffled_at_least":)" << w.shuffledAtLeast;
+      out_ << R"(,"shuffles":)" << s_.shuffles << R"(,"shuffled_mean":)"
+           << countFigure(*w.shuffledMean) << R"(,"shuffled_at_least":)" << w.shuffledAtLeast;
     }
-    out_ << std::defaultfloat << "}\n";
+    out_ << "}\n";
   }
 
  private:

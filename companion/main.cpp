@@ -3,15 +3,18 @@
 
 #include <iostream>
 
+#include "companion/descriptor_output.h"
 #include "companion/run.h"
 
 int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
+  companion::fillClosedStandardDescriptors();
+  companion::DescriptorOutput output(STDOUT_FILENO);
+  std::ostream out(&output);
   // The progress line is written from a thread of its own while results are being written:
   // standard error must not flush standard output on the way.
   std::cerr.tie(nullptr);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  companion::Streams io{std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1,
-                        ::isatty(STDERR_FILENO) == 1};
+  companion::Streams io{out, std::cerr, ::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1,
+                        [&output] { return output.error(); }};
   return companion::runCompanion(args, io);
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <set>
 #include <string_view>
 
 namespace companion {
@@ -28,6 +29,8 @@ constexpr Named<Format> kFormats[] = {
     {.name = "text", .value = Format::Text},
     {.name = "csv", .value = Format::Csv},
     {.name = "json", .value = Format::Json},
+    {.name = "svg", .value = Format::Svg},
+    {.name = "html", .value = Format::Html},
 };
 
 template <typename T, std::size_t N>
@@ -60,6 +63,16 @@ void splitWords(const std::string& list, std::vector<std::string>& into) {
     if (comma == std::string::npos) return;
     start = comma + 1;
   }
+}
+
+// "K/M" with 1 <= K <= M.
+std::optional<PartChoice> parsePart(const std::string& text) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string::npos) return std::nullopt;
+  const auto part = parseCount(text.substr(0, slash), 1);
+  const auto parts = parseCount(text.substr(slash + 1), 1);
+  if (!part || !parts || *part > *parts) return std::nullopt;
+  return PartChoice{*part, *parts};
 }
 
 // An option's value is wrong: the message names the option and what it takes.
@@ -110,8 +123,9 @@ const std::map<std::string, ValueRule>& valueOptions() {
       {"--format",
        [](Options& o, const std::string& n, const std::string& v) -> std::string {
          const auto format = named(kFormats, v);
-         if (!format) return badValue(n, v, "text, csv or json");
+         if (!format) return badValue(n, v, "text, csv, json, svg or html");
          o.format = *format;
+         o.formatGiven = true;
          return {};
        }},
       {"--grid",
@@ -119,6 +133,17 @@ const std::map<std::string, ValueRule>& valueOptions() {
          const auto width = parseCount(v, 1);
          if (!width) return badValue(n, v, "a row width of at least 1 letter");
          o.gridWidth = *width;
+         return {};
+       }},
+      {"--part",
+       [](Options& o, const std::string& n, const std::string& v) -> std::string {
+         o.part = parsePart(v);
+         return o.part ? std::string() : badValue(n, v, "K/M, 1 <= K <= M");
+       }},
+      {"--part-output",
+       [](Options& o, const std::string& n, const std::string& v) -> std::string {
+         if (v.empty()) return badValue(n, v, "a file name");
+         o.partOutput = v;
          return {};
        }},
       {"--threads",
@@ -132,13 +157,41 @@ const std::map<std::string, ValueRule>& valueOptions() {
   return kRules;
 }
 
+// The options a merge takes: the parts hold everything else.
+const std::set<std::string, std::less<>> kMergeOptions = {"--merge", "--format"};
+
+std::string checkMerge(const Options& o, const std::set<std::string>& given) {
+  for (const std::string& name : given) {
+    if (!kMergeOptions.contains(name))
+      return name + " cannot be given with --merge: the part files hold the run's settings";
+  }
+  if (o.files.empty()) return "--merge needs the part files to merge";
+  if (isPicture(o.format)) return "--merge prints text, csv or json: the grid is not in parts";
+  return {};
+}
+
+std::string checkPart(const Options& o) {
+  if (o.shuffles == 0) return "--part splits the copies of --shuffle N; give --shuffle";
+  if (o.part->parts > o.shuffles)
+    return "--part " + std::to_string(o.part->part) + "/" + std::to_string(o.part->parts) +
+           ": more parts than the " + std::to_string(o.shuffles) + " shuffled copies";
+  if (o.gridWidth > 0) return "--grid cannot be split into parts; run it without --part";
+  return {};
+}
+
 // Checks the options against each other once all are read.
-std::string checkTogether(const Options& o) {
+std::string checkTogether(const Options& o, const std::set<std::string>& given) {
   if (o.help) return {};
+  if (o.merge) return checkMerge(o, given);
   if (o.files.empty()) return "no input file (use - for standard input)";
+  if (!o.partOutput.empty() && !o.part) return "--part-output needs --part K/M";
   if (o.shuffles > 0 && !o.searching()) return "--shuffle needs words to find (--find or --words)";
-  if (o.gridWidth > 0 && o.format != Format::Text)
-    return "--grid is a text view; use --format text";
+  const bool picture = isPicture(o.format);
+  if (o.gridWidth > 0 && !picture && o.format != Format::Text)
+    return "--grid is a view; use --format text, svg or html";
+  if (picture && o.gridWidth == 0) return "--format svg and html draw the grid; give --grid WIDTH";
+  if (picture && o.files.size() > 1) return "--format svg and html draw one FILE's grid";
+  if (o.part) return checkPart(o);
   return {};
 }
 
@@ -157,6 +210,7 @@ std::optional<SkipRange> parseSkipRange(const std::string& text) {
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
   ParsedOptions parsed;
   Options& o = parsed.options;
+  std::set<std::string> given;  // the options of the command line, by name
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -172,6 +226,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.help = true;
       continue;
     }
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    given.insert(name);
     if (arg == "--reverse") {
       o.reverse = true;
       continue;
@@ -180,8 +237,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.raw = true;
       continue;
     }
-    const std::size_t equals = arg.find('=');
-    const std::string name = arg.substr(0, equals);
+    if (arg == "--merge") {
+      o.merge = true;
+      continue;
+    }
     const auto rule = valueOptions().find(name);
     if (rule == valueOptions().end()) {
       parsed.error = "unknown option '" + arg + "'";
@@ -199,9 +258,20 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     parsed.error = rule->second(o, name, value);
     if (!parsed.error.empty()) return parsed;
   }
-  parsed.error = checkTogether(o);
+  parsed.error = checkTogether(o, given);
   return parsed;
 }
+
+bool isPicture(Format format) { return format == Format::Svg || format == Format::Html; }
+
+std::string_view formatName(Format format) {
+  for (const Named<Format>& row : kFormats) {
+    if (row.value == format) return row.name;
+  }
+  return {};
+}
+
+std::optional<Format> formatNamed(const std::string& name) { return named(kFormats, name); }
 
 const char* helpText() {
   return R"(Usage: readout [options] FILE...
@@ -213,10 +283,11 @@ and its skip series, or searches them for words.
 Input:
   --input auto|diskfile|text  how to read a FILE (default auto: a file holding nothing but
                               letters of the alphabet, in either case, and at most one line
-                              end is a Diskfile; anything else is a text). A Diskfile is read
-                              as the readout program reads it (one field, small letters made
-                              capitals); a text keeps its letters only, J as I, U and W as V,
-                              X and Z dropped.
+                              end anywhere is a Diskfile; anything else is a text). A Diskfile
+                              is read as the readout program reads it (one field, ended by a
+                              carriage return; small letters made capitals); a text keeps its
+                              letters only, J as I, U and W as V, X and Z dropped. At most
+                              4294967296 bytes and 1073741824 letters are read.
   --reverse                   reverse the ciphertext before the +4 step
 
 Readout and search:
@@ -227,12 +298,27 @@ Readout and search:
   --raw                       search (and grid) the text's own letters, not the +4 plaintext
   --shuffle N                 also count each word in N shuffled copies of the text
   --seed S                    the shuffles' random seed (default 1)
-  --threads N                 threads for the search (default: every core)
+  --threads N                 threads for the search (default: every core; at most four a
+                              core are used)
+
+Shuffles in parts, for many processes or machines:
+  --part K/M                  count only the K-th of M equal shares of the --shuffle copies
+                              and write a part file (JSON) instead of the output; the part
+                              keeps --format for the merge
+  --part-output FILE          where the part file goes (default: standard output)
+  --merge PART...             check that the part files are the M parts of one run, each
+                              once, and print that run's output (only --format may be given,
+                              in place of the parts' own)
 
 Output:
-  --format text|csv|json      text (default), CSV with a header row, or JSON Lines
+  --format text|csv|json|svg|html
+                              text (default), CSV with a header row, JSON Lines, or the
+                              grid of --grid as an SVG picture or an HTML page (one FILE)
   --grid WIDTH                print the plaintext as rows of WIDTH letters, the letters of
-                              every hit marked (capitals, or in colour on a terminal)
+                              every hit marked (capitals, or in colour on a terminal); as
+                              svg or html each word's letters on a colour of its own, with a
+                              legend and a caption of the row length and every hit; the
+                              page also lays the grid out at a hit's skip when it is chosen
   --help                      this text
 
 Words are reduced by the same rule as a text. Each hit gives the word, the skip, the series,
@@ -240,7 +326,8 @@ the direction (forward or backward) and the 1-based positions of its letters in 
 as read, in reading order. Each word's summary gives its hits and the number expected by chance
 in a text of the same length and letter frequencies.
 
-Exit codes: 0 done, 1 a file could not be read or holds no usable text, 2 a bad command line.
+Exit codes: 0 done, 1 a file could not be read, holds no usable text or did not fit in memory,
+2 a bad command line, 3 the output could not be written.
 )";
 }
 

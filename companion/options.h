@@ -4,16 +4,23 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace companion {
 
 enum class InputKind { Detect, Diskfile, Text };
-enum class Format { Text, Csv, Json };
+enum class Format { Text, Csv, Json, Svg, Html };
 
 struct SkipRange {
   std::size_t first = 0;
   std::size_t last = 0;
+};
+
+// One of the equal shares of a run's shuffled copies: share `part` of `parts`.
+struct PartChoice {
+  std::size_t part = 1;
+  std::size_t parts = 1;
 };
 
 struct Options {
@@ -27,8 +34,12 @@ struct Options {
   std::size_t shuffles = 0;
   std::uint64_t seed = 1;
   Format format = Format::Text;
+  bool formatGiven = false;  // --format was given (a merge otherwise takes the parts' format)
   std::size_t gridWidth = 0;  // 0: no grid
   std::size_t threads = 0;    // 0: every core
+  std::optional<PartChoice> part;  // count one share of the copies into a part file
+  std::string partOutput;          // the part file; empty: standard output
+  bool merge = false;              // FILEs are part files to merge
   bool help = false;
 
   bool searching() const { return !findWords.empty() || !wordFiles.empty(); }
@@ -43,5 +54,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args);
 // "2-10" or "7"; nothing for anything else.
 std::optional<SkipRange> parseSkipRange(const std::string& text);
 const char* helpText();
+// The name --format takes for a format, and the format of a name.
+std::string_view formatName(Format format);
+std::optional<Format> formatNamed(const std::string& name);
+// The formats that draw the grid as a picture.
+bool isPicture(Format format);
 
 }  // namespace companion

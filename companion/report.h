@@ -1,5 +1,5 @@
 #pragma once
-// The three output formats of `readout`: the records each run writes, in the order it writes
+// The output formats of `readout`: the records each run writes, in the order it writes
 // them.
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +35,7 @@ struct ReportSettings {
   bool colour = false;        // B and N stand out (text format on a terminal)
   bool severalFiles = false;  // each file gets a heading in the text format
   std::size_t shuffles = 0;
+  bool reversed = false;  // the letters were searched reversed (positions count as read)
 };
 
 class Report {
@@ -47,6 +48,10 @@ class Report {
                       std::string_view letters) = 0;
   virtual void hit(std::string_view file, const HitRecord& hit) = 0;
   virtual void word(std::string_view file, const WordRecord& word) = 0;
+  // The searched letters in rows of `width`, the letters of hits marked; after the hits and
+  // words of that file.
+  virtual void grid(std::string_view /*file*/, std::string_view /*letters*/,
+                    const std::vector<bool>& /*marked*/, std::size_t /*width*/) {}
 };
 
 std::unique_ptr<Report> makeReport(Format format, std::ostream& out,
@@ -57,9 +62,18 @@ std::unique_ptr<Report> makeReport(Format format, std::ostream& out,
 // raw.
 char displayable(char c);
 std::string_view directionName(Direction d);
+// An expected or mean count as every format writes it: three decimals, or three significant
+// digits in e-notation (1.23e-04) below what three decimals show, so a small figure keeps its
+// order of magnitude.
+std::string countFigure(double value);
+// A hit as the text format lists it: "GOD skip 3 series 2 forward: 2 5 8".
+std::string hitText(const HitRecord& hit);
 
 std::unique_ptr<Report> makeTextReport(std::ostream& out, const ReportSettings& settings);
 std::unique_ptr<Report> makeCsvReport(std::ostream& out, const ReportSettings& settings);
 std::unique_ptr<Report> makeJsonReport(std::ostream& out, const ReportSettings& settings);
+// Svg or Html.
+std::unique_ptr<Report> makePictureReport(Format format, std::ostream& out,
+                                          const ReportSettings& settings);
 
 }  // namespace companion

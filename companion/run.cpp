@@ -1,17 +1,24 @@
 #include "companion/run.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
 #include <thread>
 
 #include "companion/automaton.h"
-#include "companion/grid.h"
+#include "companion/merge.h"
 #include "companion/options.h"
+#include "companion/part_file.h"
 #include "companion/progress.h"
 #include "companion/report.h"
 #include "companion/search.h"
+#include "companion/sha256.h"
 #include "companion/significance.h"
 #include "companion/source_text.h"
 #include "companion/word_list.h"
+#include "companion/word_summary.h"
 #include "readout/core/alphabet.h"
 #include "readout/core/series.h"
 
@@ -20,12 +27,20 @@ namespace companion {
 namespace {
 
 constexpr SkipRange kReadoutSkips{readout::kFirstReadoutSkip, readout::kLastReadoutSkip};
+// More threads than this many a core only wait their turn; a larger --threads is cut down to it.
+constexpr std::size_t kMostThreadsPerCore = 4;
+
+std::size_t threadsFor(std::size_t asked) {
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return asked == 0 ? cores : std::min(asked, kMostThreadsPerCore * cores);
+}
 
 // One FILE's letters in the forms the run needs.
 struct Letters {
   std::string cipher;     // as read, reversed when asked
   std::string plaintext;  // the +4 step of `cipher`
   bool reversed = false;
+  std::string digest;  // of the ciphertext as read, with --part only
   // The 1-based position in the text as read of index `i` of `cipher`.
   std::size_t positionOf(std::size_t i) const { return reversed ? cipher.size() - i : i + 1; }
 };
@@ -38,16 +53,41 @@ class Run {
     settings.colour = io.outIsTerminal;
     settings.severalFiles = o_.files.size() > 1;
     settings.shuffles = o_.shuffles;
-    report_ = makeReport(o_.format, io.out, settings);
+    settings.reversed = o_.reverse;
+    if (!o_.part) report_ = makeReport(o_.format, io.out, settings);  // a part writes its file
     if (o_.searching()) automaton_ = std::make_unique<Automaton>(words.words);
-    threads_ = o_.threads != 0 ? o_.threads : std::max(1u, std::thread::hardware_concurrency());
+    threads_ = threadsFor(o_.threads);
+    if (o_.part) {
+      part_.part = o_.part->part;
+      part_.format = o_.format;
+      part_.run = {.words = words.words,
+                   .skips = o_.skips.value_or(kReadoutSkips),
+                   .reverse = o_.reverse,
+                   .raw = o_.raw,
+                   .shuffles = o_.shuffles,
+                   .seed = o_.seed,
+                   .parts = o_.part->parts};
+    }
   }
 
+  // With --part: what the files' searches counted.
+  const PartFile& part() const { return part_; }
+
   int file(const std::string& name) {
+    try {
+      return readAndReport(name);
+    } catch (const std::bad_alloc&) {
+      return fail(kExitBadInput, name + ": out of memory");
+    }
+  }
+
+ private:
+  int readAndReport(const std::string& name) {
     const SourceResult source = readSource(name, o_.input);
     if (!source.error.empty()) return fail(kExitBadInput, source.error);
     Letters letters;
     letters.cipher = source.text.cipher;
+    if (o_.part) letters.digest = sha256Hex(letters.cipher);
     letters.reversed = o_.reverse;
     if (letters.reversed) std::reverse(letters.cipher.begin(), letters.cipher.end());
     letters.plaintext = letters.cipher;
@@ -62,7 +102,7 @@ class Run {
                                        std::to_string(letters.cipher.size()) + " letters");
     }
 
-    report_->fileStart(name, letters.cipher.size());
+    if (report_) report_->fileStart(name, letters.cipher.size());
     const std::string& searched = o_.raw ? letters.cipher : letters.plaintext;
     std::vector<bool> marked(searched.size());
     if (o_.searching()) {
@@ -70,11 +110,10 @@ class Run {
     } else if (o_.gridWidth == 0) {
       readOut(name, letters.plaintext, skips);
     }
-    if (o_.gridWidth > 0) writeGrid(io_.out, searched, marked, o_.gridWidth, io_.outIsTerminal);
+    if (o_.gridWidth > 0) report_->grid(name, searched, marked, o_.gridWidth);
     return kExitDone;
   }
 
- private:
   int fail(int code, const std::string& message) {
     io_.err << "readout: " << message << '\n';
     return code;
@@ -82,7 +121,7 @@ class Run {
 
   void readOut(const std::string& name, const std::string& plaintext, const SkipRange& skips) {
     report_->plaintext(name, plaintext);
-    for (std::size_t skip = skips.first; skip <= skips.last; ++skip)
+    for (std::size_t skip = skips.first; skip <= skips.last && io_.out; ++skip)
       for (std::size_t k = 1; k <= skip; ++k)
         report_->series(name, skip, k, readout::seriesLetters(plaintext, skip, k));
   }
@@ -90,36 +129,48 @@ class Run {
   void search(const std::string& name, const Letters& letters, const std::string& searched,
               const SkipRange& skips, std::vector<bool>& marked) {
     const std::vector<std::uint8_t> symbols = toSymbols(searched);
+    const CopyRange copies =
+        o_.part ? shareOf(o_.part->part, o_.part->parts, o_.shuffles) : CopyRange{0, o_.shuffles};
     const std::size_t skipCount = skips.last - skips.first + 1;
-    Progress progress(io_.err, io_.errIsTerminal, name, skipCount * (1 + o_.shuffles));
+    Progress progress(io_.err, io_.errIsTerminal, name,
+                      skipCount * (1 + copies.end - copies.first));
     SearchSettings settings{skips, threads_, &progress.done()};
 
-    std::vector<std::uint64_t> found(words_.words.size());
-    findHits(*automaton_, symbols, settings, [&](std::size_t skip, const std::vector<Hit>& hits) {
-      for (const Hit& h : hits) {
-        ++found[h.word];
-        HitRecord record{
-            words_.words[h.word], skip, readout::seriesOf(h.first + 1, skip), h.direction, {}};
-        for (const std::size_t i : hitIndexes(h, automaton_->wordLength(h.word), skip)) {
-          record.positions.push_back(letters.positionOf(i));
-          marked[i] = true;
+    FilePart counted;
+    counted.name = name;
+    counted.letters = searched.size();
+    // A part other than the first carries no hits: it only counts them.
+    const bool keepHits = o_.part && o_.part->part == 1;
+    if (o_.part && !keepHits) {
+      counted.found = countHits(*automaton_, symbols, words_.words.size(), settings);
+    } else {
+      counted.found.assign(words_.words.size(), 0);
+      findHits(*automaton_, symbols, settings, [&](std::size_t skip, const std::vector<Hit>& hits) {
+        for (const Hit& h : hits) {
+          ++counted.found[h.word];
+          StoredHit hit{skip, readout::seriesOf(h.first + 1, skip), h.word, h.direction, {}};
+          for (const std::size_t i : hitIndexes(h, automaton_->wordLength(h.word), skip)) {
+            hit.positions.push_back(letters.positionOf(i));
+            marked[i] = true;
+          }
+          if (keepHits)
+            counted.hits.push_back(std::move(hit));
+          else
+            report_->hit(name, recordOf(hit, words_.words));
         }
-        report_->hit(name, record);
-      }
-    });
+      });
+    }
 
-    std::optional<ShuffleCounts> shuffled;
-    if (o_.shuffles > 0)
-      shuffled = shuffledCounts(*automaton_, symbols, found, o_.shuffles, o_.seed, settings);
+    counted.shuffled =
+        shuffledCounts(*automaton_, symbols, counted.found, copies, o_.seed, settings);
     const LetterFrequencies frequencies = frequenciesOf(symbols);
-    for (std::size_t w = 0; w < words_.words.size(); ++w) {
-      WordRecord record{words_.words[w], found[w],
-                        expectedHits(words_.words[w], frequencies, skips), std::nullopt, 0};
-      if (shuffled) {
-        record.shuffledMean = shuffled->mean[w];
-        record.shuffledAtLeast = shuffled->atLeast[w];
-      }
-      report_->word(name, record);
+    for (const std::string& word : words_.words)
+      counted.expected.push_back(expectedHits(word, frequencies, skips));
+    if (o_.part) {
+      counted.digest = letters.digest;
+      part_.files.push_back(std::move(counted));
+    } else {
+      reportWords(*report_, counted, words_.words, o_.shuffles);
     }
   }
 
@@ -129,7 +180,37 @@ class Run {
   std::unique_ptr<Report> report_;
   std::unique_ptr<Automaton> automaton_;
   std::size_t threads_ = 1;
+  PartFile part_;
 };
+
+// The part file of a complete run of every FILE, to --part-output or standard output.
+int writePartFile(const Options& o, Streams io, const PartFile& part) {
+  const std::string text = writePart(part);
+  if (o.partOutput.empty()) {
+    io.out << text;
+    return kExitDone;
+  }
+  errno = 0;
+  std::FILE* file = std::fopen(o.partOutput.c_str(), "wb");
+  bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  int error = errno;
+  if (file != nullptr && std::fclose(file) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (written) return kExitDone;
+  io.err << "readout: cannot write the part file " << o.partOutput << ": "
+         << std::strerror(error != 0 ? error : EIO) << '\n';
+  return kExitWriteFailed;
+}
+
+int flushOutput(Streams io) {
+  if (io.out.flush()) return kExitDone;
+  const int error = io.outError ? io.outError() : 0;
+  io.err << "readout: cannot write the output: "
+         << (error != 0 ? std::strerror(error) : "write error") << '\n';
+  return kExitWriteFailed;
+}
 
 }  // namespace
 
@@ -142,7 +223,11 @@ int runCompanion(const std::vector<std::string>& args, Streams io) {
   const Options& o = parsed.options;
   if (o.help) {
     io.out << helpText();
-    return kExitDone;
+    return flushOutput(io);
+  }
+  if (o.merge) {
+    const int merged = mergeParts(o, io);
+    return std::max(merged, flushOutput(io));
   }
   const WordList words = collectWords(o);
   if (!words.error.empty()) {
@@ -154,9 +239,17 @@ int runCompanion(const std::vector<std::string>& args, Streams io) {
   for (const std::string& name : o.files) {
     const int code = run.file(name);
     exit = std::max(exit, code);
+    if (!io.out) break;  // what is left to write has nowhere to go
   }
-  io.out.flush();
-  return exit;
+  if (o.part) {
+    // A part with a file missing would be merged into a run that never was.
+    if (exit != kExitDone) {
+      io.err << "readout: no part file written\n";
+      return exit;
+    }
+    exit = writePartFile(o, io, run.part());
+  }
+  return std::max(exit, flushOutput(io));
 }
 
 }  // namespace companion

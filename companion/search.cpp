@@ -11,11 +11,20 @@ namespace companion {
 
 namespace {
 
-// Hands the skips of the range out one at a time to `threads` workers; `work(skip, worker)`.
+std::size_t skipCount(const SearchSettings& settings) {
+  return settings.skips.last - settings.skips.first + 1;
+}
+
+// No more workers than skips: a thread without a skip to search would only cost its start.
+std::size_t workersFor(const SearchSettings& settings) {
+  return std::clamp<std::size_t>(settings.threads, 1, skipCount(settings));
+}
+
+// Hands the skips of the range out one at a time to `workersFor` workers; `work(skip, worker)`.
 template <typename Work>
 void shareSkips(const SearchSettings& settings, Work&& work) {
-  const std::size_t count = settings.skips.last - settings.skips.first + 1;
-  const std::size_t workers = std::clamp<std::size_t>(settings.threads, 1, count);
+  const std::size_t count = skipCount(settings);
+  const std::size_t workers = workersFor(settings);
   std::atomic<std::size_t> next{0};
   auto worker = [&](std::size_t id) {
     for (std::size_t k = next++; k < count; k = next++) {
@@ -84,15 +93,15 @@ std::vector<std::size_t> hitIndexes(const Hit& hit, std::size_t wordLength, std:
 
 void findHits(const Automaton& automaton, const std::vector<std::uint8_t>& symbols,
               const SearchSettings& settings, const SkipHits& deliver) {
-  const std::size_t count = settings.skips.last - settings.skips.first + 1;
+  const std::size_t count = skipCount(settings);
   std::vector<std::optional<std::vector<Hit>>> waiting(count);
   std::size_t next = 0;  // the first skip not yet handed over
   std::mutex handOver;
   std::condition_variable handedOver;
   // Workers run at most this many skips ahead of the hand-over, so a slow receiver (writing
   // millions of hits) does not leave every later skip's hits waiting in memory.
-  const std::size_t window = 2 * std::max<std::size_t>(settings.threads, 1);
-  std::vector<std::vector<std::uint32_t>> states(settings.threads + 1);
+  const std::size_t window = 2 * workersFor(settings);
+  std::vector<std::vector<std::uint32_t>> states(workersFor(settings));
   shareSkips(settings, [&](std::size_t skip, std::size_t worker) {
     const std::size_t index = skip - settings.skips.first;
     {
@@ -118,9 +127,9 @@ void findHits(const Automaton& automaton, const std::vector<std::uint8_t>& symbo
 std::vector<std::uint64_t> countHits(const Automaton& automaton,
                                      const std::vector<std::uint8_t>& symbols, std::size_t words,
                                      const SearchSettings& settings) {
-  std::vector<std::vector<std::uint64_t>> counts(settings.threads + 1,
+  std::vector<std::vector<std::uint64_t>> counts(workersFor(settings),
                                                  std::vector<std::uint64_t>(words));
-  std::vector<std::vector<std::uint32_t>> states(settings.threads + 1);
+  std::vector<std::vector<std::uint32_t>> states(workersFor(settings));
   shareSkips(settings, [&](std::size_t skip, std::size_t worker) {
     std::vector<std::uint64_t>& mine = counts[worker];
     walkSkip(automaton, symbols, skip, states[worker],
@@ -133,7 +142,7 @@ std::vector<std::uint64_t> countHits(const Automaton& automaton,
 }
 
 std::uint64_t readSeries(const std::vector<std::uint8_t>& symbols, const SearchSettings& settings) {
-  std::vector<std::uint64_t> sums(settings.threads + 1);
+  std::vector<std::uint64_t> sums(workersFor(settings));
   shareSkips(settings, [&](std::size_t skip, std::size_t worker) {
     std::uint64_t sum = 0;
     for (std::size_t series = 0; series < skip; ++series)

@@ -1,7 +1,10 @@
 #include "companion/significance.h"
 
 #include <algorithm>
-#include <random>
+#include <atomic>
+#include <thread>
+
+#include "companion/shuffle_stream.h"
 
 namespace companion {
 
@@ -29,23 +32,52 @@ double expectedHits(const std::string& word, const LetterFrequencies& text,
   return kDirections * places * chance;
 }
 
-ShuffleCounts shuffledCounts(const Automaton& automaton, std::vector<std::uint8_t> symbols,
-                             const std::vector<std::uint64_t>& found, std::size_t copies,
-                             std::uint64_t seed, const SearchSettings& settings) {
-  ShuffleCounts result;
-  result.mean.assign(found.size(), 0);
-  result.atLeast.assign(found.size(), 0);
-  std::mt19937_64 random(seed);
-  for (std::size_t copy = 0; copy < copies; ++copy) {
-    std::shuffle(symbols.begin(), symbols.end(), random);
-    const std::vector<std::uint64_t> counts = countHits(automaton, symbols, found.size(), settings);
-    for (std::size_t w = 0; w < found.size(); ++w) {
-      result.mean[w] += static_cast<double>(counts[w]);
-      if (counts[w] >= found[w]) ++result.atLeast[w];
-    }
+void ShuffleCounts::add(const ShuffleCounts& other) {
+  for (std::size_t w = 0; w < hits.size(); ++w) {
+    hits[w] += other.hits[w];
+    atLeast[w] += other.atLeast[w];
   }
-  for (double& m : result.mean) m /= static_cast<double>(copies);
-  return result;
+}
+
+ShuffleCounts shuffledCounts(const Automaton& automaton, const std::vector<std::uint8_t>& symbols,
+                             const std::vector<std::uint64_t>& found, CopyRange copies,
+                             std::uint64_t seed, const SearchSettings& settings) {
+  const std::size_t words = found.size();
+  const ShuffleCounts none{std::vector<std::uint64_t>(words), std::vector<std::uint64_t>(words)};
+  const std::size_t count = copies.end - copies.first;
+  if (count == 0) return none;
+  const std::size_t threads = std::max<std::size_t>(settings.threads, 1);
+  const std::size_t workers = std::min(threads, count);
+  SearchSettings perCopy = settings;
+  perCopy.threads = threads / workers;  // the threads left over go to each copy's skips
+
+  std::vector<ShuffleCounts> counted(workers, none);
+  std::atomic<std::size_t> next{copies.first};
+  auto worker = [&](std::size_t id) {
+    std::vector<std::uint8_t> copy;
+    ShuffleCounts& mine = counted[id];
+    for (std::size_t c = next++; c < copies.end; c = next++) {
+      copy = symbols;
+      shuffleCopy(copy, seed, c);
+      const std::vector<std::uint64_t> counts = countHits(automaton, copy, words, perCopy);
+      for (std::size_t w = 0; w < words; ++w) {
+        mine.hits[w] += counts[w];
+        if (counts[w] >= found[w]) ++mine.atLeast[w];
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (std::size_t id = 1; id < workers; ++id) pool.emplace_back(worker, id);
+  worker(0);
+  for (std::thread& t : pool) t.join();
+
+  ShuffleCounts total = none;
+  for (const ShuffleCounts& c : counted) total.add(c);
+  return total;
+}
+
+double meanPerCopy(std::uint64_t hits, std::size_t copies) {
+  return copies == 0 ? 0 : static_cast<double>(hits) / static_cast<double>(copies);
 }
 
 }  // namespace companion

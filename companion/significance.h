@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "companion/automaton.h"
 #include "companion/search.h"
 
 namespace companion {
@@ -22,15 +23,28 @@ LetterFrequencies frequenciesOf(const std::vector<std::uint8_t>& symbols);
 // skip, the starting places where the word fits, times the chance of its letters.
 double expectedHits(const std::string& word, const LetterFrequencies& text, const SkipRange& skips);
 
-struct ShuffleCounts {
-  std::vector<double> mean;            // hits per shuffled copy, per word
-  std::vector<std::uint64_t> atLeast;  // copies with at least the text's own count
+// The shuffled copies numbered `first` up to (not including) `end` of a run of `total`.
+struct CopyRange {
+  std::size_t first = 0;
+  std::size_t end = 0;
 };
 
-// Counts every word in `copies` shuffled copies of `symbols` (one generator seeded with `seed`,
-// so a run is repeatable).
-ShuffleCounts shuffledCounts(const Automaton& automaton, std::vector<std::uint8_t> symbols,
-                             const std::vector<std::uint64_t>& found, std::size_t copies,
+// Counts over a range of copies; the counts of disjoint ranges add up to those of their union.
+struct ShuffleCounts {
+  std::vector<std::uint64_t> hits;     // hits over all the copies counted, per word
+  std::vector<std::uint64_t> atLeast;  // copies with at least the text's own count, per word
+  void add(const ShuffleCounts& other);
+};
+
+// Counts every word in the shuffled copies of `symbols` that `copies` names, each copy in the
+// order `shuffleCopy` gives it for `seed`. The copies are shared among the threads, each copy's
+// skips counted by one thread (by several only when there are fewer copies than threads), so
+// short passes cost no more on many threads than on one.
+ShuffleCounts shuffledCounts(const Automaton& automaton, const std::vector<std::uint8_t>& symbols,
+                             const std::vector<std::uint64_t>& found, CopyRange copies,
                              std::uint64_t seed, const SearchSettings& settings);
+
+// The mean count per copy of `hits` over `copies` copies.
+double meanPerCopy(std::uint64_t hits, std::size_t copies);
 
 }  // namespace companion

@@ -1,9 +1,11 @@
 #include "companion/source_text.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "readout/core/alphabet.h"
 #include "readout/core/diskfile_text.h"
@@ -14,22 +16,38 @@ namespace companion {
 namespace {
 
 constexpr std::size_t kReadChunk = 1 << 16;
+constexpr char kNotALetter = 0;
+constexpr char kReturn = '\r';
+constexpr char kLineFeed = '\n';
+constexpr int kTooLarge = EFBIG;  // the limits' own error, told apart from the system's by a flag
 
 struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
+  void operator()(std::FILE* f) const {
+    if (f != stdin) std::fclose(f);
+  }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string describeErrno(int error) { return std::strerror(error); }
 
-// Every byte of `file`, or the errno value of the failure.
-int readAll(std::FILE* file, std::string& bytes) {
-  char chunk[kReadChunk];
-  for (;;) {
-    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
-    bytes.append(chunk, got);
-    if (got < sizeof chunk) return std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
-  }
+SourceResult failed(const std::string& name, std::string message) {
+  SourceResult result;
+  result.text.name = name;
+  result.error = std::move(message);
+  return result;
+}
+
+// For each byte: the capital a text keeps for it (the converter's rule), or kNotALetter.
+const std::array<char, 256>& textLetters() {
+  static const std::array<char, 256> table = [] {
+    std::array<char, 256> t{};
+    for (std::size_t b = 0; b < t.size(); ++b) {
+      const std::string kept = readout::reduceToAlphabet(std::string(1, static_cast<char>(b)));
+      t[b] = kept.empty() ? kNotALetter : kept[0];
+    }
+    return t;
+  }();
+  return table;
 }
 
 bool isAlphabetLetter(char c) {
@@ -37,34 +55,90 @@ bool isAlphabetLetter(char c) {
   return readout::letterIndex(capital).has_value();
 }
 
-std::string withoutLineEnd(const std::string& bytes) {
-  std::string_view body = bytes;
-  if (body.ends_with("\r\n"))
-    body.remove_suffix(2);
-  else if (body.ends_with('\n'))
-    body.remove_suffix(1);
-  return std::string(body);
+// The bytes of a FILE, stopping with an error past the byte limit.
+class LimitedInput {
+ public:
+  LimitedInput(std::FILE* file, std::uint64_t limit) : file_(file), limit_(limit) {}
+
+  // The next chunk; empty at the end or on an error (`error()` tells which).
+  std::size_t read(char* into, std::size_t size) {
+    const std::size_t got = std::fread(into, 1, size, file_);
+    if (got < size && std::ferror(file_)) error_ = errno != 0 ? errno : EIO;
+    read_ += got;
+    if (read_ > limit_) {
+      error_ = kTooLarge;
+      return 0;
+    }
+    return got;
+  }
+  int error() const { return error_; }
+
+ private:
+  std::FILE* file_;
+  std::uint64_t limit_;
+  std::uint64_t read_ = 0;
+  int error_ = 0;
+};
+
+// The file as a stream of chunks, sorted as they come: while every byte is a letter of the
+// alphabet and at most one line end has passed, the bytes are kept as they are (the file may be
+// a Diskfile); from the first byte that rules that out, only the letters a text keeps.
+class Sorter {
+ public:
+  explicit Sorter(bool mayBeDiskfile) : diskfile_(mayBeDiskfile) {}
+
+  void add(const char* bytes, std::size_t size) {
+    const std::array<char, 256>& letters = textLetters();
+    std::size_t i = 0;
+    for (; diskfile_ && i < size; ++i) {
+      const char c = bytes[i];
+      if (c == kReturn || (c == kLineFeed && previous_ != kReturn)) ++lineEnds_;
+      if ((c != kReturn && c != kLineFeed && !isAlphabetLetter(c)) || lineEnds_ > 1) {
+        becomeText();
+        break;
+      }
+      kept_ += c;
+      previous_ = c;
+    }
+    for (; i < size; ++i) {
+      const char letter = letters[static_cast<unsigned char>(bytes[i])];
+      if (letter != kNotALetter) kept_ += letter;
+    }
+  }
+
+  bool diskfile() const { return diskfile_; }
+  std::size_t size() const { return kept_.size(); }
+  std::string& kept() { return kept_; }
+
+ private:
+  void becomeText() {
+    diskfile_ = false;
+    kept_ = readout::reduceToAlphabet(kept_);
+  }
+
+  bool diskfile_;
+  std::string kept_;
+  std::size_t lineEnds_ = 0;
+  char previous_ = 0;
+};
+
+std::string tooLarge(const std::string& name, const ReadLimits& limits) {
+  return name + ": more than " + std::to_string(limits.bytes) + " bytes or " +
+         std::to_string(limits.letters) + " letters, the largest input readout reads";
 }
 
-SourceResult readDiskfileField(const std::string& name, const std::string& bytes) {
+// The first field of `file` by the readout program's rule, made a Diskfile's ciphertext.
+SourceResult readDiskfileField(const std::string& name, std::FILE* file, std::size_t limit) {
   SourceResult result;
   result.text.name = name;
   result.text.diskfile = true;
-  std::string copy = bytes;  // fmemopen wants a writable buffer of at least one byte
-  if (copy.empty()) {
-    result.error = name + ": empty file";
-    return result;
-  }
-  const FilePtr file(fmemopen(copy.data(), copy.size(), "r"));
-  if (!file) {
-    result.error = name + ": " + describeErrno(errno);
-    return result;
-  }
   bool ended = false;
-  const readout::FieldResult read =
-      readout::readTextField(file.get(), ended, result.text.cipher, std::string::npos);
+  const readout::FieldResult read = readout::readTextField(file, ended, result.text.cipher, limit);
   if (read.status == readout::FieldStatus::EndOfFile) {
     result.error = name + ": empty file";
+  } else if (read.status == readout::FieldStatus::TooLong) {
+    result.error = name + ": its first field is longer than " + std::to_string(limit) +
+                   " characters, the largest text readout reads";
   } else if (read.status != readout::FieldStatus::Read) {
     result.error = name + ": " + describeErrno(read.error != 0 ? read.error : EIO);
   } else if (result.text.cipher.size() < readout::kShortestDiskfileText) {
@@ -75,49 +149,84 @@ SourceResult readDiskfileField(const std::string& name, const std::string& bytes
   return result;
 }
 
-}  // namespace
+// A FILE whose reads stop with kTooLarge past a number of bytes, for the field reader, which
+// reads byte by byte and would otherwise pass NUL bytes over for ever.
+struct LimitedCookie {
+  LimitedInput input;
+  bool tooLarge = false;
+};
 
-bool looksLikeDiskfile(const std::string& bytes) {
-  const std::string body = withoutLineEnd(bytes);
-  if (body.empty()) return false;
-  for (const char c : body) {
-    if (!isAlphabetLetter(c)) return false;
+// NUL bytes are left out here already: the field reader passes them over one by one, which
+// makes a file of nothing else (a device of zeros) slow to refuse.
+ssize_t readLimited(void* cookie, char* into, std::size_t size) {
+  auto& c = *static_cast<LimitedCookie*>(cookie);
+  for (;;) {
+    const std::size_t got = c.input.read(into, size);
+    if (c.input.error() != 0) {
+      c.tooLarge = c.input.error() == kTooLarge;
+      errno = c.input.error();
+      return -1;
+    }
+    char* const end = std::remove(into, into + got, '\0');
+    if (got == 0 || end != into) return end - into;
   }
-  return true;
 }
 
-SourceResult sourceFromBytes(const std::string& name, const std::string& bytes, InputKind kind) {
-  const bool diskfile =
-      kind == InputKind::Diskfile || (kind == InputKind::Detect && looksLikeDiskfile(bytes));
-  if (diskfile) return readDiskfileField(name, bytes);
+SourceResult readForcedDiskfile(const std::string& name, std::FILE* file,
+                                const ReadLimits& limits) {
+  LimitedCookie cookie{LimitedInput(file, limits.bytes)};
+  const FilePtr limited(::fopencookie(&cookie, "r", {readLimited, nullptr, nullptr, nullptr}));
+  if (!limited) return failed(name, name + ": " + describeErrno(errno));
+  SourceResult result = readDiskfileField(name, limited.get(), limits.letters);
+  if (cookie.tooLarge) result.error = tooLarge(name, limits);
+  return result;
+}
+
+SourceResult readDetected(const std::string& name, std::FILE* file, InputKind kind,
+                          const ReadLimits& limits) {
+  LimitedInput input(file, limits.bytes);
+  Sorter sorter(kind == InputKind::Detect);
+  std::array<char, kReadChunk> chunk;
+  for (std::size_t got; (got = input.read(chunk.data(), chunk.size())) > 0;) {
+    sorter.add(chunk.data(), got);
+    if (sorter.size() > limits.letters) return failed(name, tooLarge(name, limits));
+  }
+  if (input.error() == kTooLarge) return failed(name, tooLarge(name, limits));
+  if (input.error() != 0) return failed(name, name + ": " + describeErrno(input.error()));
+  if (sorter.diskfile() && !sorter.kept().empty()) {
+    const FilePtr kept(::fmemopen(sorter.kept().data(), sorter.kept().size(), "r"));
+    if (!kept) return failed(name, name + ": " + describeErrno(errno));
+    return readDiskfileField(name, kept.get(), limits.letters);
+  }
   SourceResult result;
   result.text.name = name;
-  result.text.cipher = readout::reduceToAlphabet(bytes);
+  result.text.cipher = std::move(sorter.kept());
   if (result.text.cipher.empty()) result.error = name + ": no letters to read";
   return result;
 }
 
-SourceResult readSource(const std::string& name, InputKind kind) {
-  std::string bytes;
-  int error = 0;
-  if (name == "-") {
-    error = readAll(stdin, bytes);
-  } else {
-    errno = 0;
-    const FilePtr file(std::fopen(name.c_str(), "rb"));
-    if (!file) {
-      SourceResult failed;
-      failed.error = name + ": " + describeErrno(errno);
-      return failed;
-    }
-    error = readAll(file.get(), bytes);
-  }
-  if (error != 0) {
-    SourceResult failed;
-    failed.error = name + ": " + describeErrno(error);
-    return failed;
-  }
-  return sourceFromBytes(name, bytes, kind);
+SourceResult readFrom(const std::string& name, std::FILE* file, InputKind kind,
+                      const ReadLimits& limits) {
+  if (kind == InputKind::Diskfile) return readForcedDiskfile(name, file, limits);
+  return readDetected(name, file, kind, limits);
+}
+
+}  // namespace
+
+SourceResult sourceFromBytes(const std::string& name, const std::string& bytes, InputKind kind,
+                             const ReadLimits& limits) {
+  std::string copy = bytes + '\0';  // fmemopen wants a buffer of at least one byte
+  const FilePtr file(::fmemopen(copy.data(), bytes.size(), "r"));
+  if (!file) return failed(name, name + ": " + describeErrno(errno));
+  return readFrom(name, file.get(), kind, limits);
+}
+
+SourceResult readSource(const std::string& name, InputKind kind, const ReadLimits& limits) {
+  if (name == "-") return readFrom(name, stdin, kind, limits);
+  errno = 0;
+  const FilePtr file(std::fopen(name.c_str(), "rb"));
+  if (!file) return failed(name, name + ": " + describeErrno(errno));
+  return readFrom(name, file.get(), kind, limits);
 }
 
 }  // namespace companion

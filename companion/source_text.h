@@ -1,11 +1,24 @@
 #pragma once
 // A FILE of the command line read into its ciphertext: a Diskfile by the readout program's own
-// reading rule, any other text reduced to the alphabet.
+// reading rule, any other text reduced to the alphabet. Input is read as a stream: a text keeps
+// only its letters, so the bytes around them cost nothing but the time to read them.
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "companion/options.h"
 
 namespace companion {
+
+// The largest input `readout` reads, in letters kept and in bytes read; past either, the file is
+// refused.
+inline constexpr std::size_t kLargestText = std::size_t{1} << 30;
+inline constexpr std::uint64_t kLargestInput = std::uint64_t{1} << 32;
+
+struct ReadLimits {
+  std::size_t letters = kLargestText;
+  std::uint64_t bytes = kLargestInput;
+};
 
 struct SourceText {
   std::string name;  // as given; "-" for standard input
@@ -19,10 +32,9 @@ struct SourceResult {
 };
 
 // Reads `name` ("-": standard input) as `kind` says.
-SourceResult readSource(const std::string& name, InputKind kind);
+SourceResult readSource(const std::string& name, InputKind kind, const ReadLimits& limits = {});
 // Turns the bytes of a file into its ciphertext.
-SourceResult sourceFromBytes(const std::string& name, const std::string& bytes, InputKind kind);
-// True when `bytes` hold only letters of the alphabet (either case) and at most one line end.
-bool looksLikeDiskfile(const std::string& bytes);
+SourceResult sourceFromBytes(const std::string& name, const std::string& bytes, InputKind kind,
+                             const ReadLimits& limits = {});
 
 }  // namespace companion

@@ -1,8 +1,7 @@
 // The text format: the readout as the readout program lays it out (letters followed by blanks,
 // 40 to a row, series letters in their lower form, B and N in colour on a terminal), hits one a
 // line and a summary line per word.
-#include <iomanip>
-
+#include "companion/grid.h"
 #include "companion/report.h"
 #include "readout/core/alphabet.h"
 #include "readout/core/series.h"
@@ -39,21 +38,25 @@ class TextReport final : public Report {
     writeLetters(letters, true);
   }
 
-  void hit(std::string_view, const HitRecord& h) override {
-    out_ << h.word << " skip " << h.skip << " series " << h.series << ' '
-         << directionName(h.direction) << ':';
-    for (const std::size_t p : h.positions) out_ << ' ' << p;
+  void hit(std::string_view, const HitRecord& h) override { out_ << hitText(h) << '\n'; }
+
+  void word(std::string_view, const WordRecord& w) override {
+    out_ << w.word << ": " << w.hits << (w.hits == 1 ? " hit, " : " hits, ")
+         << countFigure(w.expected) << " expected";
+    if (w.shuffledMean) {
+      out_ << ", " << countFigure(*w.shuffledMean) << " per shuffled copy, " << w.shuffledAtLeast
+           << " of " << s_.shuffles << " copies with at least as many";
+    }
     out_ << '\n';
   }
 
-  void word(std::string_view, const WordRecord& w) override {
-    out_ << w.word << ": " << w.hits << (w.hits == 1 ? " hit, " : " hits, ") << std::fixed
-         << std::setprecision(3) << w.expected << " expected";
-    if (w.shuffledMean) {
-      out_ << ", " << *w.shuffledMean << " per shuffled copy, " << w.shuffledAtLeast << " of "
-           << s_.shuffles << " copies with at least as many";
-    }
-    out_ << std::defaultfloat << '\n';
+  void grid(std::string_view, std::string_view letters, const std::vector<bool>& marked,
+            std::size_t width) override {
+    if (!s_.reversed) return writeGrid(out_, letters, marked, width, s_.colour);
+    // Rows are labelled with the positions hits give, so the letters are shown as read.
+    const std::string asRead(letters.rbegin(), letters.rend());
+    const std::vector<bool> marks(marked.rbegin(), marked.rend());
+    writeGrid(out_, asRead, marks, width, s_.colour);
   }
 
  private:

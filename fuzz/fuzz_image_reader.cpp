@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
+#include "tools/builder/plate_builder.h"
 #include "tools/images/colour_reduction.h"
 #include "tools/images/image_reader.h"
-#include "tools/plate_builder.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "pc/pc.h"
-#include "picture/image_layout.h"
+#include "picture/records/image_layout.h"
 #include "picture/viewer.h"
 
 namespace {

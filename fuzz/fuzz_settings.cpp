@@ -9,7 +9,7 @@
 #include <string>
 
 #include "present/settings.h"
-#include "terminal/terminal_display.h"
+#include "readout/terminal/terminal_display.h"
 
 namespace {
 

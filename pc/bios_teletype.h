@@ -5,8 +5,8 @@
 // every adapter through the BIOS data area; graphics modes are left alone.
 #include <string_view>
 
-#include "pc/address_space.h"
-#include "pc/port_bus.h"
+#include "pc/board/address_space.h"
+#include "pc/board/port_bus.h"
 
 namespace pc {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <optional>
 
-#include "picture/machine_services.h"
+#include "picture/records/machine_services.h"
 
 namespace pc {
 

@@ -5,10 +5,10 @@
 #include <span>
 #include <string_view>
 
-#include "pc/adapters/display_adapter.h"
 #include "pc/adapters/video_bios.h"
-#include "pc/address_space.h"
-#include "pc/emulated_clock.h"
+#include "pc/board/address_space.h"
+#include "pc/board/display_adapter.h"
+#include "pc/board/emulated_clock.h"
 #include "pc/pc.h"
 
 namespace pc {

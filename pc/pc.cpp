@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "pc/adapters/ports.h"
-#include "pc/bios_data_area.h"
 #include "pc/bios_teletype.h"
-#include "pc/costs.h"
+#include "pc/board/bios_data_area.h"
+#include "pc/board/costs.h"
 #include "pc/machine_table.h"
 #include "pc/pc_impl.h"
 #include "pc/program_loader.h"

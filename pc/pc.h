@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "picture/machine_services.h"
+#include "pc/board/emulated_clock.h"
+#include "pc/board/frame.h"
+#include "picture/records/machine_services.h"
 
 namespace pc {
 
@@ -40,21 +42,9 @@ std::optional<MachineKind> parseMachineKind(std::string_view name);  // "vga", "
 std::string_view machineKindName(MachineKind kind);
 std::string machineKindNames();  // every name, in the table's order, separated by ", "
 
-enum class ClockMode {
-  RealTime,  // emulated time held to the wall clock
-  Fast,      // emulated time as fast as the host allows, the same tick counts
-};
-
 struct Config {
   MachineKind kind = MachineKind::Vesa;
   ClockMode clock = ClockMode::RealTime;
-};
-
-// An RGB picture of the emulated screen at the mode's own resolution, 0xRRGGBB per pixel.
-struct Frame {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
 };
 
 struct LoadResult {

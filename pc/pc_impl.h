@@ -7,14 +7,14 @@
 #include <mutex>
 #include <string_view>
 
-#include "pc/address_space.h"
-#include "pc/emulated_clock.h"
+#include "pc/adapters/video_bios.h"
+#include "pc/board/address_space.h"
+#include "pc/board/display_adapter.h"
+#include "pc/board/emulated_clock.h"
+#include "pc/board/port_bus.h"
 #include "pc/keyboard_buffer.h"
 #include "pc/pc.h"
-#include "pc/port_bus.h"
 #include "pc/processor.h"
-#include "pc/adapters/display_adapter.h"
-#include "pc/adapters/video_bios.h"
 
 namespace pc {
 

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "pc/emulated_clock.h"
+#include "pc/board/emulated_clock.h"
 #include "pc/processor_lock.h"
 
 namespace pc {

@@ -1,6 +1,6 @@
 #include "picture/header.h"
 
-#include "picture/image_layout.h"
+#include "picture/records/image_layout.h"
 
 namespace picture {
 

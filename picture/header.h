@@ -1,33 +1,11 @@
 #pragma once
-// The parameter block at the front of a picture program's load image, as the viewer reads it.
+// Reading the parameter block at the front of a picture program's load image.
 #include <cstdint>
 
-#include "picture/machine_services.h"
+#include "picture/records/machine_services.h"
+#include "picture/records/picture_header.h"
 
 namespace picture {
-
-inline constexpr std::uint16_t kPaletteBytes = 768;
-inline constexpr std::uint16_t kPaletteEntryBytes = 3;
-
-struct PictureHeader {
-  std::uint16_t dataOffset = 0;  // image offset of the rows, worked out at start
-  std::int16_t width = 0;
-  std::int16_t height = 0;
-  std::int16_t bytesPerRow = 0;
-  std::int16_t bitsPerPixel = 0;
-  std::int16_t rowEncoding = 0;  // 2 = run-length rows, anything else raw
-  std::uint8_t palette[kPaletteBytes] = {};  // red, green, blue per entry, 0 to 255
-};
-
-inline constexpr std::int16_t kRunLengthRows = 2;
-
-// Image offsets of the fields the viewer reads.
-inline constexpr std::uint16_t kDataOffsetField = 0x0009;
-inline constexpr std::uint16_t kWidthField = 0x000B;
-inline constexpr std::uint16_t kHeightField = 0x000D;
-inline constexpr std::uint16_t kBytesPerRowField = 0x000F;
-inline constexpr std::uint16_t kBitsPerPixelField = 0x0011;
-inline constexpr std::uint16_t kRowEncodingField = 0x0013;
 
 // Reads the header and palette of the image at `codeSegment`.
 void readPictureHeader(MachineServices& machine, std::uint16_t codeSegment, PictureHeader& header);

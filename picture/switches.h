@@ -2,7 +2,7 @@
 // The command-line switches, the help text and the version notice.
 #include <string_view>
 
-#include "picture/machine_services.h"
+#include "picture/records/machine_services.h"
 
 namespace picture {
 

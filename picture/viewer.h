@@ -3,26 +3,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "picture/display/detect.h"
-#include "picture/display/rows.h"
-#include "picture/display/screen_layout.h"
-#include "picture/header.h"
-#include "picture/machine_services.h"
-#include "picture/viewer_state.h"
+#include "picture/records/machine_services.h"
+#include "picture/records/viewer_records.h"
 
 namespace picture {
-
-// Every record of one run; fixed size, no allocation while it runs.
-struct Viewer {
-  std::uint16_t codeSegment = 0;  // the program's segment: its image offsets are data addresses
-  PictureHeader header;
-  ViewerState state;
-  ScreenLayout layout;
-  RowCursor cursor;
-  std::uint8_t workingPalette[kPaletteBytes] = {};
-  FarPtr savedTickVector;
-  DetectionWork detection;
-};
 
 // The records of one run, made outside the run itself.
 struct ViewerDeleter {

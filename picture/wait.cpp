@@ -2,7 +2,7 @@
 
 #include "picture/display/modes.h"
 #include "picture/display/ports.h"
-#include "picture/image_layout.h"
+#include "picture/records/image_layout.h"
 #include "picture/viewer.h"
 
 namespace picture {

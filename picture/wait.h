@@ -2,7 +2,7 @@
 // Holding the picture on screen, and the way back to text mode.
 #include <cstdint>
 
-#include "picture/machine_services.h"
+#include "picture/records/machine_services.h"
 
 namespace picture {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/board/text_renderer.h"
 #include "pc/pc.h"
-#include "pc/text_renderer.h"
 #include "present/monitor_shape.h"
 
 namespace present {

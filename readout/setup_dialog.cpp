@@ -64,87 +64,104 @@ void showFooter(Console& con, int column, std::string_view text) {
   con.moveCursor(2, 1);
 }
 
-}  // namespace
-
-Point setupDialog(Program& p) {
+// The asking: whether to make a Diskfile (and under which name), then whether to reverse the
+// ciphertext. Leaves the answers in `makeAnswer`, `diskfileName` and `reverseAnswer`.
+void askMakeAndReverse(Program& p) {
   Console& con = p.con;
   ReadoutState& st = *p.st;
-  const int count = typedLetterCount(st);
-  const bool dialog = count <= kDialogLetterLimit;
-
-  st.cipherString.clear();
-  st.makeAnswer.clear();
-  if (!dialog) {
-    st.makeAnswer = "M";
-    st.diskfileName = "MYFILE";
+  for (;;) {
+    con.setColour(kQuestionColours);
     con.printLine("");
-  }
-
-  if (dialog) {
-    for (;;) {
-      con.setColour(kQuestionColours);
-      con.printLine("");
-      con.printLine("");
-      con.printLine("To make a disk file enter M ");
-      con.printLine("");
-      st.makeAnswer = con.inputField("Otherwise hit return      ", kText);
-      con.setColour(kTextColours);
-      con.printLine("");
-      if (!isLetterAnswer(st.makeAnswer, 'M') || askDiskfileName(p)) break;
-    }
-
-    con.setColour(kBlueQuestionColours);
-    con.printText("To reverse ciphertext hit");
-    con.setColour(kQuestionKeyColours);
-    con.printText(" D ");
-    con.setColour(kBlueQuestionColours);
-    con.printLine("otherwise hit a key for each series.");
+    con.printLine("");
+    con.printLine("To make a disk file enter M ");
+    con.printLine("");
+    st.makeAnswer = con.inputField("Otherwise hit return      ", kText);
     con.setColour(kTextColours);
-    st.reverseAnswer = con.waitKey();
-    con.clearScreen();
     con.printLine("");
+    if (!isLetterAnswer(st.makeAnswer, 'M') || askDiskfileName(p)) break;
   }
 
-  const bool reversed = isLetterAnswer(st.reverseAnswer, 'D');
+  con.setColour(kBlueQuestionColours);
+  con.printText("To reverse ciphertext hit");
+  con.setColour(kQuestionKeyColours);
+  con.printText(" D ");
+  con.setColour(kBlueQuestionColours);
+  con.printLine("otherwise hit a key for each series.");
+  con.setColour(kTextColours);
+  st.reverseAnswer = con.waitKey();
+  con.clearScreen();
+  con.printLine("");
+}
+
+// The letters' screen as the answers leave it: the typed letters reversed when the reverse answer
+// says so, and the footer. True when reversed.
+bool startLetterScreen(Program& p) {
+  Console& con = p.con;
+  const bool reversed = isLetterAnswer(p.st->reverseAnswer, 'D');
   if (reversed) {
     reverseCipherBuffer(p);
     con.setColour(kTextColours);
   }
-
   showFooter(con, 29, " Hit X to exit");
   if (reversed) showFooter(con, 17, " Hit X to exit, ciphertext is reversed.");
+  return reversed;
+}
 
-  if (dialog) {
-    con.setColour(kHeadingColours);
-    con.printLine(reversed ? "Ciphertext reversed is:" : "Ciphertext is:");
-    con.setColour(kTextColours);
+// `cipherString`: the `count` typed letters, in the order the screen shows them.
+void takeCipherString(ReadoutState& st, int count) {
+  for (int i = 1; i <= count; ++i) st.cipherString += typedLetter(st, i);
+}
+
+// The showing: the ciphertext under its heading, a blank after each letter, and how many letters.
+void showCiphertext(Console& con, const std::string& cipherString, int count, bool reversed) {
+  con.setColour(kHeadingColours);
+  con.printLine(reversed ? "Ciphertext reversed is:" : "Ciphertext is:");
+  con.setColour(kTextColours);
+  for (const char letter : cipherString) {
+    con.printText(std::string(1, letter));
+    con.printText(" ");
   }
-
-  for (int i = 1; i <= count; ++i) {
-    const char letter = typedLetter(st, i);
-    if (dialog) {
-      con.printText(std::string(1, letter));
-      con.printText(" ");
-    }
-    st.cipherString += letter;
-  }
-
   con.setColour(kResultColours);
-  if (count > 1 && dialog) {
+  if (count > 1) {
     con.printNumber(count);
     con.printLine("Letters entered.");
     con.setColour(kTextColours);
   }
+}
 
-  if (!dialog) {
-    if (!keepLettersOnDisk(p)) return Point::ReadoutScreen;
-    con.setColour(kTextColours);
-    con.printText("Diskfile ");
-    con.printText(st.diskfileName);
-    con.printLine(" has been created");
-    con.setColour(kTextColours);
-    return Point::ReadAndShow;
-  }
+// An entry too long for the dialog is neither asked about nor shown: it goes to the Diskfile
+// MYFILE, as the earlier reverse answer leaves it, and is read back from there.
+Point keepLongEntry(Program& p, int count) {
+  Console& con = p.con;
+  ReadoutState& st = *p.st;
+  st.makeAnswer = "M";
+  st.diskfileName = "MYFILE";
+  con.printLine("");
+  startLetterScreen(p);
+  takeCipherString(st, count);
+  con.setColour(kResultColours);
+  if (!keepLettersOnDisk(p)) return Point::ReadoutScreen;
+  con.setColour(kTextColours);
+  con.printText("Diskfile ");
+  con.printText(st.diskfileName);
+  con.printLine(" has been created");
+  con.setColour(kTextColours);
+  return Point::ReadAndShow;
+}
+
+}  // namespace
+
+Point setupDialog(Program& p) {
+  ReadoutState& st = *p.st;
+  const int count = typedLetterCount(st);
+  st.cipherString.clear();
+  st.makeAnswer.clear();
+  if (count > kDialogLetterLimit) return keepLongEntry(p, count);
+
+  askMakeAndReverse(p);
+  const bool reversed = startLetterScreen(p);
+  takeCipherString(st, count);
+  showCiphertext(p.con, st.cipherString, count, reversed);
   if (isLetterAnswer(st.makeAnswer, 'M')) keepLettersOnDisk(p);
   return Point::ReadoutScreen;
 }

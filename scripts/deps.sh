@@ -8,8 +8,8 @@ pkgs=(build-essential cmake)
 [[ ${1:-} == fuzz ]] && pkgs+=(clang libclang-rt-14-dev)
 if [[ ${1:-} != run ]]; then
   pkgs+=(pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev libsdl2-dev libpng-dev
-         libjpeg62-turbo-dev libimagequant-dev libx11-dev tmux xvfb xauth
-         console-data console-setup-linux)
+         libjpeg62-turbo-dev libimagequant-dev libx11-dev tmux xvfb xauth parallel
+         console-data console-setup-linux python3 python3-selenium chromium chromium-driver)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything from nothing and runs every test: once plain, once under AddressSanitizer and
+# Checks the include lines against the layers (scripts/check_layers.py), then builds everything
+# from nothing and runs every test: once plain, once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the emulated PC's, the viewer's and the presenters' suites once
 # more under ThreadSanitizer (their timer, processor and presenter threads share state). Under CI,
 # compiler warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+python3 scripts/check_layers.py
 jobs=$(nproc)
 common=(-DBUILD_TESTING=ON -DBUILD_PICTURES=ON -DWERROR="$([[ -n ${CI:-} ]] && echo ON || echo OFF)")
 

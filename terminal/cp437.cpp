@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "readout/console/pc_charset.h"
+#include "charset/pc_charset.h"
 
 namespace terminal {
 namespace {
@@ -12,7 +12,7 @@ struct GlyphTable {
   std::array<std::string, 256> utf8;
   GlyphTable() {
     for (int code = 0; code < 256; ++code)
-      readout::appendUtf8(utf8[code], readout::pcCharacter(static_cast<std::uint8_t>(code)));
+      charset::appendUtf8(utf8[code], charset::pcCharacter(static_cast<std::uint8_t>(code)));
   }
 };
 
@@ -28,7 +28,7 @@ std::string_view glyphUtf8(std::uint8_t code) { return table().utf8[code]; }
 std::optional<std::uint8_t> codeForCharacter(char32_t codePoint) {
   if (codePoint < 0x80) return static_cast<std::uint8_t>(codePoint);
   if (codePoint == 0x03B2) return 0xE1;  // beta, typed for the sharp s it looks like
-  return readout::pcUpperHalfCode(codePoint);
+  return charset::pcUpperHalfCode(codePoint);
 }
 
 }  // namespace terminal

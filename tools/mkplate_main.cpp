@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "tools/builder/plate_builder.h"
 #include "tools/file_bytes.h"
 #include "tools/images/colour_reduction.h"
 #include "tools/images/fit_modes.h"
 #include "tools/images/image_reader.h"
 #include "tools/images/resample.h"
-#include "tools/plate_builder.h"
 #include "tools/plate_info.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "tools/plate_builder.h"
+#include "tools/builder/plate_builder.h"
 
 namespace tools {
 

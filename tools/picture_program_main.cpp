@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "present/session.h"
 #include "tools/embedded_program.h"
+#include "tools/session.h"
 
 #ifndef PROGRAM_NAME
 #error "PROGRAM_NAME names the picture program"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "picture/header.h"
-#include "picture/image_layout.h"
-#include "tools/plate_builder.h"
+#include "picture/records/image_layout.h"
+#include "tools/builder/plate_builder.h"
 
 namespace tools {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "present/session.h"
 #include "tools/program_file_reader.h"
+#include "tools/session.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

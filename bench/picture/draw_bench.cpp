@@ -16,9 +16,9 @@
 #include "picture/display/palette.h"
 #include "picture/display/rows.h"
 #include "picture/header.h"
-#include "picture/image_layout.h"
+#include "picture/records/image_layout.h"
 #include "picture/viewer.h"
-#include "tools/plate_builder.h"
+#include "tools/builder/plate_builder.h"
 
 namespace {
 

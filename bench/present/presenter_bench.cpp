@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "bench/plate_bench_helpers.h"
-#include "present/session.h"
+#include "tools/session.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "readout/console/scripted_keys.h"
 #include "readout/core/alphabet.h"
 #include "readout/program.h"
-#include "terminal/terminal_display.h"
+#include "readout/terminal/terminal_display.h"
 #include "terminal/terminal_output.h"
 
 namespace {

@@ -23,8 +23,8 @@
 #include "readout/core/alphabet.h"
 #include "readout/core/series.h"
 #include "readout/program.h"
+#include "readout/terminal/terminal_display.h"
 #include "terminal/terminal.h"
-#include "terminal/terminal_display.h"
 #include "terminal/terminal_output.h"
 
 namespace {

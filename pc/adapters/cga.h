@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "pc/adapters/crtc6845.h"
-#include "pc/adapters/display_adapter.h"
 #include "pc/adapters/ports.h"
 #include "pc/adapters/raster_timing.h"
-#include "pc/emulated_clock.h"
+#include "pc/board/display_adapter.h"
+#include "pc/board/emulated_clock.h"
 
 namespace pc {
 

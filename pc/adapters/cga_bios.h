@@ -7,7 +7,7 @@
 
 #include "pc/adapters/cga.h"
 #include "pc/adapters/video_bios.h"
-#include "pc/address_space.h"
+#include "pc/board/address_space.h"
 
 namespace pc {
 

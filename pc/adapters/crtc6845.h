@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pc/adapters/ports.h"
-#include "pc/text_renderer.h"
+#include "pc/board/text_renderer.h"
 
 namespace pc {
 

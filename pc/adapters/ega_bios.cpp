@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "pc/bios_data_area.h"
 #include "pc/adapters/ports.h"
-#include "pc/costs.h"
+#include "pc/board/bios_data_area.h"
+#include "pc/board/costs.h"
 
 namespace pc {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "pc/adapters/crtc6845.h"
 #include "pc/adapters/ports.h"
-#include "pc/text_renderer.h"
+#include "pc/board/text_renderer.h"
 
 namespace pc {
 namespace {

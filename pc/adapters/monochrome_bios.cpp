@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "pc/bios_data_area.h"
 #include "pc/adapters/ports.h"
-#include "pc/costs.h"
+#include "pc/board/bios_data_area.h"
+#include "pc/board/costs.h"
 
 namespace pc {
 namespace {

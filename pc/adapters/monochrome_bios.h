@@ -5,7 +5,7 @@
 // as the PC BIOS does. No ROM at C0000h and none of the EGA/VGA services.
 #include "pc/adapters/monochrome.h"
 #include "pc/adapters/video_bios.h"
-#include "pc/address_space.h"
+#include "pc/board/address_space.h"
 
 namespace pc {
 

@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "pc/adapters/display_adapter.h"
-#include "pc/emulated_clock.h"
+#include "pc/board/display_adapter.h"
+#include "pc/board/emulated_clock.h"
 
 namespace pc {
 

@@ -7,8 +7,8 @@
 #include "pc/adapters/ports.h"
 #include "pc/adapters/vesa_information.h"
 #include "pc/adapters/vga_modes.h"
-#include "pc/bios_data_area.h"
-#include "pc/costs.h"
+#include "pc/board/bios_data_area.h"
+#include "pc/board/costs.h"
 
 namespace pc {
 namespace {

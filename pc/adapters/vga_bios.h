@@ -3,10 +3,10 @@
 // 640 by 480 256-colour mode of the adapter's chipset when it has one.
 #include <cstdint>
 
-#include "pc/address_space.h"
 #include "pc/adapters/vga.h"
 #include "pc/adapters/vga_modes.h"
 #include "pc/adapters/video_bios.h"
+#include "pc/board/address_space.h"
 
 namespace pc {
 

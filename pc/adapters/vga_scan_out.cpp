@@ -7,7 +7,7 @@
 
 #include "pc/adapters/ports.h"
 #include "pc/adapters/vga.h"
-#include "pc/text_renderer.h"
+#include "pc/board/text_renderer.h"
 
 namespace pc {
 namespace {

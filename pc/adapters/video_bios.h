@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "picture/machine_services.h"
+#include "picture/records/machine_services.h"
 
 namespace pc {
 

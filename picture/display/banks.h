@@ -2,8 +2,8 @@
 // Making one 64 KB bank of a super-VGA mode visible at A000h.
 #include <cstdint>
 
-#include "picture/machine_services.h"
-#include "picture/viewer.h"
+#include "picture/records/machine_services.h"
+#include "picture/records/viewer_records.h"
 
 namespace picture {
 

@@ -1,8 +1,8 @@
 #include "picture/display/detect.h"
 
 #include "picture/display/ports.h"
-#include "picture/image_layout.h"
-#include "picture/viewer.h"
+#include "picture/records/image_layout.h"
+#include "picture/records/viewer_records.h"
 
 namespace picture {
 

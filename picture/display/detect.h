@@ -3,20 +3,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "picture/display/adapter_kind.h"
-#include "picture/machine_services.h"
+#include "picture/records/adapter_kind.h"
+#include "picture/records/machine_services.h"
 
 namespace picture {
 
 struct Viewer;
-
-// Work areas of the probes that live for the whole run.
-struct DetectionWork {
-  std::uint16_t herculesTicksHigh = 0;
-  std::uint16_t herculesTicksLow = 0;
-  std::uint16_t tsengModePort = 0;    // mode-control port, later the CRTC base
-  std::uint16_t tsengStatusPort = 0;  // input-status port
-};
 
 // The Paradise and ATI ROM signatures, kept side by side without a terminator.
 inline constexpr std::string_view kBiosSignatures = "VGA=761295520";

@@ -2,8 +2,8 @@
 // Setting the graphics mode for an adapter and a picture depth, and filling in its layout.
 #include <cstdint>
 
-#include "picture/display/adapter_kind.h"
-#include "picture/machine_services.h"
+#include "picture/records/adapter_kind.h"
+#include "picture/records/machine_services.h"
 
 namespace picture {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "picture/display/ports.h"
-#include "picture/viewer.h"
+#include "picture/records/viewer_records.h"
 
 namespace picture {
 

@@ -2,7 +2,7 @@
 // Colour tables: the 16-colour palette, the 256-colour DAC and the fades.
 #include <cstdint>
 
-#include "picture/machine_services.h"
+#include "picture/records/machine_services.h"
 
 namespace picture {
 

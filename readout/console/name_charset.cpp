@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "readout/console/pc_charset.h"
+#include "charset/pc_charset.h"
 
 namespace readout {
 namespace {
@@ -54,7 +54,7 @@ std::string nameForFileSystem(std::string_view consoleName) {
     if (code < 0x80) {
       out += c;
     } else {
-      appendUtf8(out, pcCharacter(code));
+      charset::appendUtf8(out, charset::pcCharacter(code));
     }
   }
   return out;
@@ -74,7 +74,7 @@ std::string nameForConsole(std::string_view fileSystemName) {
       out += fileSystemName[at++];
       continue;
     }
-    const std::optional<std::uint8_t> code = pcUpperHalfCode(decoded->codePoint);
+    const std::optional<std::uint8_t> code = charset::pcUpperHalfCode(decoded->codePoint);
     out += code ? static_cast<char>(*code) : kMissingCharacter;
     at += decoded->length;
   }

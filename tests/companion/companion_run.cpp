@@ -26,17 +26,25 @@ Outcome runInProcess(const std::vector<std::string>& args) {
   std::ostringstream out;
   std::ostringstream err;
   Outcome outcome;
-  outcome.code = runCompanion(args, Streams{out, err, false, false});
+  outcome.code = runCompanion(args, Streams{out, err, false, false, {}});
   outcome.out = out.str();
   outcome.err = err.str();
   return outcome;
 }
 
 Outcome runProgram(const std::string& arguments) {
+  return runScript("\"$READOUT\" " + arguments);
+}
+
+Outcome runScript(const std::string& script) {
   std::string errPattern = (std::filesystem::temp_directory_path() / "readout-err-XXXXXX").string();
   const int errFd = ::mkstemp(errPattern.data());
   EXPECT_GE(errFd, 0);
-  const std::string command = std::string(BIN_DIR) + "/readout " + arguments + " 2>" + errPattern;
+  std::string quoted = "'";
+  for (const char c : script) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  quoted += "'";
+  const std::string command = "READOUT='" + std::string(BIN_DIR) + "/readout' bash -c " + quoted +
+                              " 2>" + errPattern;
   Outcome outcome;
   std::FILE* pipe = ::popen(command.c_str(), "r");
   EXPECT_NE(pipe, nullptr);

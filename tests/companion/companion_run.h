@@ -18,6 +18,9 @@ struct Outcome {
 Outcome runInProcess(const std::vector<std::string>& args);
 // The built program, started through the shell with `arguments` (already quoted as needed).
 Outcome runProgram(const std::string& arguments);
+// A bash script, with the built program's path in $READOUT: its standard output and error and
+// its exit code.
+Outcome runScript(const std::string& script);
 
 // A fresh folder for a test's files, removed afterwards.
 class ScratchFolder : public ::testing::Test {

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "companion/json_text.h"
+#include "companion/report.h"
 #include "tests/companion/companion_run.h"
 
 namespace companion::testing {
@@ -76,7 +78,8 @@ std::map<std::string, std::string> jsonObject(const std::string& line) {
   };
   auto number = [&] {
     const std::size_t start = i;
-    while (i < line.size() && (std::isdigit(static_cast<unsigned char>(line[i])) || line[i] == '.'))
+    while (i < line.size() && (std::isdigit(static_cast<unsigned char>(line[i])) ||
+                               std::string_view(".e-+").find(line[i]) != std::string_view::npos))
       ++i;
     EXPECT_GT(i, start) << line;
     return line.substr(start, i - start);
@@ -199,6 +202,63 @@ TEST_F(Formats, ReadoutRecordsCarryTheLettersOfEverySeries) {
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"plaintext ABCDEFG", "series 3/1 ADG", "series 3/2 BE",
                                             "series 3/3 CF"}));
+}
+
+// Expected counts too small for three decimals keep their order of magnitude.
+TEST(CountFigure, KeepsTheOrderOfMagnitudeOfSmallCounts) {
+  struct Case {
+    double value;
+    const char* shown;
+  };
+  for (const Case& c : {Case{0, "0.000"}, Case{0.0004994, "4.99e-04"}, Case{0.00000123, "1.23e-06"},
+                        Case{0.0005, "0.001"}, Case{2.5, "2.500"}, Case{12345.6789, "12345.679"}})
+    EXPECT_EQ(countFigure(c.value), c.shown) << c.value;
+}
+
+TEST_F(ScratchFolder, ARareWordsExpectationShowsInEveryFormat) {
+  // Every letter of the alphabet three times: a five-letter word is expected 2 x 55 / 21^5 times.
+  const std::string file = write("T", "abcdefghiklmnopqrstvy abcdefghiklmnopqrstvy"
+                                      " abcdefghiklmnopqrstvy");
+  struct Case {
+    const char* format;
+    const char* figure;
+  };
+  for (const Case& c : {Case{"text", ", 2.69e-05 expected"}, Case{"csv", ",2.69e-05,"},
+                        Case{"json", R"("expected":2.69e-05})"}}) {
+    const Outcome outcome =
+        runInProcess({"--format", c.format, "--skips", "2", "--find", "bdfhk", file});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find(c.figure), std::string::npos) << c.format << ": " << outcome.out;
+  }
+}
+
+// JSON must be UTF-8: bytes of a name that are not are written as escapes a reader can turn back
+// into the very bytes; what is UTF-8 stays as it is.
+TEST(JsonText, EscapesEveryByteThatIsNotUtf8) {
+  struct Case {
+    std::string bytes;
+    std::string json;
+  };
+  for (const Case& c : {
+           Case{"plain \"q\" \\ \t", R"("plain \"q\" \\ \u0009")"},
+           Case{"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x93\x9c", "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x93\x9c\""},
+           Case{"latin1 caf\xe9", R"("latin1 caf\udce9")"},
+           Case{"cut \xc3", R"("cut \udcc3")"},
+           Case{"\xc0\xaf overlong", R"("\udcc0\udcaf overlong")"},
+           Case{"\xed\xa0\x80 surrogate", R"("\udced\udca0\udc80 surrogate")"},
+           Case{"\xf4\x90\x80\x80 too high", R"("\udcf4\udc90\udc80\udc80 too high")"},
+           Case{"\x80\xbf stray", R"("\udc80\udcbf stray")"},
+       })
+    EXPECT_EQ(jsonString(c.bytes), c.json) << c.bytes;
+}
+
+TEST_F(ScratchFolder, JsonLinesNameAFileThatIsNotUtf8InUtf8) {
+  const std::string file = write("caf\xe9", "STVYABC");
+  const Outcome json = runInProcess({"--format", "json", "--skips", "2", "--find", "abc", file});
+  ASSERT_EQ(json.code, 0) << json.err;
+  const std::string escaped = (dir() / "caf").string() + "\\udce9";
+  for (const std::string& row : lines(json.out))
+    EXPECT_NE(row.find(R"("file":")" + escaped + '"'), std::string::npos) << row;
 }
 
 }  // namespace

@@ -40,11 +40,17 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"ABCDE", InputKind::Detect, true, "ABCDE"},
         InputCase{"ABCDE\r\n", InputKind::Detect, true, "ABCDE"},
         InputCase{"abcde\n", InputKind::Detect, true, "ABCDE"},
+        // Letters with one line end anywhere are a Diskfile too, read as the readout program
+        // reads it: a carriage return ends its field, a lone line feed is passed over.
+        InputCase{"ABCDE\r\nFGH", InputKind::Detect, true, "ABCDE"},
+        InputCase{"ABCDE\rFGH", InputKind::Detect, true, "ABCDE"},
+        InputCase{"ABCDE\nFGH", InputKind::Detect, true, "ABCDEFGH"},
         // Texts: every line and every letter kept, folded into the alphabet.
         InputCase{"\"Jump, quick Wax zebra!", InputKind::Detect, false, "IVMPQVICKVAEBRA"},
         InputCase{"abc, def\nghi\n", InputKind::Detect, false, "ABCDEFGHI"},
-        InputCase{"ABCDE\r\nFGH", InputKind::Detect, false, "ABCDEFGH"},
         InputCase{"JUMPS", InputKind::Detect, false, "IVMPS"},
+        InputCase{"ABC\r\nDEF\r\n", InputKind::Detect, false, "ABCDEF"},
+        InputCase{"ABC\n\nDEF", InputKind::Detect, false, "ABCDEF"},
         // Forced as a Diskfile: the first field, bit 5 cleared, other letters kept as they are.
         InputCase{"abc, def\nghi\n", InputKind::Diskfile, true, "ABC"},
         InputCase{"jumps\x1a more", InputKind::Diskfile, true, "JUMPS"},

@@ -15,15 +15,19 @@ namespace {
 
 // 44 letters: two rows of plaintext, B and N among them, and a line end as the converter writes.
 constexpr char kDiskfile[] = "STVYABCDEFGHIKLMNOPQRSTVYAIBNQSTVYBBNNEFGHIK\r\n";
+// Letters on both sides of a line end: the readout program reads up to it, and so must readout.
+constexpr char kSplitDiskfile[] = "STVYABCDEFGHIKLMNOPQRSTVYAIBN\r\nQSTVYBBNNEFGHIK";
 constexpr int kStatusRow = 25;
 
 struct Case {
   int skip;
   bool reversed;
+  const char* file = kDiskfile;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
-  *os << "skip " << c.skip << (c.reversed ? " reversed" : "");
+  *os << "skip " << c.skip << (c.reversed ? " reversed" : "")
+      << (c.file == kSplitDiskfile ? " split by a line end" : "");
 }
 
 class SameReadout : public Session, public ::testing::WithParamInterface<Case> {
@@ -43,7 +47,7 @@ class SameReadout : public Session, public ::testing::WithParamInterface<Case> {
 
 TEST_P(SameReadout, LetterForLetter) {
   const Case c = GetParam();
-  writeFile("CIPHER", kDiskfile);
+  writeFile("CIPHER", c.file);
   // Name, reverse answer, a key for the skip question, the skip, then a key after each series.
   type(std::string("CIPHER\r") + (c.reversed ? "D" : "") + "\rk" + std::to_string(c.skip) + "\r" +
        std::string(static_cast<std::size_t>(c.skip), ' '));
@@ -83,7 +87,9 @@ TEST_P(SameReadout, LetterForLetter) {
 
 INSTANTIATE_TEST_SUITE_P(Skips, SameReadout,
                          ::testing::Values(Case{2, false}, Case{3, false}, Case{7, false},
-                                           Case{10, false}, Case{2, true}, Case{9, true}));
+                                           Case{10, false}, Case{2, true}, Case{9, true},
+                                           Case{3, false, kSplitDiskfile},
+                                           Case{2, true, kSplitDiskfile}));
 
 }  // namespace
 }  // namespace readout::testing

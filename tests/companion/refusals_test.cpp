@@ -15,7 +15,7 @@ constexpr int kBadCommand = 2;
 struct Refusal {
   std::vector<std::string> args;  // "@NAME" stands for the scratch file NAME
   int code;
-  std::string message;
+  std::string message;  // "@" stands for the scratch folder and a slash
 };
 
 void PrintTo(const Refusal& r, std::ostream* os) {
@@ -36,8 +36,11 @@ TEST_P(Refusals, AreClear) {
   for (const std::string& a : GetParam().args)
     args.push_back(a.starts_with('@') ? (dir() / a.substr(1)).string() : a);
   const Outcome outcome = runInProcess(args);
+  std::string message = GetParam().message;
+  if (const std::size_t at = message.find('@'); at != std::string::npos)
+    message.replace(at, 1, dir().string() + "/");
   EXPECT_EQ(outcome.code, GetParam().code) << outcome.err;
-  EXPECT_NE(outcome.err.find(GetParam().message), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find(message), std::string::npos) << outcome.err;
   EXPECT_EQ(outcome.err.rfind("readout: ", 0), 0u) << outcome.err;
 }
 
@@ -54,7 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "skip 30 is longer than the text's 20 letters"},
         Refusal{{"--format", "xml", "@TEXT"}, kBadCommand, "bad value 'xml' for --format"},
         Refusal{{"--grid", "0", "@TEXT"}, kBadCommand, "bad value '0' for --grid"},
-        Refusal{{"--grid", "5", "--format", "csv", "@TEXT"}, kBadCommand, "--grid is a text view"},
+        Refusal{{"--grid", "5", "--format", "csv", "@TEXT"}, kBadCommand, "--grid is a view"},
+        Refusal{{"--format", "svg", "@TEXT"}, kBadCommand, "give --grid WIDTH"},
+        Refusal{{"--grid", "5", "--format", "html", "@TEXT", "@TEXT"},
+                kBadCommand,
+                "draw one FILE's grid"},
         Refusal{{"--shuffle", "4", "@TEXT"}, kBadCommand, "--shuffle needs words"},
         Refusal{{"--find", "god,xz", "@TEXT"}, kBadCommand, "'xz' has no letter"},
         Refusal{{"--input", "binary", "@TEXT"}, kBadCommand, "bad value 'binary' for --input"},
@@ -65,7 +72,27 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--input", "diskfile", "@EMPTY"}, kBadInput, "EMPTY: empty file"},
         Refusal{{"@PUNCT"}, kBadInput, "PUNCT: no letters to read"},
         Refusal{{"@TWO"}, kBadInput, "TWO: not a Diskfile: fewer than 3 characters"},
-        Refusal{{"--words", "@NOLIST", "@TEXT"}, kBadInput, "NOLIST: No such file"}));
+        Refusal{{"--find", "god", "--part", "1/2", "@TEXT"}, kBadCommand, "--part splits the copies"},
+        Refusal{{"--find", "god", "--shuffle", "2", "--part", "1/3", "@TEXT"},
+                kBadCommand,
+                "more parts than the 2 shuffled copies"},
+        Refusal{{"--part", "3/2", "@TEXT"}, kBadCommand, "bad value '3/2' for --part"},
+        Refusal{{"--part", "0/2", "@TEXT"}, kBadCommand, "bad value '0/2' for --part"},
+        Refusal{{"--find", "god", "--shuffle", "4", "--part", "1/2", "--grid", "9", "@TEXT"},
+                kBadCommand,
+                "--grid cannot be split into parts"},
+        Refusal{{"--part-output", "@P", "@TEXT"}, kBadCommand, "--part-output needs --part"},
+        Refusal{{"--merge", "--find", "god", "@TEXT"},
+                kBadCommand,
+                "--find cannot be given with --merge"},
+        Refusal{{"--merge"}, kBadCommand, "--merge needs the part files"},
+        Refusal{{"--merge", "--format", "svg", "@TEXT"}, kBadCommand, "--merge prints text"},
+        Refusal{{"--merge", "@TEXT"}, kBadInput, "TEXT: not a readout part file"},
+        Refusal{{"--words", "@NOLIST", "@TEXT"}, kBadInput, "--words @NOLIST: No such file"},
+        Refusal{{"--words", "@FOLDER", "@TEXT"}, kBadInput, "--words @FOLDER: Is a directory"},
+        Refusal{{"--words", "/dev/zero", "@TEXT"},
+                kBadInput,
+                "--words /dev/zero: line 1 is longer than 4096 bytes"}));
 
 TEST_F(ScratchFolder, AFileThatFailsLeavesTheOthersRead) {
   const std::string good = write("GOOD", "STVYABC");
@@ -80,7 +107,8 @@ TEST(Help, ListsEveryOption) {
   const Outcome outcome = runInProcess({"--help"});
   EXPECT_EQ(outcome.code, 0);
   for (const char* option : {"--input", "--reverse", "--skips", "--find", "--words", "--raw",
-                             "--shuffle", "--seed", "--threads", "--format", "--grid", "--help"})
+                             "--shuffle", "--seed", "--threads", "--format", "--grid", "--part",
+                             "--part-output", "--merge", "--help"})
     EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
 }
 

@@ -27,17 +27,24 @@ TEST_F(ScratchFolder, PositionsCountInTheTextAsReadWhetherReversedOrNot) {
   }
 }
 
-TEST_F(ScratchFolder, TheGridMarksTheLettersOfHits) {
+// The rows are labelled with the positions the hits give, reversed or not, so a hit's letters
+// are marked where its positions say.
+TEST_F(ScratchFolder, TheGridMarksTheLettersOfHitsAtTheirPositions) {
   const std::string file = write("T", "AGBCOEFDHI");
-  const Outcome outcome =
-      runInProcess({"--raw", "--skips", "3", "--find", "god", "--grid", "4", file});
-  ASSERT_EQ(outcome.code, 0) << outcome.err;
-  const std::vector<std::string> out = lines(outcome.out);
-  ASSERT_EQ(out.size(), 5u);
-  EXPECT_EQ(out[0], "GOD skip 3 series 2 forward: 2 5 8");
-  EXPECT_EQ(out[2], " 1 aGbc");
-  EXPECT_EQ(out[3], " 5 OefD");
-  EXPECT_EQ(out[4], " 9 hi");
+  struct Case {
+    std::vector<std::string> extra;
+    std::string hit;
+  };
+  for (const Case& c : {Case{{}, "GOD skip 3 series 2 forward: 2 5 8"},
+                        Case{{"--reverse"}, "GOD skip 3 series 3 backward: 2 5 8"}}) {
+    std::vector<std::string> args = {"--raw", "--skips", "3", "--find", "god", "--grid", "4", file};
+    args.insert(args.begin(), c.extra.begin(), c.extra.end());
+    const Outcome outcome = runInProcess(args);
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_EQ(lines(outcome.out),
+              (std::vector<std::string>{c.hit, "GOD: 1 hit, 0.008 expected", " 1 aGbc", " 5 OefD",
+                                        " 9 hi"}));
+  }
 }
 
 TEST_F(ScratchFolder, TheGridAloneShowsThePlaintext) {

@@ -5,9 +5,9 @@
 #include "case_names.h"
 #include "picture/display/banks.h"
 #include "picture/display/modes.h"
-#include "picture/image_layout.h"
-#include "recording_machine.h"
+#include "picture/records/image_layout.h"
 #include "picture/viewer.h"
+#include "recording_machine.h"
 
 namespace picture_test {
 namespace {

@@ -2,7 +2,7 @@
 // Readable names of test cases: the display adapter kinds, and numbers in hexadecimal.
 #include <string>
 
-#include "picture/display/adapter_kind.h"
+#include "picture/records/adapter_kind.h"
 #include "tests/pc/machine_helpers.h"
 
 namespace picture_test {

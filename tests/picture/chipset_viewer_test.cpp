@@ -13,8 +13,8 @@
 #include "picture/display/modes.h"
 #include "picture/display/rows.h"
 #include "port_spy.h"
+#include "tools/builder/plate_builder.h"
 #include "tools/pgm_reader.h"
-#include "tools/plate_builder.h"
 
 namespace picture_test {
 namespace {

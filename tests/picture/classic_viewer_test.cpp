@@ -16,7 +16,7 @@
 #include "picture/wait.h"
 #include "port_spy.h"
 #include "tests/pc/machine_helpers.h"
-#include "tools/plate_builder.h"
+#include "tools/builder/plate_builder.h"
 
 namespace picture_test {
 namespace {

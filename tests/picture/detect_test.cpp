@@ -7,9 +7,9 @@
 
 #include "pc_session.h"
 #include "picture/display/detect.h"
-#include "picture/image_layout.h"
-#include "recording_machine.h"
+#include "picture/records/image_layout.h"
 #include "picture/viewer.h"
+#include "recording_machine.h"
 
 namespace picture_test {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "picture/display/palette.h"
-#include "recording_machine.h"
 #include "picture/viewer.h"
+#include "recording_machine.h"
 
 namespace picture_test {
 namespace {

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "picture/header.h"
+#include "picture/records/image_layout.h"
 #include "tests/pc/machine_helpers.h"
-#include "picture/image_layout.h"
 
 namespace picture_test {
 

@@ -8,7 +8,7 @@
 
 #include "pc/pc.h"
 #include "picture/viewer.h"
-#include "tools/plate_builder.h"
+#include "tools/builder/plate_builder.h"
 
 namespace picture_test {
 

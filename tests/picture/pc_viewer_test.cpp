@@ -5,7 +5,7 @@
 
 #include "pc_session.h"
 #include "picture/switches.h"
-#include "tools/plate_builder.h"
+#include "tools/builder/plate_builder.h"
 
 namespace picture_test {
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "pc/board/port_bus.h"
 #include "pc/pc.h"
-#include "pc/port_bus.h"
 
 namespace picture_test {
 

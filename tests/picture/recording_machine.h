@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/machine_services.h"
+#include "picture/records/machine_services.h"
 
 namespace picture_test {
 

@@ -7,10 +7,11 @@
 #include "case_names.h"
 #include "picture/display/modes.h"
 #include "picture/display/rows.h"
-#include "picture/image_layout.h"
+#include "picture/header.h"
+#include "picture/records/image_layout.h"
+#include "picture/viewer.h"
 #include "recording_machine.h"
 #include "test_picture.h"
-#include "picture/viewer.h"
 
 namespace picture_test {
 namespace {

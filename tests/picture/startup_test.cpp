@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fake_bios.h"
-#include "picture/image_layout.h"
+#include "picture/records/image_layout.h"
 #include "picture/switches.h"
 #include "picture/viewer.h"
 #include "recording_machine.h"

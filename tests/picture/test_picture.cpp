@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "picture/image_layout.h"
+#include "picture/records/image_layout.h"
 
 namespace picture_test {
 

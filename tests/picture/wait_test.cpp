@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "picture/image_layout.h"
+#include "picture/records/image_layout.h"
 #include "picture/viewer.h"
 #include "picture/wait.h"
 #include "recording_machine.h"

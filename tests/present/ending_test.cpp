@@ -8,7 +8,7 @@
 
 #include "child_program.h"
 #include "display_suite.h"
-#include "tools/plate_builder.h"
+#include "tools/builder/plate_builder.h"
 #include "tools/run_program.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // graphics writes none and says so.
 #include <gtest/gtest.h>
 
-#include "present/session.h"
 #include "tools/png_file.h"
 #include "tools/run_program.h"
+#include "tools/session.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "tests/terminal/tmux_session.h"
-#include "tools/plate_builder.h"
+#include "tools/builder/plate_builder.h"
 #include "tools/run_program.h"
 
 namespace {

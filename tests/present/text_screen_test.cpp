@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "font_file.h"
+#include "pc/board/text_renderer.h"
 #include "pc/pc.h"
-#include "pc/text_renderer.h"
-#include "picture/image_layout.h"
+#include "picture/records/image_layout.h"
 #include "picture/viewer.h"
 #include "tools/run_program.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "readout/console/screen.h"
-#include "terminal/colours.h"
+#include "readout/terminal/colours.h"
+#include "readout/terminal/terminal_display.h"
 #include "terminal/cp437.h"
-#include "terminal/terminal_display.h"
 #include "tests/terminal/recording_output.h"
 #include "tests/terminal/screen_emulator.h"
 

@@ -1,4 +1,4 @@
-#include "terminal/screen_dump.h"
+#include "readout/terminal/screen_dump.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "readout/console/key_source.h"
-#include "terminal/terminal_keys.h"
+#include "readout/terminal/terminal_keys.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "readout/console/screen.h"
+#include "readout/terminal/terminal_display.h"
+#include "readout/terminal/terminal_keys.h"
 #include "terminal/terminal.h"
-#include "terminal/terminal_display.h"
-#include "terminal/terminal_keys.h"
 #include "tests/terminal/pty_pair.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "run_program.h"
 #include "tools/pgm_reader.h"
-#include "tools/plate_builder.h"
+#include "tools/builder/plate_builder.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "picture/image_layout.h"
+#include "picture/records/image_layout.h"
 #include "run_program.h"
-#include "tools/plate_builder.h"
+#include "tools/builder/plate_builder.h"
 
 namespace {
 

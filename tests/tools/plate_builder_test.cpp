@@ -1,6 +1,6 @@
 // The picture program builder: rows at every depth, run-length codes, palettes, the layout around
 // them and the pictures it refuses.
-#include "tools/plate_builder.h"
+#include "tools/builder/plate_builder.h"
 
 #include <gtest/gtest.h>
 

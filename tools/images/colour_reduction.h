@@ -4,8 +4,8 @@
 // for 2 to 4 bits, and black and white by error diffusion for 1 bit.
 #include <string>
 
+#include "tools/builder/plate_builder.h"
 #include "tools/images/rgb_image.h"
-#include "tools/plate_builder.h"
 
 namespace tools {
 

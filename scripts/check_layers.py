@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Checks the #include lines of the tree against its layers.
+
+Each folder stands only on the folders of the layers below it: an include that runs up a layer,
+into a folder no layer names, round a cycle between folders, or from one program family's
+folders (or the folders both share) into the other family's fails the check.
+Prints the layers with what each folder includes, then every fault; exits 1 on a fault.
+Usage: scripts/check_layers.py [ROOT]   (ROOT: the source tree, by default this script's parent's)
+"""
+import pathlib
+import re
+import sys
+
+# From the bottom up. A folder may include its own files and those of the layers below it; folders
+# of one layer may include each other as long as no cycle runs between folders.
+LAYERS = [
+    ("the shared rules and character set", ["readout/core", "charset"]),
+    ("the logic's services and records", ["readout/console", "picture/records"]),
+    ("the viewer's display code", ["picture/display"]),
+    ("the programs' logic", ["readout", "picture", "companion"]),
+    ("the emulated PC's board", ["pc/board"]),
+    ("the emulated PC's display adapters", ["pc/adapters"]),
+    ("the platforms", ["terminal", "pc"]),
+    ("the presenters and VEXLOR's terminal console", ["present", "readout/terminal", "web"]),
+    ("the picture-program builder", ["tools/builder"]),
+    ("mkplate's image input", ["tools/images"]),
+    ("the tools and the picture programs' run", ["tools"]),
+    ("the tests, benchmarks and fuzz targets", ["tests", "bench", "fuzz"]),
+]
+# The folders of each program family. A folder of one family includes nothing of the other, and
+# the folders both families use (charset/, terminal/) include neither.
+FAMILIES = {
+    "VEXLOR and readout": ["readout/core", "readout/console", "readout", "readout/terminal",
+                           "companion"],
+    "the picture programs": ["picture/records", "picture/display", "picture", "pc/board", "pc/adapters", "pc", "present", "web",
+                             "tools/builder", "tools/images", "tools"],
+}
+SHARED = ["charset", "terminal"]
+# Folders whose sub-folders count as the folder itself.
+WHOLE = {"tests", "bench", "fuzz"}
+SKIPPED = {".git", ".ci", "cmake", "man", "pictures", "scripts"}
+SOURCE_SUFFIXES = {".h", ".cpp"}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+
+
+def folder_of(relative_path: str) -> str:
+    parts = relative_path.split("/")[:-1]
+    if parts and parts[0] in WHOLE:
+        return parts[0]
+    return "/".join(parts)
+
+
+def sources(root: pathlib.Path):
+    for path in sorted(root.rglob("*")):
+        relative = path.relative_to(root)
+        top = relative.parts[0]
+        if top in SKIPPED or top.startswith("build") or path.suffix not in SOURCE_SUFFIXES:
+            continue
+        yield relative.as_posix(), path
+
+
+def cycles(edges):
+    """Each cycle between folders once, as the folders along it from its least one."""
+    graph = {}
+    for a, b in edges:
+        graph.setdefault(a, set()).add(b)
+    found = []
+
+    def walk(start, path):
+        for nxt in sorted(graph.get(path[-1], ())):
+            if nxt == start:
+                found.append(list(path))
+            elif nxt > start and nxt not in path:
+                walk(start, path + [nxt])
+
+    for start in sorted(graph):
+        walk(start, [start])
+    return found
+
+
+def main() -> int:
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent)
+    rank = {folder: index for index, (_, folders) in enumerate(LAYERS) for folder in folders}
+    family = {folder: name for name, folders in FAMILIES.items() for folder in folders}
+    family.update({folder: "shared" for folder in SHARED})
+    faults = []
+    edges = {}  # (from folder, to folder) -> the first include line that makes it
+    for relative, path in sources(root):
+        here = folder_of(relative)
+        if here not in rank:
+            faults.append(f"{relative}: its folder {here or '.'} is in no layer (see LAYERS)")
+            continue
+        for target in INCLUDE.findall(path.read_text(errors="replace")):
+            if "/" not in target:
+                target = f"{relative.rsplit('/', 1)[0]}/{target}" if "/" in relative else target
+            there = folder_of(target)
+            if there == here:
+                continue
+            if there not in rank:
+                faults.append(f'{relative}: includes "{target}", in a folder no layer names')
+            elif rank[there] > rank[here]:
+                faults.append(f'{relative}: includes "{target}", which runs up from '
+                              f"{here} ({LAYERS[rank[here]][0]}) to {there} "
+                              f"({LAYERS[rank[there]][0]})")
+            elif here in family and there in family and family[there] not in ("shared", family[here]):
+                faults.append(f'{relative}: includes "{target}": {here} '
+                              f"({family[here]}) "
+                              f"stands on {there}, a folder of {family[there]}")
+            edges.setdefault((here, there), f'{relative}: "{target}"')
+    for cycle in cycles(edges):
+        steps = [edges[(a, b)] for a, b in zip(cycle, cycle[1:] + cycle[:1])]
+        faults.append(f"a cycle {' -> '.join(cycle + cycle[:1])}: {'; '.join(steps)}")
+
+    for index, (name, folders) in reversed(list(enumerate(LAYERS))):
+        print(f"{index + 1:2}. {name}")
+        for folder in folders:
+            below = sorted({b for (a, b) in edges if a == folder})
+            print(f"      {folder + '/':20} on {', '.join(below) if below else 'nothing of the tree'}")
+    if faults:
+        print(f"\n{len(faults)} include(s) against the layers:")
+        for fault in faults:
+            print(f"  {fault}")
+        return 1
+    print("\nEvery include stands on its own folder or a layer below it, in its own family.")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

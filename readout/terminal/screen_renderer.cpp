@@ -44,14 +44,6 @@ bool penShows(const readout::Cell& pen, const readout::Cell& cell) {
 
 }  // namespace
 
-bool looksBlank(std::uint8_t ch) { return ch == ' ' || ch == 0; }
-
-bool looksAlike(const readout::Cell& shown, const readout::Cell& wanted) {
-  if (shown == kUnknownCell) return false;
-  if (looksBlank(shown.ch) && looksBlank(wanted.ch)) return shown.bg == wanted.bg;
-  return shown == wanted;
-}
-
 Frame Frame::of(const readout::ScreenModel& screen) {
   Frame frame;
   for (int row = 1; row <= readout::ScreenModel::kRows; ++row)
@@ -171,7 +163,9 @@ void ScreenRenderer::moveTo(int row, int column, std::string& out) {
 }
 
 void ScreenRenderer::setPen(const readout::Cell& pen, std::string& out) {
+  const std::size_t before = out.size();
   appendAttributes(out, attributes_, pen, options_.colours);
+  if (out.size() != before) ++colourChanges_;
   attributes_ = pen;
 }
 
@@ -358,17 +352,19 @@ void ScreenRenderer::render(const Frame& target, bool showCursor, std::string& o
   } else {
     const Snapshot before = snapshot();
     std::string rowByRow;
+    colourChanges_ = 0;
     renderCells(target, std::nullopt, rowByRow);
-    const Snapshot afterRowByRow = snapshot();
-    restore(before);
     std::string byColour;
-    renderCells(target, base, byColour);
-    if (rowByRow.size() <= byColour.size()) {
-      restore(afterRowByRow);
-      out += rowByRow;
-    } else {
-      out += byColour;
+    if (colourChanges_ > 1) {  // with one change at most, colour by colour cannot be shorter
+      const Snapshot afterRowByRow = snapshot();
+      restore(before);
+      renderCells(target, base, byColour);
+      if (rowByRow.size() <= byColour.size()) {
+        restore(afterRowByRow);
+        byColour.clear();
+      }
     }
+    out += byColour.empty() ? rowByRow : byColour;
   }
 
   if (showCursor) {

@@ -34,9 +34,12 @@ struct Frame {
 };
 
 // A blank shows only its background: the terminal may keep any foreground for it.
-bool looksBlank(std::uint8_t ch);
-// Whether a terminal cell holding `shown` looks the same as `wanted`.
-bool looksAlike(const readout::Cell& shown, const readout::Cell& wanted);
+inline bool looksBlank(std::uint8_t ch) { return ch == ' ' || ch == 0; }
+// Whether a terminal cell holding `shown` looks the same as `wanted` (never so for a cell whose
+// look is not known, as its background is none of the eight).
+inline bool looksAlike(const readout::Cell& shown, const readout::Cell& wanted) {
+  return shown == wanted || (looksBlank(shown.ch) && looksBlank(wanted.ch) && shown.bg == wanted.bg);
+}
 
 struct RenderOptions {
   ColourMode colours = ColourMode::Sixteen;
@@ -107,6 +110,7 @@ class ScreenRenderer {
   std::optional<bool> cursorVisible_;
   bool typingOn_ = false;  // writing on from the visible cursor's own cell
   std::optional<readout::Cell> savedPen_;  // the colours saved with the cursor (ESC 7)
+  int colourChanges_ = 0;                  // sent since it was last set to 0
 };
 
 }  // namespace terminal

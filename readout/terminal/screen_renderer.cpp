@@ -121,12 +121,13 @@ std::string ScreenRenderer::movement(int row, int column) const {
     if (candidate.size() < best.size()) best = std::move(candidate);
   };
   if (row_ != 0) {
-    // The row is known even where the column is not (after column 80). Down one row is a line
-    // feed above the text area's last row (no scroll there, no translation: raw mode); a move
-    // down stops at that row (the bottom margin), so row 25 is reached by the absolute move only.
-    const auto down = [&](std::string& move) {
+    // The row is known even where the column is not (after column 80). From the row's start,
+    // down one row is a line feed above the text area's last row (no scroll there, no
+    // translation in raw mode); a move down stops at that row (the bottom margin), so row 25 is
+    // reached by the absolute move only.
+    const auto down = [&](std::string& move, bool fromRowStart) {
       if (row == row_) return true;
-      if (row == row_ + 1 && row_ < kTextRows) {
+      if (fromRowStart && row == row_ + 1 && row_ < kTextRows) {
         move += '\n';
         return true;
       }
@@ -136,12 +137,12 @@ std::string ScreenRenderer::movement(int row, int column) const {
     };
     if (row == row_ && column != 1) consider("\x1b[" + std::to_string(column) + "G");
     std::string fromRowStart = "\r";
-    if (down(fromRowStart)) {
+    if (down(fromRowStart, true)) {
       appendStep(fromRowStart, column - 1, 'C', 'D');
       consider(std::move(fromRowStart));
     }
     std::string fromHere;
-    if (column_ != 0 && down(fromHere)) {
+    if (column_ != 0 && down(fromHere, false)) {
       appendStep(fromHere, column - column_, 'C', 'D');
       consider(std::move(fromHere));
     }

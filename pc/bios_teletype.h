@@ -10,6 +10,6 @@
 
 namespace pc {
 
-void teletypeWrite(AddressSpace& memory, PortBus& ports, std::string_view text);
+void teletypeWrite(AddressSpace& memory, PortBus& bus, std::string_view text);
 
 }  // namespace pc

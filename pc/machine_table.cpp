@@ -17,6 +17,7 @@
 #include "pc/adapters/tseng.h"
 #include "pc/adapters/vga.h"
 #include "pc/adapters/vga_bios.h"
+#include "pc/adapters/video_bios_numbers.h"
 
 namespace pc {
 namespace {
@@ -29,7 +30,7 @@ constexpr VesaOptions kVesaNoWindowFunction{
 constexpr VesaOptions kVesaWithout101{.present = true,
                                       .granularityKb = 64,
                                       .windowFunction = true,
-                                      .listedMode = kVesaMode640x400x256};
+                                      .listedMode = video_modes::kVesa640x400x256};
 
 const std::array kMachines{
     MachineRow{.kind = MachineKind::Vga,

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "pc/adapters/ports.h"
+#include "pc/adapters/video_bios_numbers.h"
 #include "pc/bios_teletype.h"
 #include "pc/board/bios_data_area.h"
 #include "pc/board/costs.h"
@@ -216,10 +217,11 @@ PortBus& Pc::ports() { return impl_->ports; }
 void Pc::biosVideo(picture::Regs& r) {
   // A program that leaves its graphics mode without ever waiting ("/W00") still reached the
   // moment of its wait just before: the picture is what the presenter's hook should see.
-  const bool leavesGraphics = (r.ax >> 8) == 0x00 && impl_->bios->currentMode() != 0x03 &&
-                              impl_->bios->currentMode() != 0x07;
+  const bool setsMode = (r.ax >> 8) == video_bios::kSetMode || r.ax == video_bios::kVesaSetMode;
+  const bool leavesGraphics = (r.ax >> 8) == video_bios::kSetMode &&
+                              impl_->bios->currentMode() != video_modes::kColourText &&
+                              impl_->bios->currentMode() != video_modes::kMonoText;
   if (leavesGraphics) impl_->reachedWait();
-  const bool setsMode = (r.ax >> 8) == 0x00 || r.ax == 0x4F02;
   Processor::Call call(impl_->cpu, 0);
   call.addCost(impl_->bios->call(r));
   if (setsMode) impl_->drewGraphics.store(false, std::memory_order_relaxed);

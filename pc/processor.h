@@ -90,7 +90,6 @@ class Processor {
   // The interrupt flag; call inside a Call. Disabling from the program waits for a running handler
   // (the Call does); from inside a handler it only sets the flag.
   void setInterruptFlag(bool enabled);
-  bool interruptsEnabled() const { return interruptsEnabled_; }
 
   // Holds the processor for the machine's own work (not the program's): no tick is taken.
   std::unique_lock<ProcessorLock> hold();

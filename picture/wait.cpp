@@ -3,6 +3,7 @@
 #include "picture/display/modes.h"
 #include "picture/display/ports.h"
 #include "picture/records/image_layout.h"
+#include "picture/records/video_bios_numbers.h"
 #include "picture/viewer.h"
 
 namespace picture {
@@ -48,13 +49,13 @@ void returnToText(MachineServices& machine, Viewer& viewer) {
   if (viewer.state.keepGraphics != 0) return;
   Regs r;
   if (viewer.state.adapter != AdapterKind::Hercules) {
-    r.ax = 0x0003;
+    r.ax = video_bios::function(video_bios::kSetMode, video_modes::kColourText);
     machine.biosVideo(r);
     return;
   }
-  machine.portOut8(port::kHerculesConfig, value::kHerculesTextOnly);
-  programHerculesCrtc(machine, value::kBlink, kHerculesTextCrtc, 0x0720, 0x2000);
-  r.ax = 0x0007;
+  machine.portOut8(ports::kConfigurationSwitch, ports::hercules_config::kTextOnly);
+  programHerculesCrtc(machine, ports::mono_mode::kBlink, kHerculesTextCrtc, 0x0720, 0x2000);
+  r.ax = video_bios::function(video_bios::kSetMode, video_modes::kMonoText);
   machine.biosVideo(r);
 }
 

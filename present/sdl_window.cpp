@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
+#include <utility>
 
+#include "pc/board/text_renderer.h"
 #include "present/monitor_shape.h"
 #include "present/sdl_keys.h"
 
@@ -134,21 +137,47 @@ WindowSize windowSizeForMode(int frameWidth, int desktopWidth, int desktopHeight
   return {width, width * kMonitorAspectHeight / kMonitorAspectWidth};
 }
 
-SdlVideo::SdlVideo() {
+std::string windowDrivers(const EnvironmentLookup& lookup) {
+  std::string drivers;
+  for (const auto& [variable, driver] : {std::pair{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}}) {
+    const std::optional<std::string> value = lookup(variable);
+    if (!value || value->empty()) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += driver;
+  }
+  return drivers;
+}
+
+SdlVideo::SdlVideo(const EnvironmentLookup& lookup) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  const std::optional<std::string> chosen = lookup(SDL_HINT_VIDEODRIVER);
+  if (!chosen || chosen->empty()) {
+    const std::string drivers = windowDrivers(lookup);
+    if (drivers.empty()) {
+      error_ = "no display is named (DISPLAY and WAYLAND_DISPLAY are not set)";
+      return;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
     ok_ = true;
-  } else {
-    error_ = SDL_GetError();
+    return;
   }
+  std::string named;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const std::optional<std::string> value = lookup(variable); value && !value->empty()) {
+      named += std::string(named.empty() ? "" : " or ") + variable + "=" + *value;
+    }
+  }
+  error_ = "cannot reach the display " + (named.empty() ? "named by SDL_VIDEODRIVER" : named) + " (" +
+           SDL_GetError() + ")";
 }
 
 SdlVideo::~SdlVideo() {
-  if (ok_) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();
-  }
+  // Also after a failed start: SDL keeps what it set up on the way (its D-Bus connection).
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
 }
 
 void wakeWindowLoop() {
@@ -178,6 +207,13 @@ WindowResult runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
   Uint32 lastLook = 0;
   std::uint64_t scannedAt = 0;
   pc::Frame frame;
+  std::optional<pc::TextScreen> shownText;  // the text screen in `frame`, if it is one
+  const auto scan = [&] {
+    scannedAt = machine.emulatedMicros();
+    frame = machine.scanOut();
+    lastScan = SDL_GetTicks();
+    redraw = true;
+  };
   for (;;) {
     if (!lingering && programEnded.load()) {
       const bool printed = options.programPrinted != nullptr && options.programPrinted->load();
@@ -220,13 +256,18 @@ WindowResult runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
     lastLook = SDL_GetTicks();
     const bool pictureReady = options.pictureReady != nullptr && options.pictureReady->load();
     const std::uint64_t version = machine.displayVersion();
-    const bool textDue = SDL_GetTicks() - lastScan >= static_cast<Uint32>(kTextRefreshMs) && machine.showsText();
-    if (version != shownVersion || (pictureReady && !shownPicture) || textDue) {
-      scannedAt = machine.emulatedMicros();
-      frame = machine.scanOut();
-      lastScan = SDL_GetTicks();
+    if (version != shownVersion || (pictureReady && !shownPicture)) {
       shownVersion = version;
-      redraw = true;
+      shownText = machine.showsText() ? machine.scanOutText() : std::nullopt;
+      scan();
+    } else if (SDL_GetTicks() - lastScan >= static_cast<Uint32>(kTextRefreshMs) && machine.showsText()) {
+      // Nothing written: only a blink phase can have changed the text screen.
+      lastScan = SDL_GetTicks();
+      std::optional<pc::TextScreen> text = machine.scanOutText();
+      if (text != shownText) {
+        shownText = std::move(text);
+        scan();
+      }
     }
     if (redraw) {
       present(parts, frame);

@@ -5,14 +5,22 @@
 #include <string>
 
 #include "pc/pc.h"
+#include "present/settings.h"
 
 namespace present {
 
-// SDL's video subsystem for as long as this lives. SDL is told to leave the signals alone:
+// The SDL video drivers that put a window on the display the environment names: "x11" for
+// DISPLAY, "wayland" for WAYLAND_DISPLAY, in SDL's own order of preference; empty when neither is
+// named. Only these are tried, so that a display that cannot be reached is an error and not a
+// quiet move to a driver that shows nothing where the user looks (offscreen, or the console's).
+std::string windowDrivers(const EnvironmentLookup& lookup);
+
+// SDL's video subsystem for as long as this lives, on the drivers of windowDrivers (or on those
+// of SDL_VIDEODRIVER when the user names them). SDL is told to leave the signals alone:
 // interrupt, termination and hang-up keep their own meaning (they end the program).
 class SdlVideo {
  public:
-  SdlVideo();
+  explicit SdlVideo(const EnvironmentLookup& lookup);
   ~SdlVideo();
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;

@@ -1,30 +1,27 @@
 #include "present/terminal_picture.h"
 
 #include "terminal/cp437.h"
+#include "terminal/escapes.h"
 
 namespace present {
 namespace {
 
 constexpr std::string_view kUpperHalfBlock = "\xE2\x96\x80";  // U+2580
-constexpr std::string_view kClearScreen = "\x1b[0m\x1b[2J";
-constexpr std::string_view kHideCursor = "\x1b[?25l";
-constexpr std::string_view kShowCursor = "\x1b[?25h";
-constexpr std::string_view kResetColours = "\x1b[0m";
+using terminal::escape::appendCursorTo;
+using terminal::escape::kHideCursor;
+using terminal::escape::kShowCursor;
 
-void moveTo(std::string& out, int row, int column) {
-  out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+void clearScreen(std::string& out) {
+  out += terminal::escape::kResetAttributes;
+  out += terminal::escape::kClearScreen;
 }
 
 void colours(std::string& out, std::uint32_t fg, std::uint32_t bg) {
-  const auto part = [&out](std::uint32_t rgb) {
-    out += std::to_string((rgb >> 16) & 0xFF) + ";" + std::to_string((rgb >> 8) & 0xFF) + ";" +
-           std::to_string(rgb & 0xFF);
-  };
-  out += "\x1b[38;2;";
-  part(fg);
-  out += ";48;2;";
-  part(bg);
-  out += "m";
+  out += terminal::escape::kIntroducer;
+  terminal::escape::appendTrueColourForeground(out, fg);
+  out += ';';
+  terminal::escape::appendTrueColourBackground(out, bg);
+  out += 'm';
 }
 
 // The mean colour of the frame's pixels from (x0, y0) to before (x1, y1), each at least one.
@@ -74,7 +71,10 @@ std::string TerminalPicture::draw(const pc::Frame& frame, int columns, int rows)
   std::string out;
   const std::vector<HalfBlockCell> now = halfBlockCells(frame, columns, rows);
   const bool all = !sameLayout(Kind::Picture, columns, rows);
-  if (all) out += std::string(kHideCursor) + std::string(kClearScreen);
+  if (all) {
+    out += kHideCursor;
+    clearScreen(out);
+  }
   bool placed = false;
   bool coloured = false;
   HalfBlockCell last;
@@ -88,7 +88,7 @@ std::string TerminalPicture::draw(const pc::Frame& frame, int columns, int rows)
       }
       // The last column is left alone: writing there could scroll a terminal that wraps.
       if (row == rows - 1 && col == columns - 1) continue;
-      if (!placed) moveTo(out, row, col);
+      if (!placed) appendCursorTo(out, row, col);
       placed = true;
       if (!coloured || !(now[at] == last)) colours(out, now[at].top, now[at].bottom);
       coloured = true;
@@ -109,7 +109,10 @@ std::string TerminalPicture::draw(const pc::TextScreen& text, int columns, int r
   }
   std::string out;
   const bool all = !sameLayout(Kind::Text, columns, rows);
-  if (all) out += std::string(kHideCursor) + std::string(kClearScreen);
+  if (all) {
+    out += kHideCursor;
+    clearScreen(out);
+  }
   const int left = (columns - text.columns) / 2;
   const int top = (rows - text.rows) / 2;
   std::vector<TextCellDrawn> now(static_cast<std::size_t>(text.columns) * text.rows);
@@ -132,7 +135,7 @@ std::string TerminalPicture::draw(const pc::TextScreen& text, int columns, int r
         continue;
       }
       if (row + top == rows - 1 && col + left == columns - 1) continue;
-      if (!placed) moveTo(out, row + top, col + left);
+      if (!placed) appendCursorTo(out, row + top, col + left);
       placed = true;
       if (!coloured || last.fg != drawn.fg || last.bg != drawn.bg) colours(out, drawn.fg, drawn.bg);
       coloured = true;
@@ -141,7 +144,7 @@ std::string TerminalPicture::draw(const pc::TextScreen& text, int columns, int r
     }
   }
   if (text.cursor.enabled) {
-    moveTo(out, text.cursor.row + top, text.cursor.column + left);
+    appendCursorTo(out, text.cursor.row + top, text.cursor.column + left);
     out += kShowCursor;
   } else {
     out += kHideCursor;
@@ -163,7 +166,7 @@ std::string TerminalPicture::lines(const pc::Frame& frame, int columns, int rows
       colours(out, cell.top, cell.bottom);
       out += kUpperHalfBlock;
     }
-    out += kResetColours;
+    out += terminal::escape::kResetAttributes;
     out += "\n";
   }
   return out;

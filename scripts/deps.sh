@@ -4,12 +4,12 @@
 #   deps.sh run    only what building VEXLOR needs
 #   deps.sh fuzz   everything, and clang with libFuzzer for the fuzz targets
 set -euo pipefail
-pkgs=(build-essential cmake)
+pkgs=(build-essential cmake ninja-build)
 [[ ${1:-} == fuzz ]] && pkgs+=(clang libclang-rt-14-dev)
 if [[ ${1:-} != run ]]; then
   pkgs+=(pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev libsdl2-dev libpng-dev
          libjpeg62-turbo-dev libimagequant-dev libx11-dev tmux xvfb xauth parallel
-         console-data console-setup-linux python3 python3-selenium chromium chromium-driver)
+         console-data console-setup-linux file python3 python3-selenium chromium chromium-driver)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

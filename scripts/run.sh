@@ -7,7 +7,7 @@ log="$here/build/run-build.log"
 if [[ ! -f $here/build/CMakeCache.txt ]]; then
   # A new build folder gets the smallest configuration; an existing one keeps its own.
   mkdir -p "$here/build"
-  cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+  cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
     -DBUILD_BENCHMARKS=OFF -DBUILD_PICTURES=OFF >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
 fi
 echo "Building VEXLOR in $here/build ..." >&2

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Checks the include lines against the layers (scripts/check_layers.py), then builds everything
 # from nothing and runs every test: once plain, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the emulated PC's, the viewer's and the presenters' suites once
-# more under ThreadSanitizer (their timer, processor and presenter threads share state). Under CI,
-# compiler warnings are errors.
+# UndefinedBehaviorSanitizer, and the emulated PC's, the viewer's, the tools' and the presenters'
+# suites once more under ThreadSanitizer (their timer, processor and presenter threads share
+# state). Under CI, compiler warnings are errors. Every build is made with Ninja.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 python3 scripts/check_layers.py
 jobs=$(nproc)
-common=(-DBUILD_TESTING=ON -DBUILD_PICTURES=ON -DWERROR="$([[ -n ${CI:-} ]] && echo ON || echo OFF)")
+# Every build folder is built with Ninja; one made earlier with another generator starts anew.
+for dir in build build-asan build-tsan; do
+  if [[ -f $dir/CMakeCache.txt ]] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
+done
+common=(-G Ninja -DBUILD_TESTING=ON -DBUILD_PICTURES=ON -DWERROR="$([[ -n ${CI:-} ]] && echo ON || echo OFF)")
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCHMARKS=ON "${common[@]}"
 cmake --build build -j "$jobs"

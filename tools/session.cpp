@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "pc/processor.h"
@@ -70,64 +71,59 @@ struct EndSignal {
 
 enum class Presenter { Window, Terminal, None };
 
-}  // namespace
+// Setting up: the settings, the presenter, where the program's output goes, the moment of the
+// fullest picture, and the viewer's thread.
 
-int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string> args) {
-  return runPictureProgram(exe, std::move(args), SessionOptions{});
+std::optional<Settings> settingsFor(const SessionOptions& options) {
+  if (options.settings) return *options.settings;
+  const SettingsResult read = readSettingsFromEnvironment();
+  if (!read.ok) {
+    complain(options, read.error);
+    return std::nullopt;
+  }
+  return read.settings;
 }
 
-int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string> args,
-                      const SessionOptions& options) {
-  Settings settings;
-  if (options.settings) {
-    settings = *options.settings;
-  } else {
-    const SettingsResult read = readSettingsFromEnvironment();
-    if (!read.ok) {
-      complain(options, read.error);
-      return kBadSetting;
-    }
-    settings = read.settings;
-  }
-
-  // The viewer's records outlive the machine: its timer thread may run the tick handler until
-  // the machine is gone.
-  picture::ViewerPtr viewer = picture::createViewer();
-  pc::Pc machine(settings.machine);
-  const pc::LoadResult loaded = machine.load(exe, args);
-  if (!loaded.ok) {
-    complain(options, loaded.error);
-    return kCannotRun;
-  }
-
-  // The presenter: a window when asked for or when a display is there to take one, else the
-  // terminal when asked for or when the program runs in one, else none.
+struct PresenterChoice {
   Presenter presenter = Presenter::None;
-  std::unique_ptr<SdlVideo> video;
+  std::unique_ptr<SdlVideo> video;  // SDL's video for as long as the window presenter needs it
+  bool refused = false;             // what was asked for cannot be had (the message is out)
+};
+
+// A window when asked for or when a display is there to take one, else the terminal when asked
+// for or when the program runs in one, else none.
+PresenterChoice choosePresenter(const Settings& settings, const SessionOptions& options) {
+  PresenterChoice choice;
   const bool automatic = settings.display == DisplayChoice::Automatic;
   if (settings.display == DisplayChoice::Window || (automatic && displayNamed(environmentValue))) {
-    video = std::make_unique<SdlVideo>();
-    if (video->ok()) {
-      presenter = Presenter::Window;
-    } else {
-      if (!automatic) {
-        complain(options, "no window can be opened: " + video->error());
-        return kBadSetting;
-      }
-      video.reset();
+    choice.video = std::make_unique<SdlVideo>(environmentValue);
+    if (choice.video->ok()) {
+      choice.presenter = Presenter::Window;
+      return choice;
     }
+    const std::string whyNot = "no window can be opened: " + choice.video->error();
+    choice.video.reset();
+    if (!automatic) {
+      complain(options, whyNot);
+      choice.refused = true;
+      return choice;
+    }
+    // Not asked for by name: the next presenter takes over, and says so.
+    complain(options, whyNot + (terminalAvailable() ? "; the screen is shown in the terminal"
+                                                    : "; running without a display"));
   }
-  if (presenter == Presenter::None &&
-      (settings.display == DisplayChoice::Terminal || (automatic && terminalAvailable()))) {
+  if (settings.display == DisplayChoice::Terminal || (automatic && terminalAvailable())) {
     if (!terminalAvailable()) {
       complain(options, "PLATE_DISPLAY=terminal needs a terminal on standard input and output");
-      return kBadSetting;
+      choice.refused = true;
+      return choice;
     }
-    presenter = Presenter::Terminal;
+    choice.presenter = Presenter::Terminal;
   }
+  return choice;
+}
 
-  PrintedText printed;
-  printed.held = presenter == Presenter::Terminal;
+void routeOutput(pc::Pc& machine, PrintedText& printed) {
   machine.setOutput([&printed](std::string_view text) {
     printed.any.store(true);
     if (!printed.held) {
@@ -137,13 +133,10 @@ int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string
     std::lock_guard<std::mutex> lock(printed.mutex);
     printed.text.append(text);
   });
+}
 
-  machine.bindNative(picture::FarPtr{machine.imageSegment(), picture::kTickHandlerOffset},
-                     [&machine, &viewer] { picture::tickHandler(machine, *viewer); });
-
-  WaitWatch watch;
-  watch.snapshotPath = settings.snapshotPath;
-  machine.setWaitHook([&machine, &watch, &options, windowed = presenter == Presenter::Window] {
+void watchTheWait(pc::Pc& machine, WaitWatch& watch, const SessionOptions& options, bool windowed) {
+  machine.setWaitHook([&machine, &watch, &options, windowed] {
     {
       std::lock_guard<std::mutex> lock(watch.mutex);
       if (!watch.snapshotPath.empty() && !watch.snapshotTaken) {
@@ -158,81 +151,162 @@ int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string
     watch.pictureReady.store(true);
     if (!windowed && options.onPictureShown) options.onPictureShown();
   });
+}
 
-  std::atomic<bool> ended{false};
-  EndSignal endSignal(presenter == Presenter::Terminal);
-  int result = 0;
-  std::thread worker([&] {
-    try {
-      result = picture::runViewer(machine, *viewer);
-    } catch (const pc::PoweredOff&) {
-      // Switched off from outside: the presenter says why.
-    }
-    ended.store(true);
-    endSignal.raise();
-    if (presenter == Presenter::Window) wakeWindowLoop();
-  });
-
-  std::string presenterError;
-  bool windowClosed = false;
-  std::string afterwards;
-  switch (presenter) {
-    case Presenter::Window: {
-      WindowOptions window;
-      window.title = options.programName;
-      window.pictureReady = &watch.pictureReady;
-      window.onPictureShown = options.onPictureShown;
-      window.onFrameShown = options.onFrameShown;
-      window.programPrinted = &printed.any;
-      const WindowResult shown = runWindow(machine, ended, window);
-      presenterError = shown.error;
-      windowClosed = shown.end == WindowEnd::Closed;
-      if (windowClosed || !presenterError.empty()) machine.powerOff();
-      worker.join();
-      break;
-    }
-    case Presenter::Terminal: {
-      const TerminalScreenResult shown = runTerminalScreen(machine, ended, endSignal.fds[0]);
-      presenterError = shown.error;
-      afterwards = shown.afterwards;
-      if (!presenterError.empty()) machine.powerOff();
-      worker.join();
-      break;
-    }
-    case Presenter::None: {
-      InputKeyReader keys(
-          options.keyInput, [&machine](PcKey key) { machine.pushKey(key.code, key.scan); },
-          [&machine] { machine.closeKeys(); });
-      worker.join();
-      break;
-    }
+// The viewer on a thread of its own, from its start to its end or the machine switched off.
+class ProgramThread {
+ public:
+  ProgramThread(pc::Pc& machine, picture::Viewer& viewer, Presenter presenter)
+      : endSignal_(presenter == Presenter::Terminal) {
+    thread_ = std::thread([this, &machine, &viewer, presenter] {
+      try {
+        result_ = picture::runViewer(machine, viewer);
+      } catch (const pc::PoweredOff&) {
+        // Switched off from outside: the presenter says why.
+      }
+      ended_.store(true);
+      endSignal_.raise();
+      if (presenter == Presenter::Window) wakeWindowLoop();
+    });
   }
-  video.reset();
+  ~ProgramThread() { join(); }
+  ProgramThread(const ProgramThread&) = delete;
+  ProgramThread& operator=(const ProgramThread&) = delete;
+
+  const std::atomic<bool>& ended() const { return ended_; }
+  int endFd() const { return endSignal_.fds[0]; }
+  void join() {
+    if (thread_.joinable()) thread_.join();
+  }
+  int result() const { return result_; }  // the viewer's own, once joined
+
+ private:
+  std::atomic<bool> ended_{false};
+  EndSignal endSignal_;
+  int result_ = 0;
+  std::thread thread_;
+};
+
+// The per-frame work: each presenter shows the machine until the program ends.
+
+struct Shown {
+  std::string error;       // the presenter failed: the machine was switched off
+  bool windowClosed = false;
+  std::string afterwards;  // for the ordinary screen once the terminal is handed back
+};
+
+Shown showInWindow(pc::Pc& machine, ProgramThread& program, WaitWatch& watch, PrintedText& printed,
+                   const SessionOptions& options) {
+  WindowOptions window;
+  window.title = options.programName;
+  window.pictureReady = &watch.pictureReady;
+  window.onPictureShown = options.onPictureShown;
+  window.onFrameShown = options.onFrameShown;
+  window.programPrinted = &printed.any;
+  const WindowResult result = runWindow(machine, program.ended(), window);
+  Shown shown{.error = result.error,
+              .windowClosed = result.end == WindowEnd::Closed,
+              .afterwards = {}};
+  if (shown.windowClosed || !shown.error.empty()) machine.powerOff();
+  program.join();
+  return shown;
+}
+
+Shown showInTerminal(pc::Pc& machine, ProgramThread& program) {
+  const TerminalScreenResult result = runTerminalScreen(machine, program.ended(), program.endFd());
+  if (!result.error.empty()) machine.powerOff();
+  program.join();
+  return {.error = result.error, .windowClosed = false, .afterwards = result.afterwards};
+}
+
+Shown runWithoutDisplay(pc::Pc& machine, ProgramThread& program, const SessionOptions& options) {
+  InputKeyReader keys(
+      options.keyInput, [&machine](PcKey key) { machine.pushKey(key.code, key.scan); },
+      [&machine] { machine.closeKeys(); });
+  program.join();
+  return {};
+}
+
+// The end: what was held back, and the outcome.
+
+void releaseOutput(PrintedText& printed, const std::string& afterwards) {
   if (printed.held) {
     std::lock_guard<std::mutex> lock(printed.mutex);
     writeToStandardOutput(printed.text);
   }
   if (!afterwards.empty()) writeToStandardOutput(afterwards);
+}
 
-  if (!presenterError.empty()) {
-    complain(options, presenterError);
+// The snapshot's outcome: a message when none was written, and false when it could not be.
+bool reportSnapshot(WaitWatch& watch, const SessionOptions& options) {
+  std::lock_guard<std::mutex> lock(watch.mutex);
+  if (watch.snapshotPath.empty()) return true;
+  if (watch.textOnly) {
+    complain(options, "no snapshot written: the program never showed a picture");
+  } else if (!watch.snapshotTaken) {
+    complain(options, "no snapshot written: the program ended before its picture was shown");
+  } else if (!watch.snapshotError.empty()) {
+    complain(options, "no snapshot written: " + watch.snapshotError);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string> args) {
+  return runPictureProgram(exe, std::move(args), SessionOptions{});
+}
+
+int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string> args,
+                      const SessionOptions& options) {
+  const std::optional<Settings> settings = settingsFor(options);
+  if (!settings) return kBadSetting;
+
+  // The viewer's records outlive the machine: its timer thread may run the tick handler until
+  // the machine is gone.
+  picture::ViewerPtr viewer = picture::createViewer();
+  pc::Pc machine(settings->machine);
+  const pc::LoadResult loaded = machine.load(exe, args);
+  if (!loaded.ok) {
+    complain(options, loaded.error);
     return kCannotRun;
   }
-  {
-    std::lock_guard<std::mutex> lock(watch.mutex);
-    if (!watch.snapshotPath.empty()) {
-      if (watch.textOnly) {
-        complain(options, "no snapshot written: the program never showed a picture");
-      } else if (!watch.snapshotTaken) {
-        complain(options, "no snapshot written: the program ended before its picture was shown");
-      } else if (!watch.snapshotError.empty()) {
-        complain(options, "no snapshot written: " + watch.snapshotError);
-        return kCannotRun;
-      }
-    }
+
+  PresenterChoice choice = choosePresenter(*settings, options);
+  if (choice.refused) return kBadSetting;
+  PrintedText printed;
+  printed.held = choice.presenter == Presenter::Terminal;
+  routeOutput(machine, printed);
+  machine.bindNative(picture::FarPtr{machine.imageSegment(), picture::kTickHandlerOffset},
+                     [&machine, &viewer] { picture::tickHandler(machine, *viewer); });
+  WaitWatch watch;
+  watch.snapshotPath = settings->snapshotPath;
+  watchTheWait(machine, watch, options, choice.presenter == Presenter::Window);
+
+  ProgramThread program(machine, *viewer, choice.presenter);
+  Shown shown;
+  switch (choice.presenter) {
+    case Presenter::Window:
+      shown = showInWindow(machine, program, watch, printed, options);
+      break;
+    case Presenter::Terminal:
+      shown = showInTerminal(machine, program);
+      break;
+    case Presenter::None:
+      shown = runWithoutDisplay(machine, program, options);
+      break;
   }
-  if (windowClosed) return kWindowClosed;
-  return machine.exitCode().value_or(result);
+  choice.video.reset();
+  releaseOutput(printed, shown.afterwards);
+
+  if (!shown.error.empty()) {
+    complain(options, shown.error);
+    return kCannotRun;
+  }
+  if (!reportSnapshot(watch, options)) return kCannotRun;
+  if (shown.windowClosed) return kWindowClosed;
+  return machine.exitCode().value_or(program.result());
 }
 
 }  // namespace present

@@ -1,7 +1,7 @@
 // How the presenters hold up to real time, in the real-time clock: a "/FAD" fade-in in the window
 // against the machine's modelled time and the distinct frames it shows, the length of "/W05",
 // start to the first picture in the window and in a terminal, and the host processor's share
-// while a picture is shown and nothing changes. The window figures need a display (Xvfb will do).
+// while a picture, or a text screen in the window, is shown and nothing changes. The window figures need a display (Xvfb will do).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -135,6 +135,40 @@ void BM_WindowStartAndIdle(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowStartAndIdle)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The help text ("?") that stays in the window once the program has ended. In real time its cursor
+// still blinks (each of its phases one redraw); in the fast clock the blink phases stopped with the
+// program, and nothing on it changes.
+void BM_TextScreenInWindowIdle(benchmark::State& state) {
+  const bool fastClock = state.range(0) != 0;
+  state.SetLabel(fastClock ? "fast clock: still" : "real time: blinking cursor");
+  if (!haveDisplay()) {
+    state.SkipWithError("no display: run under Xvfb");
+    return;
+  }
+  for (auto _ : state) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::setenv("PLATE_DISPLAY", "window", 1);
+      ::setenv("PLATE_CLOCK", fastClock ? "fast" : "realtime", 1);
+      const int quiet = ::open("/dev/null", O_WRONLY);
+      ::dup2(quiet, STDOUT_FILENO);
+      ::dup2(quiet, STDERR_FILENO);
+      const std::string program = std::string(BIN_DIR) + "/PLATE1";
+      ::execl(program.c_str(), program.c_str(), "?", static_cast<char*>(nullptr));
+      ::_exit(126);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // the window up, the help text in it
+    const double before = childProcessorSeconds(child);
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const double share = (childProcessorSeconds(child) - before) / 5;
+    ::kill(child, SIGTERM);
+    ::waitpid(child, nullptr, 0);
+    state.SetIterationTime(5);
+    state.counters["idle_processor_share"] = share;
+  }
+}
+BENCHMARK(BM_TextScreenInWindowIdle)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TerminalStartAndIdle(benchmark::State& state) {
   for (auto _ : state) {

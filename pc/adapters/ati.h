@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "pc/adapters/vga.h"
+#include "pc/adapters/video_bios_numbers.h"
 
 namespace pc {
 
@@ -18,10 +19,8 @@ class Ati28800 : public Vga {
   void out(std::uint16_t port, std::uint8_t value) override;
 
   void signRom(std::span<std::uint8_t> rom) const override;
-  std::uint8_t extendedMode() const override { return kMode640x480x256; }
+  std::uint8_t extendedMode() const override { return video_modes::kAti640x480x256; }
   void modeSet(bool extended) override;
-
-  static constexpr std::uint8_t kMode640x480x256 = 0x62;
 
  private:
   static constexpr std::uint8_t kFirstIndex = 0xA0;

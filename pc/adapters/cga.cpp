@@ -6,8 +6,8 @@
 
 #include "pc/adapters/crtc6845.h"
 #include "pc/adapters/ports.h"
-#include "pc/adapters/rgbi.h"
 #include "pc/board/text_renderer.h"
+#include "rgbi/rgbi_colours.h"
 
 namespace pc {
 namespace {
@@ -22,10 +22,10 @@ constexpr int kTextRows = 25;
 // The four colours of the 320-dot mode besides the background: palette 0 green, red, brown;
 // palette 1 cyan, magenta, white; the bright bit adds intensity.
 std::uint32_t lowResolutionColour(int pixel, std::uint8_t colourSelect) {
-  if (pixel == 0) return kRgbiColours[colourSelect & ports::cga_colour::kColourMask];
+  if (pixel == 0) return rgbi::kColours[colourSelect & ports::cga_colour::kColourMask];
   const int base = (colourSelect & ports::cga_colour::kPalette1) ? 1 : 0;  // 1: 3, 5, 7; 0: 2, 4, 6
   const int colour = pixel * 2 + base + ((colourSelect & ports::cga_colour::kBright) ? 8 : 0);
-  return kRgbiColours[colour];
+  return rgbi::kColours[colour];
 }
 
 class CgaSnapshot : public DisplayAdapter::Snapshot {
@@ -62,7 +62,7 @@ std::optional<TextScreen> CgaSnapshot::textScreen() const {
   screen.rows = kTextRows;
   screen.cellWidth = 8;
   screen.cellHeight = kCellHeight;
-  screen.colours = kRgbiColours;
+  screen.colours = rgbi::kColours;
   screen.blinkAttribute = (modeControl_ & ports::cga_mode::kBlink) != 0;
   screen.lineGraphics = false;
   readTextScreen(screen, crtc_, vram_, Cga::kMemoryBytes, frameNumber_,
@@ -77,7 +77,7 @@ Frame CgaSnapshot::renderGraphics() const {
   frame.height = kScanLines;
   frame.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
   std::uint32_t* out = frame.pixels.data();
-  const std::uint32_t foreground = kRgbiColours[colourSelect_ & ports::cga_colour::kColourMask];
+  const std::uint32_t foreground = rgbi::kColours[colourSelect_ & ports::cga_colour::kColourMask];
   for (int y = 0; y < kScanLines; ++y) {
     const std::size_t row = static_cast<std::size_t>(crtc_.startAddress()) * 2 +
                             (y & 1) * kBankOffset +
@@ -111,8 +111,8 @@ std::uint8_t Cga::in(std::uint16_t port) {
   if (crtc_.decodes(port)) return crtc_.in(port);
   if (port != ports::kStatusColour) return PortBus::kFloatingBus;  // mode control and colour select
   const RasterTiming::Beam beam = kTiming.at(clock_.nanos());
-  return static_cast<std::uint8_t>((beam.displayEnabled ? 0 : ports::cga_status::kDisplayInactive) |
-                                   (beam.verticalSync ? ports::cga_status::kVerticalRetrace : 0));
+  return static_cast<std::uint8_t>((beam.displayEnabled ? 0 : ports::input_status::kDisplayInactive) |
+                                   (beam.verticalSync ? ports::input_status::kVerticalRetrace : 0));
 }
 
 void Cga::out(std::uint16_t port, std::uint8_t value) {

@@ -7,6 +7,7 @@
 #include "pc/adapters/crtc6845.h"
 #include "pc/adapters/ports.h"
 #include "pc/adapters/raster_timing.h"
+#include "pc/adapters/video_bios_numbers.h"
 #include "pc/board/display_adapter.h"
 #include "pc/board/emulated_clock.h"
 
@@ -15,7 +16,7 @@ namespace pc {
 class Cga : public DisplayAdapter {
  public:
   static constexpr std::size_t kMemoryBytes = 0x4000;
-  static constexpr std::uint32_t kWindowFirst = 0xB8000;
+  static constexpr std::uint32_t kWindowFirst = segments::physical(segments::kColourText);
   static constexpr std::uint32_t kWindowEnd = 0xC0000;
   // 912 dots of 14.318 MHz a line, 262 lines: 15.70 kHz, 59.92 Hz.
   static constexpr RasterTiming kTiming{.totalLines = 262,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pc/adapters/ports.h"
+#include "pc/adapters/video_bios_numbers.h"
 #include "pc/board/bios_data_area.h"
 #include "pc/board/costs.h"
 
@@ -20,18 +21,17 @@ struct CgaMode {
 
 constexpr std::uint8_t kColumns = 80;
 constexpr std::uint16_t kCursorType = 0x0607;
-constexpr std::uint16_t kSegment = 0xB800;
 constexpr std::uint16_t kClearedWords = Cga::kMemoryBytes / 2;
 
 constexpr std::array kModes{
-    CgaMode{.number = 0x03,
+    CgaMode{.number = video_modes::kColourText,
             .modeControl = 0x29,
             .colourSelect = 0x30,
             .crtc = {0x71, 0x50, 0x5A, 0x0A, 0x1F, 0x06, 0x19, 0x1C, 0x02, 0x07, 0x06, 0x07, 0x00,
                      0x00, 0x00, 0x00},
             .fillWord = 0x0720,
             .regenBytes = 0x1000},
-    CgaMode{.number = 0x06,
+    CgaMode{.number = video_modes::kCga640x200x2,
             .modeControl = 0x1E,
             .colourSelect = 0x3F,
             .crtc = {0x38, 0x28, 0x2D, 0x0A, 0x7F, 0x06, 0x64, 0x70, 0x02, 0x01, 0x06, 0x07, 0x00,
@@ -52,7 +52,7 @@ void CgaBios::buildRom(std::span<std::uint8_t> rom) const {
 
 void CgaBios::powerOn() {
   bios_data::setEquipmentDisplay(memory_, bios_data::kEquipmentColour80);
-  setMode(0x03);
+  setMode(video_modes::kColourText);
 }
 
 bool CgaBios::setMode(std::uint8_t number) {
@@ -67,7 +67,7 @@ bool CgaBios::setMode(std::uint8_t number) {
     cga_.out(ports::kCrtcDataColour, mode->crtc[i]);
   }
   for (std::uint16_t w = 0; w < kClearedWords; ++w) {
-    memory_.writeWord(kSegment, static_cast<std::uint16_t>(2 * w), mode->fillWord);
+    memory_.writeWord(segments::kColourText, static_cast<std::uint16_t>(2 * w), mode->fillWord);
   }
   cga_.out(ports::kModeControlColour, mode->modeControl);
   cga_.out(ports::kColourSelect, mode->colourSelect);
@@ -84,9 +84,9 @@ bool CgaBios::setMode(std::uint8_t number) {
 
 std::uint64_t CgaBios::call(picture::Regs& r) {
   switch (r.ax >> 8) {
-    case 0x00:
+    case video_bios::kSetMode:
       return setMode(low(r.ax)) ? cost::kModeSet : cost::kBiosCall;
-    case 0x0F:
+    case video_bios::kGetMode:
       r.ax = static_cast<std::uint16_t>((kColumns << 8) | low(currentMode_));
       r.bx = static_cast<std::uint16_t>(r.bx & 0x00FF);  // BH: active page 0
       return cost::kBiosCall;

@@ -6,8 +6,6 @@
 namespace pc {
 namespace {
 
-constexpr std::uint8_t kVerticalRetrace = 0x08;
-constexpr std::uint8_t kDisplayInactive = 0x01;
 constexpr std::uint8_t kAttributeModeBits = 0x0F;  // graphics, mono, line graphics, blink
 constexpr std::uint8_t kIndexBits = 0x1F;
 constexpr std::uint8_t kNoLightPen = 0x00;
@@ -41,8 +39,8 @@ std::uint8_t Ega::in(std::uint16_t port) {
       const std::uint8_t core = Vga::in(port);  // resets the attribute flip-flop when decoded
       if (colourAddressing() != (port == ports::kStatusColour)) return core;
       const RasterTiming::Beam beam = kTiming.at(clock_.nanos());
-      return static_cast<std::uint8_t>((beam.verticalSync ? kVerticalRetrace : 0) |
-                                       (beam.displayEnabled ? 0 : kDisplayInactive));
+      return static_cast<std::uint8_t>((beam.verticalSync ? ports::input_status::kVerticalRetrace : 0) |
+                                       (beam.displayEnabled ? 0 : ports::input_status::kDisplayInactive));
     }
     case ports::kCrtcDataMono:
     case ports::kCrtcDataColour: {

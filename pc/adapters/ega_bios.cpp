@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pc/adapters/ports.h"
+#include "pc/adapters/video_bios_numbers.h"
 #include "pc/board/bios_data_area.h"
 #include "pc/board/costs.h"
 
@@ -21,10 +22,7 @@ constexpr std::uint8_t kColumns = 80;
 constexpr std::uint8_t kRows = 25;
 constexpr std::uint8_t kCellHeight = 14;
 constexpr std::uint16_t kCursorType = 0x0B0C;
-constexpr std::uint8_t kInformation256Kb = 0x60;  // 256 KB, this adapter active
-constexpr std::uint8_t kSwitchesEnhancedDisplay = 0x09;
 constexpr std::size_t kRomBytes = 0x4000;
-constexpr std::uint8_t kNoClear = 0x80;
 
 // The sixteen palette registers as the BIOS loads them, then the mode control, overscan, colour
 // plane enable and horizontal panning registers.
@@ -38,47 +36,64 @@ constexpr std::array<std::uint8_t, 21> attributes(std::uint8_t modeControl) {
   return a;
 }
 
-// Mode 03h reaches its memory through the 128 KB map at A0000h, the text page at B8000h being
-// plane address C000h (the start address and cursor registers say so). So the display memory
-// answers at A0000h in text mode as well, where the RAM test of a program looks for an EGA.
-constexpr std::array kModes{
-    EgaMode{.number = 0x03,
-            .registers = {.misc = 0xA7,
-                          .seq = {0x03, 0x01, 0x03, 0x00, 0x03},
-                          .crtc = {0x5B, 0x4F, 0x53, 0x37, 0x51, 0x5B, 0x6C, 0x1F, 0x00,
-                                   0x0D, 0x0B, 0x0C, 0xC0, 0x00, 0xC0, 0x00, 0x5E, 0x2B,
-                                   0x5D, 0x28, 0x0F, 0x5E, 0x0A, 0xA3, 0xFF},
-                          .gc = {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x02, 0x00, 0xFF},
-                          .attr = attributes(0x08)},
-            .geometry = {.format = ScanFormat::Text,
-                         .width = 640,
-                         .height = 350,
-                         .columns = 80,
-                         .rows = 25,
-                         .cellWidth = 8,
-                         .cellHeight = 14,
-                         .pitch = 160},
-            .regenBytes = 0x1000,
-            .modeControl = 0x29},
-    EgaMode{.number = 0x10,
-            .registers = {.misc = 0xA7,
-                          .seq = {0x03, 0x01, 0x0F, 0x00, 0x06},
-                          .crtc = {0x5B, 0x4F, 0x53, 0x37, 0x52, 0x00, 0x6C, 0x1F, 0x00,
-                                   0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x5E, 0x2B,
-                                   0x5D, 0x28, 0x0F, 0x5F, 0x0A, 0xE3, 0xFF},
-                          .gc = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF},
-                          .attr = attributes(0x01)},
-            .geometry = {.format = ScanFormat::Planar16,
-                         .width = 640,
-                         .height = 350,
-                         .columns = 80,
-                         .rows = 25,
-                         .cellWidth = 8,
-                         .cellHeight = 14,
-                         .pitch = 80},
-            .regenBytes = 0x8000,
-            .modeControl = 0x1E},
+struct Row {
+  std::uint8_t number;
+  ScanFormat format;
+  int pitch;
+  std::uint16_t regenBytes;
+  std::uint8_t modeControl;
+  std::uint8_t misc;
+  std::array<std::uint8_t, 5> seq;
+  std::array<std::uint8_t, 9> gc;
+  std::uint8_t attrModeControl;
 };
+
+struct Crtc {
+  std::uint8_t number;
+  std::array<std::uint8_t, 25> registers;
+};
+
+// Every mode shows 640 by 350 pixels in 80 by 25 cells of 8 by 14. Mode 03h reaches its memory
+// through the 128 KB map at A0000h, the text page at B8000h being plane address C000h (the start
+// address and cursor registers say so). So the display memory answers at A0000h in text mode as
+// well, where the RAM test of a program looks for an EGA.
+// clang-format off
+constexpr std::array kTable{
+//      number                       format                pitch regen   mode control  misc  sequencer 00h-04h               graphics controller 00h-08h                           attribute mode control
+    Row{video_modes::kColourText,    ScanFormat::Text,     160,  0x1000, 0x29,         0xA7, {0x03, 0x01, 0x03, 0x00, 0x03}, {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x02, 0x00, 0xFF}, 0x08},
+    Row{video_modes::kEga640x350x16, ScanFormat::Planar16, 80,   0x8000, 0x1E,         0xA7, {0x03, 0x01, 0x0F, 0x00, 0x06}, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF}, 0x01},
+};
+
+constexpr std::array kCrtcs{
+//       number                        00    01    02    03    04    05    06    07    08    09    0A    0B    0C    0D    0E    0F    10    11    12    13    14    15    16    17    18
+    Crtc{video_modes::kColourText,    {0x5B, 0x4F, 0x53, 0x37, 0x51, 0x5B, 0x6C, 0x1F, 0x00, 0x0D, 0x0B, 0x0C, 0xC0, 0x00, 0xC0, 0x00, 0x5E, 0x2B, 0x5D, 0x28, 0x0F, 0x5E, 0x0A, 0xA3, 0xFF}},
+    Crtc{video_modes::kEga640x350x16, {0x5B, 0x4F, 0x53, 0x37, 0x52, 0x00, 0x6C, 0x1F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x5E, 0x2B, 0x5D, 0x28, 0x0F, 0x5F, 0x0A, 0xE3, 0xFF}},
+};
+// clang-format on
+static_assert(kCrtcs.size() == kTable.size() && kCrtcs[0].number == kTable[0].number &&
+              kCrtcs[1].number == kTable[1].number, "the CRTC table lists the modes in order");
+
+constexpr EgaMode mode(std::size_t i) {
+  const Row& row = kTable[i];
+  return {.number = row.number,
+          .registers = {.misc = row.misc,
+                        .seq = row.seq,
+                        .crtc = kCrtcs[i].registers,
+                        .gc = row.gc,
+                        .attr = attributes(row.attrModeControl)},
+          .geometry = {.format = row.format,
+                       .width = 640,
+                       .height = 350,
+                       .columns = kColumns,
+                       .rows = kRows,
+                       .cellWidth = 8,
+                       .cellHeight = kCellHeight,
+                       .pitch = row.pitch},
+          .regenBytes = row.regenBytes,
+          .modeControl = row.modeControl};
+}
+
+constexpr std::array kModes{mode(0), mode(1)};
 
 std::uint8_t low(std::uint16_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
 std::uint8_t high(std::uint16_t v) { return static_cast<std::uint8_t>(v >> 8); }
@@ -102,7 +117,7 @@ void EgaBios::buildRom(std::span<std::uint8_t> rom) const {
 
 void EgaBios::powerOn() {
   bios_data::setEquipmentDisplay(memory_, bios_data::kEquipmentOwnBios);
-  setMode(0x03, true);
+  setMode(video_modes::kColourText, true);
 }
 
 bool EgaBios::setMode(std::uint8_t number, bool clear) {
@@ -122,25 +137,29 @@ bool EgaBios::setMode(std::uint8_t number, bool clear) {
                                           .colourSelect = 0x00});
   memory_.write(bios_data::kSegment, bios_data::kRowsLessOne, kRows - 1);
   memory_.writeWord(bios_data::kSegment, bios_data::kCharacterHeight, kCellHeight);
-  memory_.write(bios_data::kSegment, bios_data::kEgaInformation, kInformation256Kb);
-  memory_.write(bios_data::kSegment, bios_data::kEgaSwitches, kSwitchesEnhancedDisplay);
+  memory_.write(bios_data::kSegment, bios_data::kEgaInformation, bios_data::kEgaInformation256Kb);
+  memory_.write(bios_data::kSegment, bios_data::kEgaSwitches,
+                bios_data::kEgaSwitchesEnhancedDisplay);
   return true;
 }
 
 std::uint64_t EgaBios::call(picture::Regs& r) {
   switch (high(r.ax)) {
-    case 0x00: {
+    case video_bios::kSetMode: {
       const std::uint8_t al = low(r.ax);
-      return setMode(al & ~kNoClear, (al & kNoClear) == 0) ? cost::kModeSet : cost::kBiosCall;
+      return setMode(al & ~video_bios::kKeepMemory, (al & video_bios::kKeepMemory) == 0)
+                 ? cost::kModeSet
+                 : cost::kBiosCall;
     }
-    case 0x0F:
+    case video_bios::kGetMode:
       r.ax = static_cast<std::uint16_t>((kColumns << 8) | low(currentMode_));
       r.bx = static_cast<std::uint16_t>(r.bx & 0x00FF);  // BH: active page 0
       return cost::kBiosCall;
-    case 0x10:
-      if (low(r.ax) == 0x00 && (low(r.bx) < 16 || low(r.bx) == reg::kAttrOverscan)) {
+    case video_bios::kPalette:
+      if (r.ax == video_bios::kSetPaletteRegister &&
+          (low(r.bx) < 16 || low(r.bx) == reg::kAttrOverscan)) {
         ega_.setAttribute(low(r.bx), high(r.bx) & 0x3F);
-      } else if (low(r.ax) == 0x01) {
+      } else if (r.ax == video_bios::kSetOverscan) {
         ega_.setAttribute(reg::kAttrOverscan, high(r.bx) & 0x3F);
       }
       return cost::kBiosCall;

@@ -5,7 +5,7 @@
 namespace pc {
 namespace {
 
-constexpr std::uint32_t kPage1First = 0xB8000;
+constexpr std::uint32_t kPage1First = segments::physical(segments::kColourText);
 constexpr std::uint32_t kWindowEnd = 0xC0000;
 
 }  // namespace

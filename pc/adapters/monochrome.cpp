@@ -13,7 +13,7 @@
 namespace pc {
 namespace {
 
-constexpr std::uint32_t kDecodedEnd = 0xB8000;
+constexpr std::uint32_t kDecodedEnd = segments::physical(segments::kColourText);
 constexpr std::uint32_t kNormalGrey = 0xAAAAAA;
 constexpr std::uint32_t kIntenseWhite = 0xFFFFFF;
 constexpr std::uint32_t kLit = 0xFFFFFF;

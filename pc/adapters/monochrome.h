@@ -8,6 +8,7 @@
 #include "pc/adapters/crtc6845.h"
 #include "pc/adapters/ports.h"
 #include "pc/adapters/raster_timing.h"
+#include "pc/adapters/video_bios_numbers.h"
 #include "pc/board/display_adapter.h"
 #include "pc/board/emulated_clock.h"
 
@@ -15,7 +16,7 @@ namespace pc {
 
 class Monochrome : public DisplayAdapter {
  public:
-  static constexpr std::uint32_t kWindowFirst = 0xB0000;
+  static constexpr std::uint32_t kWindowFirst = segments::physical(segments::kMonoText);
   static constexpr std::size_t kTextMemoryBytes = 0x1000;
   // 882 dots of 16.257 MHz a line, 370 lines: 18.43 kHz, 49.82 Hz.
   static constexpr RasterTiming kTiming{.totalLines = 370,

@@ -16,7 +16,6 @@ constexpr std::array<std::uint8_t, 16> kTextCrtc{0x61, 0x50, 0x52, 0x0F, 0x19, 0
                                                  0x02, 0x0D, 0x0B, 0x0C, 0x00, 0x00, 0x00, 0x00};
 constexpr std::uint8_t kColumns = 80;
 constexpr std::uint16_t kCursorType = 0x0B0C;
-constexpr std::uint16_t kSegment = 0xB000;
 constexpr std::uint16_t kBlank = 0x0720;  // a space on the normal attribute
 constexpr std::uint16_t kClearedWords = Monochrome::kTextMemoryBytes / 2;
 
@@ -42,10 +41,10 @@ void MonochromeBios::setTextMode() {
     card_.out(ports::kCrtcDataMono, kTextCrtc[i]);
   }
   for (std::uint16_t w = 0; w < kClearedWords; ++w) {
-    memory_.writeWord(kSegment, static_cast<std::uint16_t>(2 * w), kBlank);
+    memory_.writeWord(segments::kMonoText, static_cast<std::uint16_t>(2 * w), kBlank);
   }
   card_.out(ports::kModeControlMono, kModeControl);
-  bios_data::writeVideoModeData(memory_, {.mode = kTextMode,
+  bios_data::writeVideoModeData(memory_, {.mode = video_modes::kMonoText,
                                           .columns = kColumns,
                                           .regenBytes = Monochrome::kTextMemoryBytes,
                                           .cursorType = kCursorType,
@@ -56,11 +55,11 @@ void MonochromeBios::setTextMode() {
 
 std::uint64_t MonochromeBios::call(picture::Regs& r) {
   switch (r.ax >> 8) {
-    case 0x00:
+    case video_bios::kSetMode:
       setTextMode();
       return cost::kModeSet;
-    case 0x0F:
-      r.ax = static_cast<std::uint16_t>((kColumns << 8) | kTextMode);
+    case video_bios::kGetMode:
+      r.ax = static_cast<std::uint16_t>((kColumns << 8) | video_modes::kMonoText);
       r.bx = static_cast<std::uint16_t>(r.bx & 0x00FF);  // BH: active page 0
       return cost::kBiosCall;
     default:

@@ -5,6 +5,7 @@
 // as the PC BIOS does. No ROM at C0000h and none of the EGA/VGA services.
 #include "pc/adapters/monochrome.h"
 #include "pc/adapters/video_bios.h"
+#include "pc/adapters/video_bios_numbers.h"
 #include "pc/board/address_space.h"
 
 namespace pc {
@@ -16,10 +17,9 @@ class MonochromeBios : public VideoBios {
   void buildRom(std::span<std::uint8_t> rom) const override;
   void powerOn() override;
   std::uint64_t call(picture::Regs& r) override;
-  std::uint16_t currentMode() const override { return kTextMode; }
+  std::uint16_t currentMode() const override { return video_modes::kMonoText; }
   std::uint64_t windowCall(picture::FarPtr function, picture::Regs& r) override;
 
-  static constexpr std::uint8_t kTextMode = 0x07;
 
  private:
   void setTextMode();

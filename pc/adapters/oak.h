@@ -5,6 +5,7 @@
 #include <array>
 
 #include "pc/adapters/vga.h"
+#include "pc/adapters/video_bios_numbers.h"
 
 namespace pc {
 
@@ -16,10 +17,8 @@ class OakOti067 : public Vga {
   std::uint8_t in(std::uint16_t port) override;
   void out(std::uint16_t port, std::uint8_t value) override;
 
-  std::uint8_t extendedMode() const override { return kMode640x480x256; }
+  std::uint8_t extendedMode() const override { return video_modes::kOak640x480x256; }
   void modeSet(bool extended) override;
-
-  static constexpr std::uint8_t kMode640x480x256 = 0x53;
 
  private:
   void applyBank();

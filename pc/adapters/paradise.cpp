@@ -8,8 +8,6 @@ namespace {
 
 constexpr std::size_t kSignatureOffset = 0x007D;
 constexpr std::string_view kSignature = "VGA=";
-constexpr std::uint8_t kUnlockBits = 0x07;
-constexpr std::uint8_t kUnlockValue = 0x05;
 constexpr std::uint8_t kBankBits = 0x7F;  // 4 KB units over 512 KB
 constexpr std::uint32_t kBankUnit = 0x1000;
 
@@ -22,7 +20,8 @@ void ParadisePvga1a::signRom(std::span<std::uint8_t> rom) const {
 }
 
 bool ParadisePvga1a::unlocked() const {
-  return (extended_[reg::kParadiseLock - reg::kParadiseFirstLocked] & kUnlockBits) == kUnlockValue;
+  return (extended_[reg::kParadiseLock - reg::kParadiseFirstLocked] &
+          ports::paradise_lock::kUnlockBits) == ports::paradise_lock::kUnlock;
 }
 
 bool ParadisePvga1a::readExtension(RegisterFile file, std::uint8_t index, std::uint8_t& value) {

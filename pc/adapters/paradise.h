@@ -6,6 +6,7 @@
 
 #include "pc/adapters/ports.h"
 #include "pc/adapters/vga.h"
+#include "pc/adapters/video_bios_numbers.h"
 
 namespace pc {
 
@@ -14,10 +15,8 @@ class ParadisePvga1a : public Vga {
   explicit ParadisePvga1a(const EmulatedClock& clock);
 
   void signRom(std::span<std::uint8_t> rom) const override;
-  std::uint8_t extendedMode() const override { return kMode640x480x256; }
+  std::uint8_t extendedMode() const override { return video_modes::kParadise640x480x256; }
   void modeSet(bool extended) override;
-
-  static constexpr std::uint8_t kMode640x480x256 = 0x5F;
 
  protected:
   bool readExtension(RegisterFile file, std::uint8_t index, std::uint8_t& value) override;

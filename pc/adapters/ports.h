@@ -1,5 +1,6 @@
 #pragma once
-// Port numbers and register indexes of the emulated display adapters, named once for all cards.
+// Port numbers, register indexes and register bits of the emulated display adapters, named once
+// for all cards. The viewer's picture/display/ports.h gives the ports it uses the same names.
 #include <cstdint>
 
 namespace pc::ports {
@@ -50,6 +51,7 @@ inline constexpr std::uint8_t kHorizontalRetrace = 0x01;
 inline constexpr std::uint8_t kVerticalSync = 0x80;  // Hercules only
 }  // namespace mono_status
 namespace hercules_config {
+inline constexpr std::uint8_t kTextOnly = 0x00;
 inline constexpr std::uint8_t kAllowGraphics = 0x01;
 inline constexpr std::uint8_t kAllowPage1 = 0x02;  // and maps it at B8000h
 }  // namespace hercules_config
@@ -67,10 +69,21 @@ inline constexpr std::uint8_t kColourMask = 0x0F;  // background, or the 640-dot
 inline constexpr std::uint8_t kBright = 0x10;
 inline constexpr std::uint8_t kPalette1 = 0x20;  // cyan, magenta, white
 }  // namespace cga_colour
-namespace cga_status {
+// Bits of input status 1 of the colour card, the EGA and the VGA (3DAh, or 3BAh in monochrome
+// addressing)
+namespace input_status {
 inline constexpr std::uint8_t kDisplayInactive = 0x01;
 inline constexpr std::uint8_t kVerticalRetrace = 0x08;
-}  // namespace cga_status
+}  // namespace input_status
+// Bit 0 of the miscellaneous output register: the CRTC and status at 3Dxh rather than 3Bxh
+namespace misc_output {
+inline constexpr std::uint8_t kColourPorts = 0x01;
+}  // namespace misc_output
+// Bit 5 of the attribute controller's index: the palette address source, clear while the palette
+// is loaded (the screen is blank then)
+namespace attr_index {
+inline constexpr std::uint8_t kScreenOn = 0x20;
+}  // namespace attr_index
 
 // --- Super-VGA chipsets ---
 inline constexpr std::uint16_t kTsengSegmentSelect = 0x3CD;
@@ -78,6 +91,16 @@ inline constexpr std::uint16_t kOakIndex = 0x3DE;
 inline constexpr std::uint16_t kOakData = 0x3DF;
 inline constexpr std::uint16_t kAtiExtendedIndex = 0x1CE;  // the ROM word at 0010h names it
 inline constexpr std::uint16_t kAtiExtendedData = 0x1CF;
+// The Tseng key: 03h to the Hercules configuration switch, then A0h to the mode-control port.
+namespace tseng_key {
+inline constexpr std::uint8_t kConfiguration = 0x03;
+inline constexpr std::uint8_t kModeControl = 0xA0;
+}  // namespace tseng_key
+// The Paradise lock register (PR5)
+namespace paradise_lock {
+inline constexpr std::uint8_t kUnlockBits = 0x07;
+inline constexpr std::uint8_t kUnlock = 0x05;
+}  // namespace paradise_lock
 
 }  // namespace pc::ports
 
@@ -109,6 +132,7 @@ inline constexpr std::uint8_t kParadiseLock = 0x0F;  // PR5: 05h in bits 0-2 unl
 inline constexpr std::uint8_t kAttrModeControl = 0x10;
 inline constexpr std::uint8_t kAttrOverscan = 0x11;
 inline constexpr std::uint8_t kAttrPlaneEnable = 0x12;
+inline constexpr std::uint8_t kAttrHorizontalPanning = 0x13;
 inline constexpr std::uint8_t kAttrColourSelect = 0x14;
 inline constexpr std::uint8_t kTsengAttrMiscellaneous = 0x16;
 

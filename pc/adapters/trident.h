@@ -3,6 +3,7 @@
 // 02h on the 8800CS), whose read selects the new-mode registers and whose write the old-mode
 // ones, and the new-mode control register at index 0Eh holding the 64 KB bank.
 #include "pc/adapters/vga.h"
+#include "pc/adapters/video_bios_numbers.h"
 
 namespace pc {
 
@@ -10,11 +11,10 @@ class Trident : public Vga {
  public:
   static constexpr std::uint8_t kVersion8900C = 0x04;
   static constexpr std::uint8_t kVersion8800CS = 0x02;
-  static constexpr std::uint8_t kMode640x480x256 = 0x5D;
 
   Trident(const EmulatedClock& clock, std::uint8_t version);
 
-  std::uint8_t extendedMode() const override { return kMode640x480x256; }
+  std::uint8_t extendedMode() const override { return video_modes::kTrident640x480x256; }
   void modeSet(bool extended) override;
 
  protected:

@@ -5,8 +5,6 @@
 namespace pc {
 namespace {
 
-constexpr std::uint8_t kKeyConfiguration = 0x03;
-constexpr std::uint8_t kKeyModeControl = 0xA0;
 constexpr std::uint32_t kBankBytes = 0x10000;
 
 }  // namespace
@@ -22,7 +20,8 @@ void TsengEt4000::attach(PortBus& bus) {
 }
 
 bool TsengEt4000::unlocked() const {
-  return lastConfiguration_ == kKeyConfiguration && lastModeControl_ == kKeyModeControl;
+  return lastConfiguration_ == ports::tseng_key::kConfiguration &&
+         lastModeControl_ == ports::tseng_key::kModeControl;
 }
 
 std::uint8_t TsengEt4000::in(std::uint16_t port) {

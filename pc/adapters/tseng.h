@@ -3,6 +3,7 @@
 // then A0h to the mode-control port) that opens its extended registers, attribute index 16h and
 // CRTC index 33h, and the segment select register at 3CDh with separate read and write banks.
 #include "pc/adapters/vga.h"
+#include "pc/adapters/video_bios_numbers.h"
 
 namespace pc {
 
@@ -14,10 +15,8 @@ class TsengEt4000 : public Vga {
   std::uint8_t in(std::uint16_t port) override;
   void out(std::uint16_t port, std::uint8_t value) override;
 
-  std::uint8_t extendedMode() const override { return kMode640x480x256; }
+  std::uint8_t extendedMode() const override { return video_modes::kTseng640x480x256; }
   void modeSet(bool extended) override;
-
-  static constexpr std::uint8_t kMode640x480x256 = 0x2E;
 
  protected:
   bool readExtension(RegisterFile file, std::uint8_t index, std::uint8_t& value) override;

@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "pc/adapters/ports.h"
+#include "pc/adapters/video_bios_numbers.h"
 
 namespace pc {
 namespace {
 
 constexpr std::uint8_t kChain4 = 0x08;
 constexpr std::uint8_t kOddEvenOff = 0x04;
-constexpr std::uint8_t kScreenOn = 0x20;  // palette address source, bit 5 of the attribute index
 
 std::uint8_t rotateRight(std::uint8_t v, int n) {
   n &= 7;
@@ -208,10 +208,10 @@ std::uint8_t Vga::readDacData() {
 
 inline Vga::Window Vga::window() const {
   switch ((regs_.gc[reg::kGcMiscellaneous] >> 2) & 3) {
-    case 1: return {.first = 0xA0000, .size = 0x10000};
-    case 2: return {.first = 0xB0000, .size = 0x8000};
-    case 3: return {.first = 0xB8000, .size = 0x8000};
-    default: return {.first = 0xA0000, .size = 0x20000};
+    case 1: return {.first = segments::physical(segments::kGraphics), .size = 0x10000};
+    case 2: return {.first = segments::physical(segments::kMonoText), .size = 0x8000};
+    case 3: return {.first = segments::physical(segments::kColourText), .size = 0x8000};
+    default: return {.first = segments::physical(segments::kGraphics), .size = 0x20000};
   }
 }
 
@@ -341,7 +341,7 @@ void Vga::loadModeRegisters(const VgaModeRegisters& mode) {
   regs_.crtc = mode.crtc;
   regs_.gc = mode.gc;
   regs_.attr = mode.attr;
-  regs_.attrIndex = kScreenOn;
+  regs_.attrIndex = ports::attr_index::kScreenOn;
   regs_.attrExpectsData = false;
   regs_.dacMask = 0xFF;
   regs_.dacWriteStep = 0;
@@ -429,7 +429,8 @@ std::uint8_t Vga::inputStatus1(std::uint64_t nanos) const {
   const std::uint64_t inLine = inFrame % t.lineNanos;
   const bool retrace = line >= t.syncStart && line < t.syncStart + 2;
   const bool blank = line >= t.visibleLines || inLine >= t.lineNanos * 4 / 5;
-  return static_cast<std::uint8_t>((retrace ? 0x08 : 0) | (blank ? 0x01 : 0));
+  return static_cast<std::uint8_t>((retrace ? ports::input_status::kVerticalRetrace : 0) |
+                                   (blank ? ports::input_status::kDisplayInactive : 0));
 }
 
 }  // namespace pc

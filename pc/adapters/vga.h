@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "pc/adapters/ports.h"
 #include "pc/board/display_adapter.h"
 #include "pc/board/emulated_clock.h"
 
@@ -102,7 +103,6 @@ class Vga : public DisplayAdapter {
   // the banks from its own registers.
   void enablePackedWindow(std::uint32_t granularity);
   void disablePackedWindow();
-  bool packedWindow() const { return packed_; }
   bool setWindowPosition(std::uint16_t position);  // false when beyond video memory
   std::uint16_t windowPosition() const { return windowPosition_; }
 
@@ -113,7 +113,7 @@ class Vga : public DisplayAdapter {
   virtual void modeSet(bool extended);
 
   const VgaRegisters& registers() const { return regs_; }
-  bool colourAddressing() const { return (regs_.misc & 0x01) != 0; }
+  bool colourAddressing() const { return (regs_.misc & ports::misc_output::kColourPorts) != 0; }
   // Vertical retrace and display-disable as input status 1 shows them at this emulated time.
   std::uint8_t inputStatus1(std::uint64_t nanos) const;
   std::uint64_t framePeriod() const override;

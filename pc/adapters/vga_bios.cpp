@@ -13,8 +13,9 @@
 namespace pc {
 namespace {
 
-constexpr std::uint16_t kVesaOk = 0x004F;
-constexpr std::uint16_t kVesaFailed = 0x014F;
+using video_bios::kVesaFailed;
+using video_bios::kVesaOk;
+
 constexpr std::uint16_t kWindowFunctionCallCost = 5'000;
 constexpr std::uint32_t kChipsetWindowGranularity = 0x10000;  // chipsets move it by their banks
 
@@ -81,7 +82,7 @@ void VgaBios::buildRom(std::span<std::uint8_t> rom) const {
   rom[rom.size() - 1] = static_cast<std::uint8_t>(-static_cast<int>(sum & 0xFF));
 }
 
-void VgaBios::powerOn() { setMode(0x03, true); }
+void VgaBios::powerOn() { setMode(video_modes::kColourText, true); }
 
 bool VgaBios::isChipsetMode(std::uint16_t number) const {
   return vga_.extendedMode() != 0 && number == vga_.extendedMode();
@@ -89,8 +90,8 @@ bool VgaBios::isChipsetMode(std::uint16_t number) const {
 
 const BiosMode* VgaBios::findMode(std::uint16_t number) const {
   // The chipset's own 640 by 480 256-colour mode loads the same registers as the VESA one.
-  if (isChipsetMode(number)) return findVgaMode(kVesaMode640x480x256);
-  if (number < kVesaMode640x400x256 || (vesa_.present && number == vesa_.listedMode)) {
+  if (isChipsetMode(number)) return findVgaMode(video_modes::kVesa640x480x256);
+  if (number < video_modes::kVesa640x400x256 || (vesa_.present && number == vesa_.listedMode)) {
     return findVgaMode(number);
   }
   return nullptr;
@@ -139,46 +140,50 @@ void VgaBios::writeBiosDataArea(std::uint16_t number) {
   const bool text = mode->geometry.format == ScanFormat::Text;
   const std::uint8_t modeControl = text ? 0x29 : 0x1E;
   bios_data::writeVideoModeData(memory_, {.mode = low(number),
-                                          .columns = mode->columns,
+                                          .columns = static_cast<std::uint8_t>(mode->geometry.columns),
                                           .regenBytes = mode->regenBytes,
                                           .cursorType = 0x0607,
                                           .crtcBase = ports::kCrtcIndexColour,
                                           .modeControl = modeControl,
                                           .colourSelect = 0x30});
   using namespace bios_data;
-  memory_.write(kSegment, kRowsLessOne, static_cast<std::uint8_t>(mode->rows - 1));
+  memory_.write(kSegment, kRowsLessOne, static_cast<std::uint8_t>(mode->geometry.rows - 1));
   putWord(kSegment, kCharacterHeight, static_cast<std::uint16_t>(mode->geometry.cellHeight));
-  memory_.write(kSegment, kEgaInformation, 0x60);
-  memory_.write(kSegment, kEgaSwitches, 0x09);
+  memory_.write(kSegment, kEgaInformation, kEgaInformation256Kb);
+  memory_.write(kSegment, kEgaSwitches, kEgaSwitchesEnhancedDisplay);
   memory_.write(kSegment, kVgaFlags, 0x11);
   memory_.write(kSegment, kDisplayCombinationIndex, 0x0B);
 }
 
 std::uint64_t VgaBios::call(picture::Regs& r) {
   switch (high(r.ax)) {
-    case 0x00: {
+    case video_bios::kSetMode: {
       const std::uint8_t al = low(r.ax);
-      return setMode(al & 0x7F, (al & 0x80) == 0) ? cost::kModeSet : cost::kBiosCall;
+      return setMode(al & ~video_bios::kKeepMemory, (al & video_bios::kKeepMemory) == 0)
+                 ? cost::kModeSet
+                 : cost::kBiosCall;
     }
-    case 0x0F: {
+    case video_bios::kGetMode: {
       const BiosMode* mode = findMode(currentMode_);
-      r.ax = word(mode ? mode->columns : 80, low(currentMode_));
+      r.ax = word(mode ? static_cast<std::uint8_t>(mode->geometry.columns) : 80, low(currentMode_));
       r.bx = static_cast<std::uint16_t>(r.bx & 0x00FF);  // BH: active page 0
       return cost::kBiosCall;
     }
-    case 0x10:
-      switch (low(r.ax)) {
-        case 0x00:  // one palette register, or the overscan register as index 11h
-          if (low(r.bx) < 16 || low(r.bx) == 0x11) vga_.setAttribute(low(r.bx), high(r.bx));
+    case video_bios::kPalette:
+      switch (r.ax) {
+        case video_bios::kSetPaletteRegister:  // or the overscan register as index 11h
+          if (low(r.bx) < 16 || low(r.bx) == reg::kAttrOverscan) {
+            vga_.setAttribute(low(r.bx), high(r.bx));
+          }
           break;
-        case 0x01: vga_.setAttribute(0x11, high(r.bx)); break;
-        case 0x07:
+        case video_bios::kSetOverscan: vga_.setAttribute(reg::kAttrOverscan, high(r.bx)); break;
+        case video_bios::kGetPaletteRegister:
           if (low(r.bx) < 21) r.bx = word(vga_.attribute(low(r.bx)), low(r.bx));
           break;
-        case 0x10:
+        case video_bios::kSetDacRegister:
           vga_.setDac(low(r.bx), {high(r.dx), high(r.cx), low(r.cx)});
           break;
-        case 0x15: {
+        case video_bios::kGetDacRegister: {
           const DacEntry c = vga_.dac(low(r.bx));
           r.dx = word(c[0], low(r.dx));
           r.cx = word(c[1], c[2]);
@@ -187,16 +192,16 @@ std::uint64_t VgaBios::call(picture::Regs& r) {
         default: break;
       }
       return cost::kBiosCall;
-    case 0x1A:
+    case video_bios::kDisplayCombination:
       if (low(r.ax) == 0x00) {
-        r.ax = withLow(r.ax, 0x1A);
-        r.bx = 0x0008;  // VGA with a colour display, no second display
+        r.ax = withLow(r.ax, video_bios::kDisplayCombination);
+        r.bx = video_bios::kVgaColourDisplay;  // and no second display
       }
       return cost::kBiosCall;
-    case 0x1B:
+    case video_bios::kStateInformation:
       if (r.bx == 0) stateInformation(r);
       return cost::kBiosCall;
-    case 0x4F:
+    case video_bios::kVesa:
       if (vesa_.present) vesa(r);
       return cost::kBiosCall;
     default: return cost::kBiosCall;
@@ -211,38 +216,38 @@ void VgaBios::stateInformation(picture::Regs& r) {
   using namespace state_info;
   fill(es, di, kBytes, 0);
   putWord(es, at(kStaticTable), video_rom::kStaticFunctionality);
-  putWord(es, at(kStaticTable + 2), video_rom::kSegment);
+  putWord(es, at(kStaticTable + 2), segments::kVideoRom);
   memory_.write(es, at(kMode), low(currentMode_));
-  putWord(es, at(kColumns), mode->columns);
+  putWord(es, at(kColumns), static_cast<std::uint16_t>(mode->geometry.columns));
   putWord(es, at(kRegenBytes), mode->regenBytes);
   memory_.write(es, at(kCursorEnd), 0x07);
   memory_.write(es, at(kCursorStart), 0x06);
   putWord(es, at(kCrtcBase), ports::kCrtcIndexColour);
-  memory_.write(es, at(kRows), mode->rows);
+  memory_.write(es, at(kRows), static_cast<std::uint8_t>(mode->geometry.rows));
   putWord(es, at(kCharacterHeight), static_cast<std::uint16_t>(mode->geometry.cellHeight));
-  memory_.write(es, at(kActiveDisplay), 0x08);  // VGA, colour
+  memory_.write(es, at(kActiveDisplay), video_bios::kVgaColourDisplay);
   putWord(es, at(kColours), mode->colourCount);
   memory_.write(es, at(kPages), mode->pages);
   memory_.write(es, at(kScanLines), mode->scanLineCode);
   memory_.write(es, at(kVideoMemory), 0x03);  // 256 KB or more
-  r.ax = withLow(r.ax, 0x1B);
+  r.ax = withLow(r.ax, video_bios::kStateInformation);
 }
 
 void VgaBios::vesa(picture::Regs& r) {
-  switch (low(r.ax)) {
-    case 0x00: vesaControllerInformation(r); return;
-    case 0x01: vesaModeInformation(r); return;
-    case 0x02: {
-      const auto number = static_cast<std::uint16_t>(r.bx & 0x3FFF);
-      const bool clear = (r.bx & 0x8000) == 0;
+  switch (r.ax) {
+    case video_bios::kVesaControllerInformation: vesaControllerInformation(r); return;
+    case video_bios::kVesaModeInformation: vesaModeInformation(r); return;
+    case video_bios::kVesaSetMode: {
+      const auto number = static_cast<std::uint16_t>(r.bx & video_bios::kVesaModeBits);
+      const bool clear = (r.bx & video_bios::kVesaKeepMemory) == 0;
       r.ax = setMode(number, clear) ? kVesaOk : kVesaFailed;
       return;
     }
-    case 0x03:
+    case video_bios::kVesaGetMode:
       r.bx = currentMode_;
       r.ax = kVesaOk;
       return;
-    case 0x05: vesaWindow(r); return;
+    case video_bios::kVesaWindow: vesaWindow(r); return;
     default: r.ax = kVesaFailed; return;
   }
 }
@@ -258,15 +263,15 @@ void VgaBios::vesaControllerInformation(picture::Regs& r) {
   }
   putWord(es, at(vbe_info::kVersion), 0x0102);
   putWord(es, at(vbe_info::kOemString), video_rom::kOemString);
-  putWord(es, at(vbe_info::kOemString + 2), video_rom::kSegment);
+  putWord(es, at(vbe_info::kOemString + 2), segments::kVideoRom);
   putWord(es, at(vbe_info::kModeList), video_rom::kModeList);
-  putWord(es, at(vbe_info::kModeList + 2), video_rom::kSegment);
+  putWord(es, at(vbe_info::kModeList + 2), segments::kVideoRom);
   putWord(es, at(vbe_info::kMemory64Kb), static_cast<std::uint16_t>(Vga::kMemoryBytes / 0x10000));
   r.ax = kVesaOk;
 }
 
 void VgaBios::vesaModeInformation(picture::Regs& r) {
-  const auto number = static_cast<std::uint16_t>(r.cx & 0x3FFF);
+  const auto number = static_cast<std::uint16_t>(r.cx & video_bios::kVesaModeBits);
   const BiosMode* mode = number == vesa_.listedMode ? findMode(number) : nullptr;
   if (!mode) {
     r.ax = kVesaFailed;
@@ -283,10 +288,10 @@ void VgaBios::vesaModeInformation(picture::Regs& r) {
   memory_.write(es, at(kWindowBAttributes), 0x00);  // no window B
   putWord(es, at(kGranularityKb), vesa_.granularityKb);
   putWord(es, at(kWindowSizeKb), 64);
-  putWord(es, at(kWindowASegment), 0xA000);
+  putWord(es, at(kWindowASegment), segments::kGraphics);
   putWord(es, at(kWindowBSegment), 0x0000);
   putWord(es, at(kWindowFunction), vesa_.windowFunction ? video_rom::kWindowFunction : 0);
-  putWord(es, at(kWindowFunction + 2), vesa_.windowFunction ? video_rom::kSegment : 0);
+  putWord(es, at(kWindowFunction + 2), vesa_.windowFunction ? segments::kVideoRom : 0);
   putWord(es, at(kBytesPerLine), static_cast<std::uint16_t>(mode->geometry.pitch));
   putWord(es, at(kWidth), static_cast<std::uint16_t>(mode->geometry.width));
   putWord(es, at(kHeight), static_cast<std::uint16_t>(mode->geometry.height));
@@ -318,7 +323,7 @@ void VgaBios::vesaWindow(picture::Regs& r) {
 }
 
 std::uint64_t VgaBios::windowCall(picture::FarPtr function, picture::Regs& r) {
-  const picture::FarPtr own{video_rom::kSegment, video_rom::kWindowFunction};
+  const picture::FarPtr own{segments::kVideoRom, video_rom::kWindowFunction};
   if (!vesa_.present || function != own) return kWindowFunctionCallCost;
   vesaWindow(r);
   return kWindowFunctionCallCost;

@@ -5,6 +5,7 @@
 
 #include "pc/adapters/vga.h"
 #include "pc/adapters/vga_modes.h"
+#include "pc/adapters/video_bios_numbers.h"
 #include "pc/adapters/video_bios.h"
 #include "pc/board/address_space.h"
 
@@ -14,12 +15,11 @@ struct VesaOptions {
   bool present = true;
   std::uint16_t granularityKb = 64;
   bool windowFunction = true;  // the mode information names the ROM's window function
-  std::uint16_t listedMode = 0x0101;  // the one VESA mode of the mode list (0100h or 0101h)
+  std::uint16_t listedMode = video_modes::kVesa640x480x256;  // the one VESA mode of the mode list (0100h or 0101h)
 };
 
-// Where things lie in the video ROM (offsets in segment C000h).
+// Where things lie in the video ROM (offsets in its segment, segments::kVideoRom).
 namespace video_rom {
-inline constexpr std::uint16_t kSegment = 0xC000;
 inline constexpr std::uint16_t kOemString = 0x0100;
 inline constexpr std::uint16_t kModeList = 0x0200;
 inline constexpr std::uint16_t kWindowFunction = 0x0220;
@@ -55,7 +55,7 @@ class VgaBios : public VideoBios {
   Vga& vga_;
   AddressSpace& memory_;
   VesaOptions vesa_;
-  std::uint16_t currentMode_ = 0x03;
+  std::uint16_t currentMode_ = video_modes::kColourText;
 };
 
 }  // namespace pc

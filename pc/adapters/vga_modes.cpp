@@ -1,187 +1,140 @@
 #include "pc/adapters/vga_modes.h"
 
+#include "pc/adapters/ports.h"
+#include "pc/adapters/video_bios_numbers.h"
+
 namespace pc {
 namespace {
 
 constexpr std::array<std::uint8_t, 16> kEgaPalette{0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
                                                    0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
-constexpr std::array<std::uint8_t, 21> attributes(std::uint8_t modeControl, bool identity) {
+
+// The sixteen palette registers a mode loads: the EGA colours, the colour numbers themselves (the
+// 256-colour modes), or the two-colour mode's black and colour 17h.
+enum class Palette { Ega, Identity, TwoColour };
+
+struct Description {
+  std::uint16_t number;
+  ScanGeometry geometry;
+  DefaultColours colours;
+  std::uint16_t regenBytes;
+  std::uint8_t scanLineCode;
+  std::uint16_t colourCount;
+  std::uint8_t pages;
+};
+
+struct Registers {
+  std::uint16_t number;
+  std::uint8_t misc;
+  std::array<std::uint8_t, 5> seq;
+  std::array<std::uint8_t, 9> gc;
+  Palette palette;
+  std::uint8_t attrModeControl;
+  std::uint8_t attrPlaneEnable;
+};
+
+struct Crtc {
+  std::uint16_t number;
+  std::array<std::uint8_t, 25> registers;
+};
+
+using namespace video_modes;
+constexpr auto kPlanar16 = ScanFormat::Planar16;
+constexpr auto kText = ScanFormat::Text;
+constexpr auto kChain256 = ScanFormat::Chain256;
+constexpr auto kPacked256 = ScanFormat::Packed256;
+constexpr auto kCga64 = DefaultColours::Cga64;
+constexpr auto kEga64 = DefaultColours::Ega64;
+constexpr auto kVga256 = DefaultColours::Vga256;
+
+// The modes, one a row, then their registers and their CRTC registers in the same order: the
+// scan geometry, the DAC contents the mode set loads, one page of display memory, the state
+// information's scan line code (0 = 200, 1 = 350, 2 = 400, 3 = 480 lines), its colour count and
+// pages.
+// clang-format off
+constexpr std::array kDescriptions{
+//              number            {format,     width, height, columns, rows, cell width, height, pitch, interlaced}, DAC,     regen,  scan, count,   pages
+    Description{kCga640x200x2,    {kPlanar16,  640,   200,    80,      25,   8,          8,      80,    true},       kCga64,  0x4000, 0,    2,       1},
+    Description{kColourText,      {kText,      720,   400,    80,      25,   9,          16,     160,   false},      kEga64,  0x1000, 2,    16,      8},
+    Description{kEga640x350x16,   {kPlanar16,  640,   350,    80,      25,   8,          14,     80,    false},      kEga64,  0x8000, 1,    16,      2},
+    Description{kVga640x480x16,   {kPlanar16,  640,   480,    80,      30,   8,          16,     80,    false},      kEga64,  0xA000, 3,    16,      1},
+    Description{kVga320x200x256,  {kChain256,  320,   200,    40,      25,   8,          8,      320,   false},      kVga256, 0xFA00, 2,    256,     1},
+    Description{kVesa640x400x256, {kPacked256, 640,   400,    80,      25,   8,          16,     640,   false},      kVga256, 0x0000, 2,    256,     1},
+    Description{kVesa640x480x256, {kPacked256, 640,   480,    80,      30,   8,          16,     640,   false},      kVga256, 0x0000, 3,    256,     1},
+};
+
+constexpr std::array kRegisters{
+//            number            misc  sequencer 00h-04h               graphics controller 00h-08h                          palette              attribute mode control, plane enable
+    Registers{kCga640x200x2,    0x63, {0x01, 0x01, 0x01, 0x00, 0x06}, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0D, 0x00, 0xFF}, Palette::TwoColour, 0x01, 0x01},
+    Registers{kColourText,      0x67, {0x03, 0x00, 0x03, 0x00, 0x02}, {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x00, 0xFF}, Palette::Ega,       0x0C, 0x0F},
+    Registers{kEga640x350x16,   0xA3, {0x03, 0x01, 0x0F, 0x00, 0x06}, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF}, Palette::Ega,       0x01, 0x0F},
+    Registers{kVga640x480x16,   0xE3, {0x03, 0x01, 0x0F, 0x00, 0x06}, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF}, Palette::Ega,       0x01, 0x0F},
+    Registers{kVga320x200x256,  0x63, {0x03, 0x01, 0x0F, 0x00, 0x0E}, {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x05, 0x0F, 0xFF}, Palette::Identity,  0x41, 0x0F},
+    Registers{kVesa640x400x256, 0x63, {0x03, 0x01, 0x0F, 0x00, 0x0E}, {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x05, 0x0F, 0xFF}, Palette::Identity,  0x41, 0x0F},
+    Registers{kVesa640x480x256, 0xE3, {0x03, 0x01, 0x0F, 0x00, 0x0E}, {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x05, 0x0F, 0xFF}, Palette::Identity,  0x41, 0x0F},
+};
+
+constexpr std::array kCrtcs{
+//       number              00    01    02    03    04    05    06    07    08    09    0A    0B    0C    0D    0E    0F    10    11    12    13    14    15    16    17    18
+    Crtc{kCga640x200x2,    {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0xC1, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x00, 0x96, 0xB9, 0xC2, 0xFF}},
+    Crtc{kColourText,      {0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00, 0x4F, 0x0D, 0x0E, 0x00, 0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF}},
+    Crtc{kEga640x350x16,   {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x83, 0x85, 0x5D, 0x28, 0x0F, 0x63, 0xBA, 0xE3, 0xFF}},
+    Crtc{kVga640x480x16,   {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0x0B, 0x3E, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xEA, 0x8C, 0xDF, 0x28, 0x00, 0xE7, 0x04, 0xE3, 0xFF}},
+    Crtc{kVga320x200x256,  {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x41, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x40, 0x96, 0xB9, 0xA3, 0xFF}},
+    Crtc{kVesa640x400x256, {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x50, 0x40, 0x96, 0xB9, 0xA3, 0xFF}},
+    Crtc{kVesa640x480x256, {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0x0B, 0x3E, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xEA, 0x8C, 0xDF, 0x50, 0x40, 0xE7, 0x04, 0xA3, 0xFF}},
+};
+// clang-format on
+
+constexpr std::array<std::uint8_t, 21> attributes(const Registers& r) {
   std::array<std::uint8_t, 21> a{};
-  for (int i = 0; i < 16; ++i) a[i] = identity ? static_cast<std::uint8_t>(i) : kEgaPalette[i];
-  a[0x10] = modeControl;
-  a[0x11] = 0x00;
-  a[0x12] = 0x0F;
-  a[0x13] = modeControl == 0x0C ? 0x08 : 0x00;
-  a[0x14] = 0x00;
+  for (std::size_t i = 0; i < 16; ++i) {
+    switch (r.palette) {
+      case Palette::Ega: a[i] = kEgaPalette[i]; break;
+      case Palette::Identity: a[i] = static_cast<std::uint8_t>(i); break;
+      case Palette::TwoColour: a[i] = i == 0 ? 0x00 : 0x17; break;
+    }
+  }
+  a[reg::kAttrModeControl] = r.attrModeControl;
+  a[reg::kAttrPlaneEnable] = r.attrPlaneEnable;
+  a[reg::kAttrHorizontalPanning] = r.attrModeControl == 0x0C ? 0x08 : 0x00;  // nine-dot text
   return a;
 }
 
-const std::array kModes{
-    BiosMode{.number = 0x06,
-             .registers = {.misc = 0x63,
-                           .seq = {0x01, 0x01, 0x01, 0x00, 0x06},
-                           .crtc = {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0xC1,
-                                    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28,
-                                    0x00, 0x96, 0xB9, 0xC2, 0xFF},
-                           .gc = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0D, 0x00, 0xFF},
-                           .attr = {0x00, 0x17, 0x17, 0x17, 0x17, 0x17, 0x17, 0x17, 0x17, 0x17,
-                                    0x17, 0x17, 0x17, 0x17, 0x17, 0x17, 0x01, 0x00, 0x01, 0x00,
-                                    0x00}},
-             .geometry = {.format = ScanFormat::Planar16,
-                          .width = 640,
-                          .height = 200,
-                          .columns = 80,
-                          .rows = 25,
-                          .cellWidth = 8,
-                          .cellHeight = 8,
-                          .pitch = 80,
-                          .interlaced = true},
-             .colours = DefaultColours::Cga64,
-             .columns = 80,
-             .rows = 25,
-             .regenBytes = 0x4000,
-             .scanLineCode = 0,
-             .colourCount = 2,
-             .pages = 1},
-    BiosMode{.number = 0x03,
-             .registers = {.misc = 0x67,
-                           .seq = {0x03, 0x00, 0x03, 0x00, 0x02},
-                           .crtc = {0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00, 0x4F,
-                                    0x0D, 0x0E, 0x00, 0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28,
-                                    0x1F, 0x96, 0xB9, 0xA3, 0xFF},
-                           .gc = {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x00, 0xFF},
-                           .attr = attributes(0x0C, false)},
-             .geometry = {.format = ScanFormat::Text,
-                          .width = 720,
-                          .height = 400,
-                          .columns = 80,
-                          .rows = 25,
-                          .cellWidth = 9,
-                          .cellHeight = 16,
-                          .pitch = 160},
-             .colours = DefaultColours::Ega64,
-             .columns = 80,
-             .rows = 25,
-             .regenBytes = 0x1000,
-             .scanLineCode = 2,
-             .colourCount = 16,
-             .pages = 8},
-    BiosMode{.number = 0x10,
-             .registers = {.misc = 0xA3,
-                           .seq = {0x03, 0x01, 0x0F, 0x00, 0x06},
-                           .crtc = {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x40,
-                                    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x83, 0x85, 0x5D, 0x28,
-                                    0x0F, 0x63, 0xBA, 0xE3, 0xFF},
-                           .gc = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF},
-                           .attr = attributes(0x01, false)},
-             .geometry = {.format = ScanFormat::Planar16,
-                          .width = 640,
-                          .height = 350,
-                          .columns = 80,
-                          .rows = 25,
-                          .cellWidth = 8,
-                          .cellHeight = 14,
-                          .pitch = 80},
-             .colours = DefaultColours::Ega64,
-             .columns = 80,
-             .rows = 25,
-             .regenBytes = 0x8000,
-             .scanLineCode = 1,
-             .colourCount = 16,
-             .pages = 2},
-    BiosMode{.number = 0x12,
-             .registers = {.misc = 0xE3,
-                           .seq = {0x03, 0x01, 0x0F, 0x00, 0x06},
-                           .crtc = {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0x0B, 0x3E, 0x00, 0x40,
-                                    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xEA, 0x8C, 0xDF, 0x28,
-                                    0x00, 0xE7, 0x04, 0xE3, 0xFF},
-                           .gc = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF},
-                           .attr = attributes(0x01, false)},
-             .geometry = {.format = ScanFormat::Planar16,
-                          .width = 640,
-                          .height = 480,
-                          .columns = 80,
-                          .rows = 30,
-                          .cellWidth = 8,
-                          .cellHeight = 16,
-                          .pitch = 80},
-             .colours = DefaultColours::Ega64,
-             .columns = 80,
-             .rows = 30,
-             .regenBytes = 0xA000,
-             .scanLineCode = 3,
-             .colourCount = 16,
-             .pages = 1},
-    BiosMode{.number = 0x13,
-             .registers = {.misc = 0x63,
-                           .seq = {0x03, 0x01, 0x0F, 0x00, 0x0E},
-                           .crtc = {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x41,
-                                    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28,
-                                    0x40, 0x96, 0xB9, 0xA3, 0xFF},
-                           .gc = {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x05, 0x0F, 0xFF},
-                           .attr = attributes(0x41, true)},
-             .geometry = {.format = ScanFormat::Chain256,
-                          .width = 320,
-                          .height = 200,
-                          .columns = 40,
-                          .rows = 25,
-                          .cellWidth = 8,
-                          .cellHeight = 8,
-                          .pitch = 320},
-             .colours = DefaultColours::Vga256,
-             .columns = 40,
-             .rows = 25,
-             .regenBytes = 0xFA00,
-             .scanLineCode = 2,
-             .colourCount = 256,
-             .pages = 1},
-    BiosMode{.number = kVesaMode640x400x256,
-             .registers = {.misc = 0x63,
-                           .seq = {0x03, 0x01, 0x0F, 0x00, 0x0E},
-                           .crtc = {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x40,
-                                    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x50,
-                                    0x40, 0x96, 0xB9, 0xA3, 0xFF},
-                           .gc = {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x05, 0x0F, 0xFF},
-                           .attr = attributes(0x41, true)},
-             .geometry = {.format = ScanFormat::Packed256,
-                          .width = 640,
-                          .height = 400,
-                          .columns = 80,
-                          .rows = 25,
-                          .cellWidth = 8,
-                          .cellHeight = 16,
-                          .pitch = 640},
-             .colours = DefaultColours::Vga256,
-             .columns = 80,
-             .rows = 25,
-             .regenBytes = 0x0000,
-             .scanLineCode = 2,
-             .colourCount = 256,
-             .pages = 1},
-    BiosMode{.number = kVesaMode640x480x256,
-             .registers = {.misc = 0xE3,
-                           .seq = {0x03, 0x01, 0x0F, 0x00, 0x0E},
-                           .crtc = {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0x0B, 0x3E, 0x00, 0x40,
-                                    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xEA, 0x8C, 0xDF, 0x50,
-                                    0x40, 0xE7, 0x04, 0xA3, 0xFF},
-                           .gc = {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x05, 0x0F, 0xFF},
-                           .attr = attributes(0x41, true)},
-             .geometry = {.format = ScanFormat::Packed256,
-                          .width = 640,
-                          .height = 480,
-                          .columns = 80,
-                          .rows = 30,
-                          .cellWidth = 8,
-                          .cellHeight = 16,
-                          .pitch = 640},
-             .colours = DefaultColours::Vga256,
-             .columns = 80,
-             .rows = 30,
-             .regenBytes = 0x0000,
-             .scanLineCode = 3,
-             .colourCount = 256,
-             .pages = 1},
-};
+constexpr std::array<BiosMode, kDescriptions.size()> joinModes() {
+  std::array<BiosMode, kDescriptions.size()> modes{};
+  for (std::size_t i = 0; i < modes.size(); ++i) {
+    const Description& d = kDescriptions[i];
+    const Registers& r = kRegisters[i];
+    modes[i] = {.number = d.number,
+                .registers = {.misc = r.misc,
+                              .seq = r.seq,
+                              .crtc = kCrtcs[i].registers,
+                              .gc = r.gc,
+                              .attr = attributes(r)},
+                .geometry = d.geometry,
+                .colours = d.colours,
+                .regenBytes = d.regenBytes,
+                .scanLineCode = d.scanLineCode,
+                .colourCount = d.colourCount,
+                .pages = d.pages};
+  }
+  return modes;
+}
+
+constexpr bool rowsAgree() {
+  if (kRegisters.size() != kDescriptions.size() || kCrtcs.size() != kDescriptions.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < kDescriptions.size(); ++i) {
+    if (kRegisters[i].number != kDescriptions[i].number) return false;
+    if (kCrtcs[i].number != kDescriptions[i].number) return false;
+  }
+  return true;
+}
+static_assert(rowsAgree(), "the register tables list the modes in the description table's order");
+
+constexpr std::array kModes = joinModes();
 
 // The 256-colour default: the sixteen EGA colours, sixteen greys, then nine runs of 24 hues
 // (three intensities, three saturations each), and eight blacks.

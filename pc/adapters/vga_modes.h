@@ -14,17 +14,12 @@ struct BiosMode {
   std::uint16_t number;  // BIOS mode number, or the VESA mode number
   VgaModeRegisters registers;
   ScanGeometry geometry;
-  DefaultColours colours;
-  std::uint8_t columns;       // as the get-mode call reports them
-  std::uint8_t rows;          // text rows (for the BIOS data area)
+  DefaultColours colours;     // the geometry's columns and rows are the BIOS's too
   std::uint16_t regenBytes;   // one page of display memory
   std::uint8_t scanLineCode;  // for the state information: 0 = 200, 1 = 350, 2 = 400, 3 = 480
   std::uint16_t colourCount;
   std::uint8_t pages;
 };
-
-inline constexpr std::uint16_t kVesaMode640x400x256 = 0x0100;
-inline constexpr std::uint16_t kVesaMode640x480x256 = 0x0101;
 
 // The mode with this number, or nullptr when this BIOS has no such mode.
 const BiosMode* findVgaMode(std::uint16_t number);

@@ -31,6 +31,11 @@ inline constexpr std::uint16_t kEgaSwitches = 0x88;
 inline constexpr std::uint16_t kVgaFlags = 0x89;  // VGA
 inline constexpr std::uint16_t kDisplayCombinationIndex = 0x8A;
 
+// What the EGA and VGA BIOSes keep in the EGA information and switches bytes: 256 KB of display
+// memory with this adapter active, and an enhanced colour display.
+inline constexpr std::uint8_t kEgaInformation256Kb = 0x60;
+inline constexpr std::uint8_t kEgaSwitchesEnhancedDisplay = 0x09;
+
 // Bits 4-5 of the equipment word: the display the system BIOS drives at power-on.
 inline constexpr std::uint16_t kEquipmentDisplayBits = 0x30;
 inline constexpr std::uint16_t kEquipmentOwnBios = 0x00;  // an EGA or later, with its own BIOS

@@ -13,6 +13,7 @@ namespace pc {
 struct TextCell {
   std::uint8_t character = 0x20;
   std::uint8_t attribute = 0x07;  // bits 0-3 foreground, 4-6 background, 7 blink or bright background
+  bool operator==(const TextCell&) const = default;
 };
 
 struct TextCursor {
@@ -21,6 +22,7 @@ struct TextCursor {
   int column = 0;
   int firstLine = 14;  // scan lines of the cell it covers, top to bottom
   int lastLine = 15;
+  bool operator==(const TextCursor&) const = default;
 };
 
 struct TextScreen {
@@ -36,6 +38,7 @@ struct TextScreen {
   bool charactersShown = true;  // blinking characters visible now
   bool cursorShown = true;      // the cursor visible now
   TextCursor cursor;
+  bool operator==(const TextScreen&) const = default;  // the same picture on the monitor
 };
 
 // The blink rates of the VGA's text modes, counted in displayed frames: the cursor changes

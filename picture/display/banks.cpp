@@ -3,6 +3,7 @@
 #include "picture/display/modes.h"
 #include "picture/display/ports.h"
 #include "picture/records/image_layout.h"
+#include "picture/records/video_bios_numbers.h"
 #include "picture/records/viewer_records.h"
 
 namespace picture {
@@ -14,8 +15,8 @@ std::uint16_t indexed(std::uint8_t index, std::uint32_t value) {
 }
 
 void paradiseBank(MachineServices& machine, std::uint8_t bank) {
-  machine.portOut16(port::kGraphicsIndex, indexed(reg::kParadiseLock, value::kParadiseUnlock));
-  machine.portOut16(port::kGraphicsIndex, indexed(reg::kParadiseBankA, bank * 16u));
+  machine.portOut16(ports::kGraphicsIndex, indexed(reg::kParadiseLock, ports::paradise_lock::kUnlock));
+  machine.portOut16(ports::kGraphicsIndex, indexed(reg::kParadiseBankA, bank * 16u));
 }
 
 void atiBank(MachineServices& machine, const ScreenLayout& layout, std::uint8_t bank) {
@@ -30,24 +31,24 @@ void atiBank(MachineServices& machine, const ScreenLayout& layout, std::uint8_t 
 
 void tridentBank(MachineServices& machine, std::uint8_t bank) {
   machine.disableInterrupts();
-  machine.portOut8(port::kGraphicsIndex, reg::kGraphicsMiscellaneous);
-  const std::uint8_t misc = machine.portIn8(port::kGraphicsData);
-  machine.portOut16(port::kGraphicsIndex, indexed(reg::kGraphicsMiscellaneous, misc | 0x04u));
-  machine.portOut8(port::kSequencerIndex, reg::kTridentVersion);
-  machine.portIn8(port::kSequencerData);  // selects the new-mode registers
-  machine.portOut16(port::kSequencerIndex, indexed(reg::kTridentModeControl1, bank ^ 0x02u));
+  machine.portOut8(ports::kGraphicsIndex, reg::kGcMiscellaneous);
+  const std::uint8_t misc = machine.portIn8(ports::kGraphicsData);
+  machine.portOut16(ports::kGraphicsIndex, indexed(reg::kGcMiscellaneous, misc | 0x04u));
+  machine.portOut8(ports::kSequencerIndex, reg::kTridentVersion);
+  machine.portIn8(ports::kSequencerData);  // selects the new-mode registers
+  machine.portOut16(ports::kSequencerIndex, indexed(reg::kTridentModeControl1, bank ^ 0x02u));
   machine.enableInterrupts();
 }
 
 void tsengBank(MachineServices& machine, std::uint8_t bank) {
-  machine.portOut8(port::kHerculesConfig, value::kTsengKeyConfig);
-  machine.portOut8(port::kColourModeControl, value::kTsengKeyModeControl);
-  machine.portOut8(port::kTsengSegmentSelect,
+  machine.portOut8(ports::kConfigurationSwitch, ports::tseng_key::kConfiguration);
+  machine.portOut8(ports::kModeControlColour, ports::tseng_key::kModeControl);
+  machine.portOut8(ports::kTsengSegmentSelect,
                    static_cast<std::uint8_t>((bank & 0x0Fu) * 0x11u));  // read and write
 }
 
 void oakBank(MachineServices& machine, std::uint8_t bank) {
-  machine.portOut16(port::kOakIndex, indexed(reg::kOakBank, (bank & 0x0Fu) * 0x11u));
+  machine.portOut16(ports::kOakIndex, indexed(reg::kOakBank, (bank & 0x0Fu) * 0x11u));
 }
 
 void vesaBank(MachineServices& machine, const Viewer& viewer, std::uint8_t bank) {
@@ -56,7 +57,7 @@ void vesaBank(MachineServices& machine, const Viewer& viewer, std::uint8_t bank)
   const FarPtr function{machine.readWord(viewer.codeSegment, static_cast<std::uint16_t>(info + 2)),
                         machine.readWord(viewer.codeSegment, info)};
   Regs r;
-  r.ax = 0x4F05;
+  r.ax = video_bios::kVesaWindow;
   r.bx = 0;  // set the position of window A
   r.dx = position;
   if (function.segment != 0) {

@@ -2,22 +2,20 @@
 
 #include "picture/display/ports.h"
 #include "picture/records/image_layout.h"
+#include "picture/records/video_bios_numbers.h"
 #include "picture/records/viewer_records.h"
 
 namespace picture {
 
 namespace {
 
-constexpr std::uint8_t kFunctionalitySupported = 0x1B;
-constexpr std::uint16_t kVbeSuccess = 0x004F;
 constexpr std::uint16_t kVbeModeListPointer = 14;  // offset word, then segment word at 16
 constexpr std::uint16_t kEndOfModeList = 0xFFFF;
-constexpr std::uint16_t kVesaMode = 0x0101;
 // A mode list that never ends is walked over its whole segment once, then given up.
 constexpr std::uint32_t kLongestModeList = 0x8000;
 
 constexpr std::uint8_t kTsengAttributeIndex =
-    reg::kTsengAttributeMiscellaneous | reg::kAttributePaletteOn;
+    reg::kTsengAttrMiscellaneous | ports::attr_index::kScreenOn;
 
 std::uint8_t low(std::uint16_t word) { return static_cast<std::uint8_t>(word & 0xFF); }
 
@@ -46,23 +44,23 @@ void outDelayed(MachineServices& machine, std::uint16_t port, std::uint8_t value
 void detectAdapter(MachineServices& machine, Viewer& viewer) {
   ViewerState& state = viewer.state;
   Regs r;
-  r.ax = 0x1B00;
+  r.ax = video_bios::function(video_bios::kStateInformation);
   r.bx = 0;
   r.es = viewer.codeSegment;
   r.di = kFunctionalityBuffer;
   machine.biosVideo(r);
-  if (low(r.ax) == kFunctionalitySupported) {
+  if (low(r.ax) == video_bios::kStateInformation) {  // the function answers its number
     state.adapter = AdapterKind::Vga;
     return;
   }
-  if (probeVideoRam(machine, 0xA000)) {
+  if (probeVideoRam(machine, segments::kGraphics)) {
     state.adapter = AdapterKind::Ega;
     return;
   }
   Regs mode;
-  mode.ax = 0x0F00;
+  mode.ax = video_bios::function(video_bios::kGetMode);
   machine.biosVideo(mode);
-  if (low(mode.ax) != 7) {
+  if (low(mode.ax) != video_modes::kMonoText) {
     state.adapter = AdapterKind::Cga;
     return;
   }
@@ -85,7 +83,7 @@ bool probeHercules(MachineServices& machine, Viewer& viewer) {
     const std::uint32_t before = machine.biosTicks();
     work.herculesTicksHigh = static_cast<std::uint16_t>(before >> 16);
     work.herculesTicksLow = static_cast<std::uint16_t>(before & 0xFFFF);
-    if ((machine.portIn8(port::kMonoStatus) & value::kHerculesVerticalSync) != 0) return true;
+    if ((machine.portIn8(ports::kStatusMono) & ports::mono_status::kVerticalSync) != 0) return true;
     const std::uint32_t after = machine.biosTicks();
     if (static_cast<std::uint16_t>(after >> 16) != work.herculesTicksHigh ||
         static_cast<std::uint16_t>(after & 0xFFFF) != work.herculesTicksLow) {
@@ -96,11 +94,11 @@ bool probeHercules(MachineServices& machine, Viewer& viewer) {
 
 bool readVbeControllerInfo(MachineServices& machine, Viewer& viewer) {
   Regs r;
-  r.ax = 0x4F00;
+  r.ax = video_bios::kVesaControllerInformation;
   r.es = viewer.codeSegment;
   r.di = kVbeInfoBuffer;
   machine.biosVideo(r);
-  return r.ax == kVbeSuccess;
+  return r.ax == video_bios::kVesaOk;
 }
 
 bool probeVesa(MachineServices& machine, Viewer& viewer) {
@@ -112,7 +110,7 @@ bool probeVesa(MachineServices& machine, Viewer& viewer) {
   for (std::uint32_t n = 0; n < kLongestModeList; ++n) {
     const std::uint16_t mode = machine.readWord(listSegment, listOffset);
     if (mode == kEndOfModeList) return false;
-    if (mode == kVesaMode) return true;
+    if (mode == video_modes::kVesa640x480x256) return true;
     listOffset = static_cast<std::uint16_t>(listOffset + 2);
   }
   return false;
@@ -121,7 +119,7 @@ bool probeVesa(MachineServices& machine, Viewer& viewer) {
 bool matchBiosSignature(MachineServices& machine, std::uint16_t romOffset, const char* literal,
                         std::uint16_t length) {
   for (std::uint16_t i = 0; i < length; ++i) {
-    const std::uint8_t rom = machine.readByte(kVideoRomSegment, static_cast<std::uint16_t>(romOffset + i));
+    const std::uint8_t rom = machine.readByte(segments::kVideoRom, static_cast<std::uint16_t>(romOffset + i));
     if (rom != static_cast<std::uint8_t>(literal[i])) return false;
   }
   return true;
@@ -135,40 +133,40 @@ std::uint8_t readIndexedRegister(MachineServices& machine, std::uint16_t indexPo
 }
 
 bool probeOak(MachineServices& machine) {
-  machine.portOut8(port::kOakIndex, reg::kOakProbeIndex);
+  machine.portOut8(ports::kOakIndex, reg::kOakProbeIndex);
   machine.ioDelay();
-  const std::uint8_t answer = machine.portIn8(port::kOakIndex);
+  const std::uint8_t answer = machine.portIn8(ports::kOakIndex);
   return answer == 0x5A || answer == 0x7A;
 }
 
 bool probeTseng(MachineServices& machine, Viewer& viewer) {
   DetectionWork& work = viewer.detection;
-  const bool colour = (inDelayed(machine, port::kMiscOutputRead) & value::kColourPorts) != 0;
-  work.tsengModePort = colour ? port::kColourModeControl : port::kMonoModeControl;
-  work.tsengStatusPort = colour ? port::kColourStatus : port::kMonoStatus;
+  const bool colour = (inDelayed(machine, ports::kMiscRead) & ports::misc_output::kColourPorts) != 0;
+  work.tsengModePort = colour ? ports::kModeControlColour : ports::kModeControlMono;
+  work.tsengStatusPort = colour ? ports::kStatusColour : ports::kStatusMono;
 
   // The key that unlocks the extensions; they stay unlocked.
-  outDelayed(machine, port::kHerculesConfig, value::kTsengKeyConfig);
-  outDelayed(machine, work.tsengModePort, value::kTsengKeyModeControl);
+  outDelayed(machine, ports::kConfigurationSwitch, ports::tseng_key::kConfiguration);
+  outDelayed(machine, work.tsengModePort, ports::tseng_key::kModeControl);
 
   // Bit 4 of attribute register 16h is writable only on the Tseng chips.
   inDelayed(machine, work.tsengStatusPort);
-  machine.portIn16(port::kAttribute);
+  machine.portIn16(ports::kAttribute);
   machine.ioDelay();
-  outDelayed(machine, port::kAttribute, kTsengAttributeIndex);
-  const std::uint8_t original = inDelayed(machine, port::kAttributeRead);
+  outDelayed(machine, ports::kAttribute, kTsengAttributeIndex);
+  const std::uint8_t original = inDelayed(machine, ports::kAttributeRead);
 
   inDelayed(machine, work.tsengStatusPort);
-  outDelayed(machine, port::kAttribute, kTsengAttributeIndex);
-  outDelayed(machine, port::kAttribute, static_cast<std::uint8_t>(original ^ 0x10));
+  outDelayed(machine, ports::kAttribute, kTsengAttributeIndex);
+  outDelayed(machine, ports::kAttribute, static_cast<std::uint8_t>(original ^ 0x10));
 
   inDelayed(machine, work.tsengStatusPort);
-  outDelayed(machine, port::kAttribute, kTsengAttributeIndex);
-  const std::uint8_t readBack = inDelayed(machine, port::kAttributeRead);
+  outDelayed(machine, ports::kAttribute, kTsengAttributeIndex);
+  const std::uint8_t readBack = inDelayed(machine, ports::kAttributeRead);
 
   inDelayed(machine, work.tsengStatusPort);
-  outDelayed(machine, port::kAttribute, kTsengAttributeIndex);
-  outDelayed(machine, port::kAttribute, original);
+  outDelayed(machine, ports::kAttribute, kTsengAttributeIndex);
+  outDelayed(machine, ports::kAttribute, original);
 
   if (readBack == original) return false;
 
@@ -195,7 +193,7 @@ AdapterKind detectSuperVga(MachineServices& machine, Viewer& viewer) {
     return AdapterKind::Ati;
   }
   const std::uint8_t tridentVersion =
-      readIndexedRegister(machine, port::kSequencerIndex, reg::kTridentVersion);
+      readIndexedRegister(machine, ports::kSequencerIndex, reg::kTridentVersion);
   if (tridentVersion == 0x02) return AdapterKind::Vga;
   if (tridentVersion8900(tridentVersion)) return AdapterKind::Trident8900;
   if (probeOak(machine)) return AdapterKind::Oak;

@@ -16,7 +16,6 @@ inline constexpr std::string_view kParadiseSignature = kBiosSignatures.substr(0,
 inline constexpr std::string_view kAtiSignature = kBiosSignatures.substr(4, 9);
 inline constexpr std::uint16_t kParadiseSignatureOffset = 0x007D;
 inline constexpr std::uint16_t kAtiSignatureOffset = 0x0031;
-inline constexpr std::uint16_t kVideoRomSegment = 0xC000;
 inline constexpr std::uint16_t kAtiExtendedPortOffset = 0x0010;  // the ROM word naming the port
 
 // VESA function 4F00h into the controller information buffer: true when AX comes back 004Fh.

@@ -4,6 +4,7 @@
 #include "picture/display/palette.h"
 #include "picture/display/ports.h"
 #include "picture/records/image_layout.h"
+#include "picture/records/video_bios_numbers.h"
 #include "picture/records/viewer_records.h"
 
 namespace picture {
@@ -27,9 +28,9 @@ constexpr std::uint16_t kLastUnmarkedEnd = 0xFFFE;
 // width it is built for.
 constexpr std::uint16_t kChipsetLineBytes = 640;
 
-void setBiosMode(MachineServices& machine, std::uint16_t ax) {
+void setBiosMode(MachineServices& machine, std::uint8_t mode) {
   Regs r;
-  r.ax = ax;
+  r.ax = video_bios::function(video_bios::kSetMode, mode);
   machine.biosVideo(r);
 }
 
@@ -78,16 +79,16 @@ std::uint16_t fillBankedRowTable(ScreenLayout& layout, std::uint16_t rows, std::
 bool setCga(MachineServices& machine, Viewer& viewer, std::int16_t bits) {
   if (bits != 1) return false;
   buildLinearRowTable(viewer.layout, 200, 80, 2);
-  setBiosMode(machine, 0x0006);
-  setGeometry(viewer.layout, 640, 200, 80, 0xB800);
+  setBiosMode(machine, video_modes::kCga640x200x2);
+  setGeometry(viewer.layout, 640, 200, 80, segments::kColourText);
   return true;
 }
 
 bool setEga(MachineServices& machine, Viewer& viewer, std::int16_t bits) {
   if (bits > 4) return false;
   buildLinearRowTable(viewer.layout, 350, 80, 1);
-  setGeometry(viewer.layout, 640, 350, 80, 0xA000);
-  setBiosMode(machine, 0x0010);
+  setGeometry(viewer.layout, 640, 350, 80, segments::kGraphics);
+  setBiosMode(machine, video_modes::kEga640x350x16);
   if (bits != 1) loadPalette16(machine, viewer);
   return true;
 }
@@ -95,13 +96,13 @@ bool setEga(MachineServices& machine, Viewer& viewer, std::int16_t bits) {
 bool setVga(MachineServices& machine, Viewer& viewer, std::int16_t bits) {
   if (bits <= 4) {
     buildLinearRowTable(viewer.layout, 480, 80, 1);
-    setGeometry(viewer.layout, 640, 480, 80, 0xA000);
-    setBiosMode(machine, 0x0012);
+    setGeometry(viewer.layout, 640, 480, 80, segments::kGraphics);
+    setBiosMode(machine, video_modes::kVga640x480x16);
     if (bits != 1) loadPalette16(machine, viewer);
   } else {
     buildLinearRowTable(viewer.layout, 200, 320, 1);
-    setGeometry(viewer.layout, 320, 200, 320, 0xA000);
-    setBiosMode(machine, 0x0013);
+    setGeometry(viewer.layout, 320, 200, 320, segments::kGraphics);
+    setBiosMode(machine, video_modes::kVga320x200x256);
     loadDac256(machine, viewer);
   }
   return true;
@@ -109,20 +110,20 @@ bool setVga(MachineServices& machine, Viewer& viewer, std::int16_t bits) {
 
 bool setHercules(MachineServices& machine, Viewer& viewer, std::int16_t bits) {
   if (bits != 1) return false;
-  machine.portOut8(port::kHerculesConfig, value::kHerculesAllowGraphics);
-  programHerculesCrtc(machine, value::kHerculesGraphicsMode, kHerculesGraphicsCrtc, 0x0000, 0x4000);
+  machine.portOut8(ports::kConfigurationSwitch, ports::hercules_config::kAllowGraphics);
+  programHerculesCrtc(machine, ports::mono_mode::kGraphics, kHerculesGraphicsCrtc, 0x0000, 0x4000);
   buildLinearRowTable(viewer.layout, 348, 90, 4);
-  setGeometry(viewer.layout, 720, 348, 90, 0xB000);
+  setGeometry(viewer.layout, 720, 348, 90, segments::kMonoText);
   return true;
 }
 
 bool setChipset(MachineServices& machine, Viewer& viewer, AdapterKind kind) {
-  setBiosMode(machine, modeNumber(kind));
+  setBiosMode(machine, static_cast<std::uint8_t>(modeNumber(kind)));
   if (kind == AdapterKind::Ati) {
-    viewer.layout.atiExtendedPort = machine.readWord(kVideoRomSegment, kAtiExtendedPortOffset);
+    viewer.layout.atiExtendedPort = machine.readWord(segments::kVideoRom, kAtiExtendedPortOffset);
   }
   loadDac256(machine, viewer);
-  setGeometry(viewer.layout, 640, 480, 640, 0xA000);
+  setGeometry(viewer.layout, 640, 480, 640, segments::kGraphics);
   buildBankedRowTable(viewer);
   return true;
 }
@@ -135,14 +136,14 @@ bool setVesa(MachineServices& machine, Viewer& viewer) {
   if (!readVbeControllerInfo(machine, viewer)) return false;
 
   Regs set;
-  set.ax = 0x4F02;
-  set.bx = 0x0101;
+  set.ax = video_bios::kVesaSetMode;
+  set.bx = video_modes::kVesa640x480x256;
   machine.biosVideo(set);
   loadDac256(machine, viewer);
 
   Regs mode;
-  mode.ax = 0x4F01;
-  mode.cx = 0x0101;
+  mode.ax = video_bios::kVesaModeInformation;
+  mode.cx = video_modes::kVesa640x480x256;
   mode.es = viewer.codeSegment;
   mode.di = kModeInfoBuffer;
   machine.biosVideo(mode);
@@ -154,7 +155,7 @@ bool setVesa(MachineServices& machine, Viewer& viewer) {
       layout, modeInfoWord(machine, viewer, kModeInfoHeight), lineBytes,
       {.bankBits = kVesaBankBits, .crossingMark = kVesaCrossingMark, .markedLineBytes = lineBytes});
   layout.currentBank = kNoBank;
-  setGeometry(layout, 640, static_cast<std::int16_t>(rows), 640, 0xA000);
+  setGeometry(layout, 640, static_cast<std::int16_t>(rows), 640, segments::kGraphics);
   return true;
 }
 
@@ -205,15 +206,15 @@ std::uint16_t vesaBankShift(MachineServices& machine, Viewer& viewer) {
 void programHerculesCrtc(MachineServices& machine, std::uint8_t modeControl,
                          const std::uint8_t* table, std::uint16_t fillWord,
                          std::uint16_t fillCount) {
-  machine.portOut8(port::kMonoModeControl, modeControl);  // display off while loading
+  machine.portOut8(ports::kModeControlMono, modeControl);  // display off while loading
   machine.disableInterrupts();
   for (std::uint8_t i = 0; i < kHerculesCrtcRegisters; ++i) {
-    machine.portOut8(port::kMonoCrtcIndex, i);
-    machine.portOut8(port::kMonoCrtcData, table[i]);
+    machine.portOut8(ports::kCrtcIndexMono, i);
+    machine.portOut8(ports::kCrtcDataMono, table[i]);
   }
-  machine.fillWords(0xB000, 0x0000, fillWord, fillCount);
-  machine.portOut8(port::kMonoModeControl,
-                   static_cast<std::uint8_t>(modeControl + value::kVideoOn));
+  machine.fillWords(segments::kMonoText, 0x0000, fillWord, fillCount);
+  machine.portOut8(ports::kModeControlMono,
+                   static_cast<std::uint8_t>(modeControl + ports::mono_mode::kVideoOn));
   machine.enableInterrupts();
 }
 

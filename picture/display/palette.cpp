@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "picture/display/ports.h"
+#include "picture/records/video_bios_numbers.h"
 #include "picture/records/viewer_records.h"
 
 namespace picture {
@@ -30,13 +31,13 @@ void loadDac(MachineServices& machine, const std::uint8_t* colours, std::uint16_
   waitRetraceEnd(machine);
   std::array<PortWrite, 1 + kDacWritesPerEntry * 256> writes;
   std::size_t n = 0;
-  writes[n++] = {.port = port::kPelMask, .value = 0xFF};
+  writes[n++] = {.port = ports::kDacMask, .value = 0xFF};
   for (std::uint16_t i = 0; i < entries; ++i) {
     const std::uint8_t* entry = colours + i * kPaletteEntryBytes;
-    writes[n++] = {.port = port::kDacWriteIndex, .value = static_cast<std::uint8_t>(i)};
-    writes[n++] = {.port = port::kDacData, .value = dacValue(entry[0])};
-    writes[n++] = {.port = port::kDacData, .value = dacValue(entry[1])};
-    writes[n++] = {.port = port::kDacData, .value = dacValue(entry[2])};
+    writes[n++] = {.port = ports::kDacWriteIndex, .value = static_cast<std::uint8_t>(i)};
+    writes[n++] = {.port = ports::kDacData, .value = dacValue(entry[0])};
+    writes[n++] = {.port = ports::kDacData, .value = dacValue(entry[1])};
+    writes[n++] = {.port = ports::kDacData, .value = dacValue(entry[2])};
   }
   machine.portOutSequence(std::span(writes.data(), n));
 }
@@ -61,10 +62,10 @@ std::uint8_t egaBits(std::uint8_t component, std::uint8_t lowBit, std::uint8_t h
 void waitRetraceEnd(MachineServices& machine) {
   machine.disableInterrupts();
   const std::uint16_t status =
-      (machine.portIn8(port::kMiscOutputRead) & value::kColourPorts) != 0 ? port::kColourStatus
-                                                                          : port::kMonoStatus;
+      (machine.portIn8(ports::kMiscRead) & ports::misc_output::kColourPorts) != 0 ? ports::kStatusColour
+                                                                          : ports::kStatusMono;
   for (std::uint16_t polls = 0;
-       polls < kLongestRetracePolls && (machine.portIn8(status) & value::kVerticalRetrace) != 0;
+       polls < kLongestRetracePolls && (machine.portIn8(status) & ports::input_status::kVerticalRetrace) != 0;
        ++polls) {
   }
   machine.enableInterrupts();
@@ -85,7 +86,7 @@ void loadPalette16(MachineServices& machine, Viewer& viewer) {
     for (std::uint16_t i = 0; i < 16; ++i) {
       const std::uint8_t* entry = colours + i * kPaletteEntryBytes;
       Regs r;
-      r.ax = 0x1010;
+      r.ax = video_bios::kSetDacRegister;
       r.bx = i;
       r.dx = static_cast<std::uint16_t>(dacValue(entry[0]) << 8);
       r.cx = static_cast<std::uint16_t>((dacValue(entry[1]) << 8) | dacValue(entry[2]));
@@ -93,7 +94,7 @@ void loadPalette16(MachineServices& machine, Viewer& viewer) {
     }
     for (std::uint16_t i = 0; i < 16; ++i) {
       Regs r;
-      r.ax = 0x1000;
+      r.ax = video_bios::kSetPaletteRegister;
       r.bx = static_cast<std::uint16_t>((i << 8) | i);
       machine.biosVideo(r);
     }
@@ -102,7 +103,7 @@ void loadPalette16(MachineServices& machine, Viewer& viewer) {
   for (std::uint16_t i = 0; i < 16; ++i) {
     const std::uint8_t* entry = viewer.header.palette + i * kPaletteEntryBytes;
     Regs r;
-    r.ax = 0x1000;
+    r.ax = video_bios::kSetPaletteRegister;
     r.bx = static_cast<std::uint16_t>((egaPaletteValue(entry[0], entry[1], entry[2]) << 8) | i);
     machine.biosVideo(r);
   }

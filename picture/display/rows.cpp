@@ -393,8 +393,8 @@ FarPtr drawBankedRow(MachineServices& machine, Viewer& viewer, std::uint32_t win
 }  // namespace
 
 void setMapMask(MachineServices& machine, std::uint8_t mask) {
-  machine.portOut8(port::kSequencerIndex, reg::kMapMask);
-  machine.portOut8(port::kSequencerData, mask);
+  machine.portOut8(ports::kSequencerIndex, reg::kSeqMapMask);
+  machine.portOut8(ports::kSequencerData, mask);
 }
 
 void startRowCursor(MachineServices& machine, Viewer& viewer) {

@@ -3,6 +3,8 @@
 // 640 by 480 256-colour mode.
 #include <cstdint>
 
+#include "picture/records/video_bios_numbers.h"
+
 namespace picture {
 
 enum class AdapterKind : std::int16_t {
@@ -11,12 +13,12 @@ enum class AdapterKind : std::int16_t {
   Ega = 3,
   Hercules = 7,
   Vga = 9,
-  Tseng4000 = 0x2E,
-  Oak = 0x53,
-  Trident8900 = 0x5D,
-  Paradise = 0x5F,
-  Ati = 0x62,
-  Vesa = 0x101,
+  Tseng4000 = video_modes::kTseng640x480x256,
+  Oak = video_modes::kOak640x480x256,
+  Trident8900 = video_modes::kTrident640x480x256,
+  Paradise = video_modes::kParadise640x480x256,
+  Ati = video_modes::kAti640x480x256,
+  Vesa = video_modes::kVesa640x480x256,
 };
 
 // The six kinds drawn through 64 KB banks at A000h.

@@ -29,14 +29,14 @@ std::string shellQuoted(std::string_view text) {
 }
 
 // The command line with its command word replaced by the file it calls up in `searchPath` as DOS
-// would find it (ZEPHLO runs zephlo.exe); unchanged when there is none, so that the shell reports
-// the missing command in its own words.
-std::string withCommandFound(std::string_view commandLine, std::string_view searchPath) {
+// would find it (ZEPHLO runs zephlo.exe); unchanged when the word is one the shell reads itself
+// (it reports what it cannot run in its own words); nothing when no file answers to it.
+std::optional<std::string> withCommandFound(std::string_view commandLine, std::string_view searchPath) {
   const std::size_t end = std::min(commandLine.find(' '), commandLine.size());
   const std::string_view word = commandLine.substr(0, end);
   if (!isPlainName(word)) return std::string(commandLine);
   const std::optional<std::string> found = findDosCommand(word, searchPath);
-  if (!found) return std::string(commandLine);
+  if (!found) return std::nullopt;
   return shellQuoted(*found) + std::string(commandLine.substr(end));
 }
 
@@ -53,8 +53,13 @@ ChildCommand childCommandFor(std::string_view commandLine, const char* comspec,
   const std::string rest =
       inheritedPath != nullptr ? inheritedPath : "/usr/local/bin:/usr/bin:/bin";
   command.path = rest.empty() ? currentFolder : currentFolder + ":" + rest;
+  const std::optional<std::string> line = withCommandFound(commandLine, *command.path);
+  if (!line) {
+    command.notFound = true;
+    return command;
+  }
   command.program = "/bin/sh";
-  command.arguments = {"sh", "-c", withCommandFound(commandLine, *command.path)};
+  command.arguments = {"sh", "-c", *line};
   return command;
 }
 

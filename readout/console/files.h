@@ -34,7 +34,8 @@ class FileServices {
   int deleteFiles(std::string_view name);
   int renameFile(std::string_view oldName, std::string_view newName);
   // Runs a command line through the command processor (COMSPEC with "/C ", or /bin/sh -c), the
-  // terminal handed over for its run; waits, ignores its result.
+  // terminal handed over for its run; waits, ignores its result. A command that /bin/sh would not
+  // find is not started: kBadCommand is shown on `console` and a key awaited.
   int runChild(std::string_view commandLine, Console& console);
 
  private:

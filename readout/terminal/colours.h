@@ -17,9 +17,6 @@ enum class ColourMode {
 // colour terminal shows, 8-colour ones included (bright foregrounds as 90-97).
 ColourMode colourModeFor(const char* colorterm);
 
-// The classic RGB value (0xRRGGBB) of palette entry 0-15.
-std::uint32_t paletteRgb(int index);
-
 // Appends the SGR sequence that takes the terminal's attributes from `from` (unknown when empty)
 // to the colours of `to`: foreground (16-31 blinking), background 0-7. Nothing when they agree.
 void appendAttributes(std::string& out, const std::optional<readout::Cell>& from,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -101,11 +102,18 @@ TEST_F(ChildProgram, ChildResultIsIgnored) {
   EXPECT_EQ(files.runChild("ZEPHLO", console), 0);
 }
 
-TEST_F(ChildProgram, MissingCommandIsNotAnError) {
+// Our command processor finds nothing: it says so where the caller's screen was and waits for a
+// whole key (both halves of one without a character code), starting nothing; not an error.
+TEST_F(ChildProgram, MissingCommandIsReportedUntilAKey) {
   ::unsetenv("COMSPEC");
   ::setenv("PATH", "/nonexistent", 1);
+  keys.press(0x3B);  // F1
+  keys.type("n");
   EXPECT_EQ(files.runChild("ZEPHLO", console), 0);
-  EXPECT_EQ(display.events.back(), "resume");
+  EXPECT_EQ(console.screen().rowText(1).rfind("Bad command or file name ", 0), 0u);
+  EXPECT_EQ(console.screen().rowText(2).rfind("Press any key to continue . . . ", 0), 0u);
+  EXPECT_EQ(keys.remaining(), 1u);
+  EXPECT_EQ(std::count(display.events.begin(), display.events.end(), "suspend"), 0);
 }
 
 TEST_F(ChildProgram, MissingCommandProcessorIsIllegalFunctionCall) {
@@ -175,14 +183,15 @@ TEST_F(ChildProgram, ZephloRunsAsAProgramFileInAnyCase) {
 }
 
 TEST(ChildCommand, ShellGetsCurrentFolderFirstInPath) {
-  const ChildCommand withPath = childCommandFor("ZEPHLO", nullptr, "/usr/bin:/bin", "/home/ann");
+  const ChildCommand withPath = childCommandFor("true 1", nullptr, "/usr/bin:/bin", "/home/ann");
   EXPECT_EQ(withPath.program, "/bin/sh");
-  EXPECT_EQ(withPath.arguments, (std::vector<std::string>{"sh", "-c", "ZEPHLO"}));
+  EXPECT_EQ(withPath.arguments, (std::vector<std::string>{"sh", "-c", "'/usr/bin/true' 1"}));
   EXPECT_EQ(withPath.path, "/home/ann:/usr/bin:/bin");
+  EXPECT_FALSE(withPath.notFound);
 
   const ChildCommand emptyComspec = childCommandFor("ZEPHLO", "", nullptr, "/home/ann");
-  EXPECT_EQ(emptyComspec.program, "/bin/sh");
   EXPECT_EQ(emptyComspec.path, "/home/ann:/usr/local/bin:/usr/bin:/bin");
+  EXPECT_TRUE(emptyComspec.notFound);  // no ZEPHLO in /home/ann or the default path
 
   const ChildCommand comspec = childCommandFor("ZEPHLO", "/opt/proc", "/bin", "/home/ann");
   EXPECT_EQ(comspec.program, "/opt/proc");

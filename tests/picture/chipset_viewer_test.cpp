@@ -13,8 +13,8 @@
 #include "picture/display/modes.h"
 #include "picture/display/rows.h"
 #include "port_spy.h"
+#include "tests/tools/grey_picture.h"
 #include "tools/builder/plate_builder.h"
-#include "tools/pgm_reader.h"
 
 namespace picture_test {
 namespace {
@@ -26,7 +26,7 @@ std::vector<std::uint8_t> plateProgram(const std::string& pgm) {
   std::ifstream in(std::string(SOURCE_DIR) + "/pictures/" + pgm, std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                         std::istreambuf_iterator<char>()};
-  const tools::PgmResult picture = tools::parsePgm(bytes);
+  const tools_test::GreyResult picture = tools_test::readGreyPicture(bytes);
   EXPECT_TRUE(picture.ok) << pgm << ": " << picture.error;
   const tools::BuildResult built = tools::buildPictureProgram(picture.picture, {8, false});
   EXPECT_TRUE(built.ok) << built.error;

@@ -14,14 +14,15 @@ namespace {
 using picture::AdapterKind;
 using picture::SwitchOutcome;
 
+// A row names only what differs from a run of no switches over an 8-bit picture.
 struct TailCase {
   const char* tail;
-  std::int16_t bits;
-  AdapterKind adapter;
-  std::int16_t waitSeconds;
-  bool keepGraphics;
-  bool fade;
-  bool keyEndsWait;
+  std::int16_t bits = 8;
+  AdapterKind adapter = AdapterKind::None;
+  std::int16_t waitSeconds = -1;
+  bool keepGraphics = false;
+  bool fade = false;
+  bool keyEndsWait = false;
 };
 
 void PrintTo(const TailCase& c, std::ostream* os) { *os << '"' << c.tail << '"'; }
@@ -46,94 +47,50 @@ TEST_P(SwitchTable, SetsTheRunState) {
   EXPECT_FALSE(machine.exitCode.has_value());
 }
 
-constexpr AdapterKind kNone = AdapterKind::None;
-
 INSTANTIATE_TEST_SUITE_P(
     Tails, SwitchTable,
     ::testing::Values(
-        TailCase{.tail = "", .bits = 8, .adapter = kNone, .waitSeconds = -1, .keepGraphics = false,
-                 .fade = false, .keyEndsWait = false},
-        TailCase{.tail = "     ", .bits = 8, .adapter = kNone, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /CGA", .bits = 8, .adapter = AdapterKind::Cga, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /vga", .bits = 8, .adapter = AdapterKind::Vga, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /Vga", .bits = 8, .adapter = AdapterKind::Vga, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /eGa", .bits = 1, .adapter = AdapterKind::Ega, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /her", .bits = 1, .adapter = AdapterKind::Hercules, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /PAR", .bits = 8, .adapter = AdapterKind::Paradise, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /PAR", .bits = 4, .adapter = AdapterKind::Vga, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /ATI", .bits = 5, .adapter = AdapterKind::Ati, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /TRI", .bits = 8, .adapter = AdapterKind::Trident8900, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /TNG", .bits = 8, .adapter = AdapterKind::Tseng4000, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /OAK", .bits = 8, .adapter = AdapterKind::Oak, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /OAK", .bits = 1, .adapter = AdapterKind::Vga, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /VSA", .bits = 8, .adapter = AdapterKind::Vesa, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /VSA", .bits = 4, .adapter = AdapterKind::Vga, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /PAR /VGA", .bits = 8, .adapter = AdapterKind::Vga, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /VGA /PAR", .bits = 8, .adapter = AdapterKind::Paradise,
-                 .waitSeconds = -1, .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /CGA/FAD", .bits = 8, .adapter = AdapterKind::Cga, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = true, .keyEndsWait = false},
-        TailCase{.tail = " /W5", .bits = 8, .adapter = kNone, .waitSeconds = 5,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /W05", .bits = 8, .adapter = kNone, .waitSeconds = 5,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /W99", .bits = 8, .adapter = kNone, .waitSeconds = 99,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /W00", .bits = 8, .adapter = kNone, .waitSeconds = 0,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /w7", .bits = 8, .adapter = kNone, .waitSeconds = 7,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /W123", .bits = 8, .adapter = kNone, .waitSeconds = 12,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /WAIT", .bits = 8, .adapter = kNone, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /W20 /WX", .bits = 8, .adapter = kNone, .waitSeconds = 20,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /W20 /W3", .bits = 8, .adapter = kNone, .waitSeconds = 3,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /W5/KEY", .bits = 8, .adapter = kNone, .waitSeconds = 5,
-                 .keepGraphics = false, .fade = false,
-                 .keyEndsWait = false},  // "/W5/" eats the slash
-        TailCase{.tail = " /W5 /KEY", .bits = 8, .adapter = kNone, .waitSeconds = 5,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = true},
-        TailCase{.tail = " /KEY", .bits = 8, .adapter = kNone, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = true},
-        TailCase{.tail = " /DIS/FAD/KEY", .bits = 8, .adapter = kNone, .waitSeconds = -1,
-                 .keepGraphics = true, .fade = true, .keyEndsWait = true},
-        TailCase{.tail = " /DIS /DIS", .bits = 8, .adapter = kNone, .waitSeconds = -1,
-                 .keepGraphics = true, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /?", .bits = 8, .adapter = kNone, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false,
-                 .keyEndsWait = false},  // the "?" is inside the four
-        TailCase{.tail = " /XYZ          /FAD", .bits = 8, .adapter = kNone, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = true, .keyEndsWait = false},
-        TailCase{.tail = "CGA /FAD", .bits = 8, .adapter = kNone, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = true, .keyEndsWait = false},
-        TailCase{.tail = " /\xE3GA", .bits = 8, .adapter = kNone, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
+        TailCase{.tail = ""},
+        TailCase{.tail = "     "},
+        TailCase{.tail = " /CGA", .adapter = AdapterKind::Cga},
+        TailCase{.tail = " /vga", .adapter = AdapterKind::Vga},
+        TailCase{.tail = " /Vga", .adapter = AdapterKind::Vga},
+        TailCase{.tail = " /eGa", .bits = 1, .adapter = AdapterKind::Ega},
+        TailCase{.tail = " /her", .bits = 1, .adapter = AdapterKind::Hercules},
+        TailCase{.tail = " /PAR", .adapter = AdapterKind::Paradise},
+        TailCase{.tail = " /PAR", .bits = 4, .adapter = AdapterKind::Vga},
+        TailCase{.tail = " /ATI", .bits = 5, .adapter = AdapterKind::Ati},
+        TailCase{.tail = " /TRI", .adapter = AdapterKind::Trident8900},
+        TailCase{.tail = " /TNG", .adapter = AdapterKind::Tseng4000},
+        TailCase{.tail = " /OAK", .adapter = AdapterKind::Oak},
+        TailCase{.tail = " /OAK", .bits = 1, .adapter = AdapterKind::Vga},
+        TailCase{.tail = " /VSA", .adapter = AdapterKind::Vesa},
+        TailCase{.tail = " /VSA", .bits = 4, .adapter = AdapterKind::Vga},
+        TailCase{.tail = " /PAR /VGA", .adapter = AdapterKind::Vga},
+        TailCase{.tail = " /VGA /PAR", .adapter = AdapterKind::Paradise},
+        TailCase{.tail = " /CGA/FAD", .adapter = AdapterKind::Cga, .fade = true},
+        TailCase{.tail = " /W5", .waitSeconds = 5},
+        TailCase{.tail = " /W05", .waitSeconds = 5},
+        TailCase{.tail = " /W99", .waitSeconds = 99},
+        TailCase{.tail = " /W00", .waitSeconds = 0},
+        TailCase{.tail = " /w7", .waitSeconds = 7},
+        TailCase{.tail = " /W123", .waitSeconds = 12},
+        TailCase{.tail = " /WAIT"},
+        TailCase{.tail = " /W20 /WX", .waitSeconds = 20},
+        TailCase{.tail = " /W20 /W3", .waitSeconds = 3},
+        TailCase{.tail = " /W5/KEY", .waitSeconds = 5},  // "/W5/" eats the slash
+        TailCase{.tail = " /W5 /KEY", .waitSeconds = 5, .keyEndsWait = true},
+        TailCase{.tail = " /KEY", .keyEndsWait = true},
+        TailCase{.tail = " /DIS/FAD/KEY", .keepGraphics = true, .fade = true, .keyEndsWait = true},
+        TailCase{.tail = " /DIS /DIS", .keepGraphics = true},
+        TailCase{.tail = " /?"},  // the "?" is inside the four
+        TailCase{.tail = " /XYZ          /FAD", .fade = true},
+        TailCase{.tail = "CGA /FAD", .fade = true},
+        TailCase{.tail = " /\xE3GA"},
         // A switch among the last three characters is still compared, then the scan ends.
-        TailCase{.tail = " /W4", .bits = 8, .adapter = kNone, .waitSeconds = 4,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = " /W", .bits = 8, .adapter = kNone, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false},
-        TailCase{.tail = "/CG", .bits = 8, .adapter = kNone, .waitSeconds = -1,
-                 .keepGraphics = false, .fade = false, .keyEndsWait = false}));
+        TailCase{.tail = " /W4", .waitSeconds = 4},
+        TailCase{.tail = " /W"},
+        TailCase{.tail = "/CG"}));
 
 TEST(Switches, SwitchInTheLastThreeCharactersReadsPastTheLength) {
   // The length byte says 3, yet the four characters "/W7x" after it are compared.

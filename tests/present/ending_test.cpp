@@ -37,7 +37,9 @@ TEST_F(EndingTest, EveryStateEndsPromptlyOnEveryRequest) {
   struct StateRun {
     const char* state;
     std::vector<std::string> args;
-    bool snapshotMarksIt;  // the state begins when the snapshot is written
+    // The state begins when the snapshot is written: once the picture is shown, so the window is
+    // the one that stays. The others are given a time.
+    bool snapshotMarksIt;
   };
   const std::string plate1 = tools_test::binPath("PLATE1.EXE");
   const StateRun states[] = {
@@ -72,8 +74,9 @@ TEST_F(EndingTest, EveryStateEndsPromptlyOnEveryRequest) {
       if (s.snapshotMarksIt) {
         for (int i = 0; i < 500 && !tools_test::fileExists(snapshot); ++i) std::this_thread::sleep_for(10ms);
         ASSERT_TRUE(tools_test::fileExists(snapshot));
+      } else {
+        std::this_thread::sleep_for(400ms);  // in the fade, in the endless rows; the window settled
       }
-      std::this_thread::sleep_for(400ms);  // in the fade, in the endless rows; the window settled
       const auto window = display_->waitForWindow("plate");
       ASSERT_TRUE(window);
       ASSERT_FALSE(program.waitEnd(0ms));

@@ -12,6 +12,7 @@
 #include "tests/terminal/tmux_session.h"
 #include "tools/builder/plate_builder.h"
 #include "tools/run_program.h"
+#include "x_display.h"
 
 namespace {
 
@@ -57,13 +58,18 @@ class TerminalDisplay : public ::testing::Test {
   // The program in the terminal as a shell runs it; the shell notes the terminal's modes before
   // and after, the program's pid and its status. PLATE_DISPLAY is left to its default (the
   // terminal) unless `display` names one.
+  // Its standard error goes to the file "errors"; `xDisplay` is its DISPLAY, none when empty.
   std::unique_ptr<TmuxSession> start(const std::string& switches, const std::string& clock = "fast",
-                                     const std::string& display = "") {
+                                     const std::string& display = "", const std::string& xDisplay = "") {
     const std::string plate = tools_test::binPath("plate");
     const std::string command =
         "stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY PLATE_CLOCK=" + clock +
-        (display.empty() ? "" : " PLATE_DISPLAY=" + display) + " sh -c " +
-        shellQuote("echo $$ > pid; exec " + plate + " QUARTERS.EXE " + switches) +
+        (display.empty() ? "" : " PLATE_DISPLAY=" + display) +
+        (xDisplay.empty() ? ""
+                          : " DISPLAY=" + xDisplay + " LSAN_OPTIONS=" +
+                                shellQuote(present_test::unreachableDisplayLeakOptions())) +
+        " sh -c " +
+        shellQuote("echo $$ > pid; exec " + plate + " QUARTERS.EXE " + switches + " 2> errors") +
         "; echo status=$?; stty -g > after; sleep 60";
     return std::make_unique<TmuxSession>(folder_.string(), command);
   }
@@ -166,6 +172,18 @@ TEST_F(TerminalDisplay, KeptGraphicsStayOnTheScreenAfterTheProgram) {
     }
   EXPECT_GT(bright, 200);  // a quarter of 24 rows of 66
   EXPECT_GT(dark, 200);
+}
+
+// A display named but not there (a stale DISPLAY): the terminal takes over, with a note.
+TEST_F(TerminalDisplay, AnUnreachableDisplayGivesWayToTheTerminal) {
+  auto tmux = start("", "fast", "", present_test::unreachableDisplayName());
+  ASSERT_TRUE(pictureShown(*tmux));
+  tmux->sendKeys({"a"});
+  EXPECT_TRUE(tmux->waitFor("status=97"));
+  const std::string errors = tools_test::readText(folder_ / "errors");
+  EXPECT_NE(errors.find("no window can be opened: cannot reach the display DISPLAY=:"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("; the screen is shown in the terminal\n"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
 }
 
 // Without a display the keys still come from the terminal, read a key at a time without echo,

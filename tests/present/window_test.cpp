@@ -1,8 +1,15 @@
 // The window on a real (virtual) X display: the picture on the screen equals the snapshot of the
 // same run, scaled into the window's 4:3 box with black bars, in every size the window takes (the
 // first, a resize, full screen on Alt+Enter); a text screen in the window shows the font's glyphs.
+// Before Xlib, whose None macro would take the place of DisplayChoice::None.
+#include "tools/session.h"
+
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -172,6 +179,67 @@ TEST_F(WindowTest, TextTheProgramPrintedStaysLegibleUntilAKey) {
   EXPECT_EQ(ending->exitCode, 0);
   EXPECT_NE(program->errors().find("no snapshot written: the program never showed a picture"),
             std::string::npos);
+}
+
+// Bytes that have come down `fd` (non-blocking) so far.
+int bytesWaiting(int fd) {
+  int count = 0;
+  char buffer[256];
+  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) count += static_cast<int>(got);
+  return count;
+}
+
+// The help text left in the window after the program, in the fast clock: its clock stopped with
+// the program, so not even a blink phase changes and the screen is drawn no more. The run has a
+// process of its own, which says each frame it puts on the screen with a byte down a pipe.
+TEST_F(WindowTest, AStillTextScreenIsNotDrawnAgain) {
+  int frames[2];
+  ASSERT_EQ(::pipe2(frames, O_CLOEXEC), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(frames[0]);
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    ::dup2(quiet, STDOUT_FILENO);  // the help text
+    ::setenv("DISPLAY", display_->name().c_str(), 1);
+    present::SessionOptions options;
+    options.programName = "PLATE1-still";
+    options.settings = present::Settings{.machine = {.clock = pc::ClockMode::Fast},
+                                         .display = present::DisplayChoice::Window,
+                                         .snapshotPath = {}};
+    options.onFrameShown = [fd = frames[1]](const pc::Frame&, std::uint64_t) {
+      const char frame = 'f';
+      [[maybe_unused]] const ssize_t written = ::write(fd, &frame, 1);
+    };
+    const int code = present::runPictureProgram(
+        tools_test::readAll(tools_test::binPath("PLATE1.EXE")), {"?"}, options);
+    // Without the leak check at exit: the libraries SDL loads and unloads (D-Bus, the GL driver)
+    // leave blocks behind it cannot account for.
+    ::_exit(code);
+  }
+  ::close(frames[1]);
+  ::fcntl(frames[0], F_SETFL, O_NONBLOCK);
+  int drawnWhileStill = -1;
+  if (const auto window = display_->waitForWindow("PLATE1-still - ended", 30s)) {
+    settled(*window);
+    bytesWaiting(frames[0]);
+    std::this_thread::sleep_for(1500ms);  // 13 looks at a text screen, 21 cursor phases
+    drawnWhileStill = bytesWaiting(frames[0]);
+    display_->askToClose(*window);  // which ends the run as a key would
+  } else if (const auto open = display_->waitForWindow("PLATE1-still", 1s)) {
+    display_->askToClose(*open);
+  }
+  int status = 0;
+  for (int i = 0; i < 500 && ::waitpid(child, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(10ms);
+  if (::waitpid(child, &status, WNOHANG) == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    ADD_FAILURE() << "the run did not end";
+  }
+  ::close(frames[0]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_GE(drawnWhileStill, 0);
+  EXPECT_LE(drawnWhileStill, 1);  // a window event from the X server may still ask for one
 }
 
 }  // namespace

@@ -45,6 +45,19 @@ int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
+std::string unreachableDisplayName() {
+  for (int number = 400;; ++number) {
+    const std::string n = std::to_string(number);
+    if (::access(("/tmp/.X11-unix/X" + n).c_str(), F_OK) != 0 && ::access(("/tmp/.X" + n + "-lock").c_str(), F_OK) != 0) {
+      return ":" + n;
+    }
+  }
+}
+
+std::string unreachableDisplayLeakOptions() {
+  return "suppressions=" SOURCE_DIR "/tests/present/lsan_dbus.supp:print_suppressions=0";
+}
+
 bool XDisplay::available() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
 XDisplay::XDisplay(int width, int height) {

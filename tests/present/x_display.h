@@ -20,6 +20,12 @@ struct Screenshot {
   std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
+// A display name that no X server answers: no socket and no lock file of its number.
+std::string unreachableDisplayName();
+// LSAN_OPTIONS for a program of a sanitizer build that tries that display (lsan_dbus.supp says
+// why); nothing to a build without.
+std::string unreachableDisplayLeakOptions();
+
 class XDisplay {
  public:
   static bool available();  // Xvfb is installed

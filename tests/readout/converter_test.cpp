@@ -200,40 +200,51 @@ TEST_F(Converter, ReturnAtTheEndGoesToTheTitleScreenWithEverythingReset) {
   EXPECT_EQ(prog.conv->lettersKept, 0);
 }
 
-TEST_F(Converter, AnEmptySourceNameIsRefusedWithTheBell) {
+// An empty name, of the source or of the target: the bell and a message, then a key goes on.
+struct EmptyNameCase {
+  const char* name;
+  const char* keys;  // up to the empty name's Enter
+  const char* message;
+  Point next;  // where the key after the message goes, the Diskfile's name forgotten
+};
+
+void PrintTo(const EmptyNameCase& c, std::ostream* os) { *os << c.name; }
+
+class ConverterEmptyName : public Converter,
+                           public ::testing::WithParamInterface<EmptyNameCase> {};
+
+TEST_P(ConverterEmptyName, IsRefusedWithTheBell) {
   writeFile("SOURCE", "\"ab");
-  type("\r");
+  type(GetParam().keys);
   run(Point::Converter);
   EXPECT_EQ(beeps(), 1);
-  EXPECT_TRUE(onScreen("You must enter a filename. Hit a key and start over."));
+  EXPECT_TRUE(onScreen(GetParam().message));
 }
 
-TEST_F(Converter, AnEmptySourceNameStartsTheProgramAgain) {
+TEST_P(ConverterEmptyName, AKeyGoesOnWithoutAFile) {
   writeFile("SOURCE", "\"ab");
   st().diskfileName = "KEPT";
-  type("\r ");
+  type(GetParam().keys);
+  type(" ");
   run(Point::Converter);
   ASSERT_GE(visited().size(), 2u);
-  EXPECT_EQ(visited()[1], Point::StartUp);
+  EXPECT_EQ(visited()[1], GetParam().next);
+  EXPECT_FALSE(fileExists("TARGET"));
   EXPECT_TRUE(st().diskfileName.empty());
 }
 
-TEST_F(Converter, AnEmptyTargetNameIsRefusedWithTheBell) {
-  writeFile("SOURCE", "\"ab");
-  type("SOURCE\r \r");
-  run(Point::Converter);
-  EXPECT_EQ(beeps(), 1);
-  EXPECT_TRUE(onScreen("You must enter a name. Hit a key and start over."));
-}
-
-TEST_F(Converter, AnEmptyTargetNameGoesBackToTheTitleScreen) {
-  writeFile("SOURCE", "\"ab");
-  type("SOURCE\r \r ");
-  run(Point::Converter);
-  ASSERT_GE(visited().size(), 2u);
-  EXPECT_EQ(visited()[1], Point::TitleScreen);
-  EXPECT_FALSE(fileExists("TARGET"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Names, ConverterEmptyName,
+    ::testing::Values(
+        EmptyNameCase{.name = "Source",
+                      .keys = "\r",
+                      .message = "You must enter a filename. Hit a key and start over.",
+                      .next = Point::StartUp},
+        EmptyNameCase{.name = "Target",
+                      .keys = "SOURCE\r \r",
+                      .message = "You must enter a name. Hit a key and start over.",
+                      .next = Point::TitleScreen}),
+    [](const ::testing::TestParamInfo<EmptyNameCase>& c) { return std::string(c.param.name); });
 
 TEST_F(Converter, AMissingInputFileEndsTheProgram) {
   writeFile("OTHER", "\"ab");

@@ -59,10 +59,14 @@ TEST_F(IndexProgram, FindsZephloUnderItsProgramFileName) {
   }
 }
 
-TEST_F(IndexProgram, AMissingZephloGoesUnnoticed) {
+// The command processor's notice stays until a key; the program itself notices nothing.
+TEST_F(IndexProgram, AMissingZephloIsReportedByTheCommandProcessorOnly) {
   ::unsetenv("COMSPEC");
+  type(" ");
   EXPECT_EQ(startIndexProgram(prog), Point::StartUp);
+  EXPECT_TRUE(onScreen("Bad command or file name"));
   EXPECT_EQ(prog.errorNumber, 0);
+  EXPECT_EQ(keys.remaining(), 0u);
 }
 
 TEST_F(IndexProgram, ACommandProcessorThatCannotStartEndsTheProgram) {

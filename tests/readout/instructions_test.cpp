@@ -147,7 +147,7 @@ TEST_F(InstructionsIndex, BRunsZephloAndComesBackToTheTitleScreenKeepingTheDiskf
 
 TEST_F(InstructionsIndex, AMissingZephloAlsoComesBackToTheTitleScreen) {
   st().diskfileName = "KEEP";
-  showThenPress("B");
+  showThenPress("B ");  // the space for the command processor's notice
   EXPECT_FALSE(fileExists("ZEPHLO.RAN"));
   EXPECT_TRUE(visitedPoint(Point::StartUp));
   EXPECT_FALSE(visitedPoint(Point::FatalError));

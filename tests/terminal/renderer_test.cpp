@@ -25,6 +25,11 @@ using terminal_test::RecordingOutput;
 using terminal_test::ScreenEmulator;
 
 constexpr int kTerminalOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// The text colours as the PC's monitor shows them, written out here so that a wrong palette in
+// the program cannot agree with itself.
+constexpr std::uint32_t kTextRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                        0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                        0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 EmulatedCell expectedCell(const readout::Cell& cell, ColourMode mode) {
   EmulatedCell out;
@@ -32,8 +37,8 @@ EmulatedCell expectedCell(const readout::Cell& cell, ColourMode mode) {
   out.blink = (cell.fg & 16) != 0;
   const int fg = cell.fg & 15;
   if (mode == ColourMode::TrueColour) {
-    out.fg = 1000 + static_cast<int>(terminal::paletteRgb(fg));
-    out.bg = 1000 + static_cast<int>(terminal::paletteRgb(cell.bg));
+    out.fg = 1000 + static_cast<int>(kTextRgb[fg]);
+    out.bg = 1000 + static_cast<int>(kTextRgb[cell.bg & 7]);
   } else {
     out.fg = (fg < 8 ? 30 : 90) + kTerminalOrder[fg & 7];
     out.bg = 40 + kTerminalOrder[cell.bg & 7];

@@ -200,4 +200,35 @@ TEST(VexlorStandalone, RefusesToRunWithoutATerminal) {
   EXPECT_EQ(output.find('\x1b'), std::string::npos);  // nothing sent to a terminal that is not there
 }
 
+// ZEPHLO through our command processor (no COMSPEC): missing, its notice stays on the screen
+// until a key, and then the title screen comes back; present, it runs and the title screen
+// comes back at once.
+TEST_F(VexlorInTmux, IndexProgramMissingIsReportedUntilAKeyAndRunsWhenThere) {
+  TmuxSession tmux(folder_.string(), "env -u COMSPEC PATH=/usr/bin:/bin " +
+                                         shellQuote(std::string(BIN_DIR) + "/VEXLOR") + "; sleep 120");
+  const auto toIndexProgram = [&tmux] {
+    ASSERT_TRUE(tmux.waitFor("To begin, hit a key"));
+    tmux.sendKeys({"M"});
+    ASSERT_TRUE(tmux.waitFor("hit B, otherwise hit return."));
+    tmux.sendKeys({"B"});
+  };
+  toIndexProgram();
+  ASSERT_TRUE(tmux.waitFor("Bad command or file name")) << tmux.capture();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(tmux.row(1).rfind("Bad command or file name", 0), 0u) << tmux.capture();
+  EXPECT_EQ(tmux.row(2).rfind("Press any key to continue . . .", 0), 0u) << tmux.capture();
+  tmux.sendKeys({"Space"});
+  ASSERT_TRUE(tmux.waitFor("This is VEXLOR.EXE")) << tmux.capture();
+
+  fs::copy_file(fs::path(SOURCE_DIR) / "tests/fixtures/ZEPHLO", folder_ / "ZEPHLO");
+  fs::permissions(folder_ / "ZEPHLO", fs::perms::owner_all, fs::perm_options::add);
+  toIndexProgram();
+  for (int i = 0; i < 500 && !fs::exists(folder_ / "ZEPHLO.RAN"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(readFile(folder_ / "ZEPHLO.RAN"), "ZEPHLO ran\n");
+  EXPECT_TRUE(tmux.waitFor("To begin, hit a key")) << tmux.capture();
+  EXPECT_EQ(tmux.capture().find("Bad command"), std::string::npos);
+}
+
 }  // namespace

@@ -160,7 +160,7 @@ TEST(MkplateImages, FitMakesEachModesSizeAndDepthAndFillsTheScreen) {
   struct Case {
     const char* mode;
     int width, height, bits;
-    const char* machine;  // where it is shown, if its machine is here
+    const char* machine;  // where it is shown
   };
   const Case cases[] = {
       {"vga", 320, 200, 8, "vga"}, {"vesa", 640, 480, 8, "vesa"}, {"ega", 640, 350, 4, "ega"},
@@ -188,7 +188,6 @@ TEST(MkplateImages, FitMakesEachModesSizeAndDepthAndFillsTheScreen) {
     EXPECT_EQ(headerWord(file, 0x0B), c.width);
     EXPECT_EQ(headerWord(file, 0x0D), c.height);
     EXPECT_EQ(headerWord(file, 0x11), c.bits);
-    if (c.machine == nullptr) continue;
     const auto shown = screen(dir.file("FIT.EXE"), c.machine, dir);
     ASSERT_EQ(shown.width, c.width);
     ASSERT_EQ(shown.height, c.height);

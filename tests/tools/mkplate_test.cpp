@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "grey_picture.h"
 #include "run_program.h"
-#include "tools/pgm_reader.h"
 #include "tools/builder/plate_builder.h"
 
 namespace {
@@ -14,11 +14,12 @@ using namespace std::string_literals;
 using tools_test::ProgramCall;
 using tools_test::runProgram;
 
-tools::PgmResult parse(const std::string& text) {
-  return tools::parsePgm(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+tools_test::GreyResult parse(const std::string& text) {
+  return tools_test::readGreyPicture(
+      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-TEST(ParsePgm, ReadsHeadersWithCommentsAndScalesLevels) {
+TEST(GreyPgm, ReadsHeadersWithCommentsAndScalesLevels) {
   struct Case {
     const char* what;
     std::string file;
@@ -43,13 +44,12 @@ TEST(ParsePgm, ReadsHeadersWithCommentsAndScalesLevels) {
   }
 }
 
-TEST(ParsePgm, RefusesWhatIsNotAnEightBitBinaryPgm) {
+TEST(GreyPgm, RefusesWhatIsNotABinaryPgm) {
   const std::pair<const char*, std::string> cases[] = {
       {"not a PGM", "hello"},
       {"empty", ""},
       {"plain PGM", "P2 1 1 255\n7\n"},
       {"colour", "P6 1 1 255\nabc"},
-      {"16-bit", std::string("P5 1 1 65535\n") + "\x01\x02"},
       {"truncated pixels", std::string("P5 4 4 255\n") + "abc"},
       {"truncated header", "P5 4 4"},
       {"no width", "P5\n# only a comment"},

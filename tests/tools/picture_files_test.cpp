@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "grey_picture.h"
 #include "program_file_reader.h"
 #include "run_program.h"
-#include "tools/pgm_reader.h"
 #include "tools/builder/plate_builder.h"
 
 namespace {
@@ -80,7 +80,7 @@ TEST(PictureFiles, RowsAreThePicturesGreyLevels) {
     SCOPED_TRACE(plate.file);
     const Bytes file = load(tools_test::binPath(plate.file));
     const Bytes pgm = load(std::string(SOURCE_DIR) + "/pictures/" + plate.picture);
-    const auto picture = tools::parsePgm(pgm);
+    const auto picture = tools_test::readGreyPicture(pgm);
     ASSERT_TRUE(picture.ok) << picture.error;
     ASSERT_EQ(picture.picture.width, plate.width);
     ASSERT_EQ(picture.picture.height, plate.height);

@@ -2,9 +2,9 @@
 // keys from standard input, exit codes and the snapshot of the screen.
 #include <gtest/gtest.h>
 
+#include "grey_picture.h"
 #include "png_file.h"
 #include "run_program.h"
-#include "tools/pgm_reader.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ TEST(PlateRun, SnapshotIsThePictureAtTheModesResolution) {
     ASSERT_EQ(image.width, c.width);
     ASSERT_EQ(image.height, c.height);
     const auto bytes = tools_test::readAll(std::string(SOURCE_DIR) + "/pictures/" + c.picture);
-    const auto picture = tools::parsePgm(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    const auto picture = tools_test::readGreyPicture(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     ASSERT_TRUE(picture.ok);
     int wrong = 0;
     for (int y = 0; y < c.height; ++y) {

@@ -1,0 +1,28 @@
+#include "grey_picture.h"
+
+#include "tools/images/image_reader.h"
+
+namespace tools_test {
+
+GreyResult readGreyPicture(std::span<const std::uint8_t> bytes) {
+  const tools::ImageResult read = tools::readImage(bytes);
+  GreyResult result;
+  if (!read.ok) {
+    result.error = read.error;
+    return result;
+  }
+  if (!read.image.grey) {
+    result.error = "the image has colours";
+    return result;
+  }
+  result.picture.width = read.image.width;
+  result.picture.height = read.image.height;
+  result.picture.pixels.resize(read.image.pixelCount());
+  for (std::size_t i = 0; i < result.picture.pixels.size(); ++i) {
+    result.picture.pixels[i] = read.image.rgb[3 * i];
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace tools_test

@@ -29,6 +29,11 @@ picture::KeyStroke KeyboardBuffer::take() {
   return key;
 }
 
+bool KeyboardBuffer::ready() const {
+  std::lock_guard lock(mutex_);
+  return !keys_.empty() || closed_;
+}
+
 picture::KeyStroke KeyboardBuffer::peek() const {
   std::lock_guard lock(mutex_);
   if (keys_.empty()) return {};

@@ -20,6 +20,8 @@ class KeyboardBuffer {
   bool push(std::uint8_t code, std::uint8_t scan);
   // After closing, a wait on an empty buffer gives Escape at once.
   void close();
+  // Whether take() would return at once: a key is there, or the buffer is closed.
+  bool ready() const;
   // Takes the next key, waiting for one; Escape when empty and closed.
   picture::KeyStroke take();
   // The next key without taking it; not available when empty.

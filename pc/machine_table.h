@@ -16,6 +16,7 @@ namespace pc {
 struct MachineRow {
   MachineKind kind;
   std::string_view name;  // as PLATE_MACHINE spells it
+  std::string_view description;  // what it is, for a person choosing one
   std::unique_ptr<DisplayAdapter> (*adapter)(const EmulatedClock& clock);
   // `adapter` is the one the row's own adapter factory made.
   std::unique_ptr<VideoBios> (*bios)(DisplayAdapter& adapter, AddressSpace& memory);

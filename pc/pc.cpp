@@ -40,7 +40,7 @@ void buildSystemRom(std::span<std::uint8_t> rom) {
 
 Pc::Impl::Impl(const Config& c)
     : config(c),
-      clock(c.clock),
+      clock(c.clock, c.host),
       adapter(machineRow(c.kind).adapter(clock)),
       memory(*adapter),
       bios(machineRow(c.kind).bios(*adapter, memory)),
@@ -239,6 +239,7 @@ picture::KeyStroke Pc::biosKeyboard(std::uint8_t ah) {
       impl_->reachedWait();
       Processor::Call call(impl_->cpu, cost::kBiosCall);
       call.leave();  // the processor idles with interrupts on while the key wait blocks
+      if (impl_->cpu.onHost()) impl_->cpu.idleOnHost([this] { return impl_->keys.ready(); });
       const picture::KeyStroke key = impl_->keys.take();
       impl_->cpu.stopIfOff();
       return key;

@@ -19,6 +19,7 @@ namespace pc {
 
 struct TextScreen;
 class DisplayAdapter;
+class IdleHost;
 class PortBus;
 
 enum class MachineKind {
@@ -45,6 +46,8 @@ std::string machineKindNames();  // every name, in the table's order, separated 
 struct Config {
   MachineKind kind = MachineKind::Vesa;
   ClockMode clock = ClockMode::RealTime;
+  // A host without threads for the machine (pc/board/idle_host.h); none: its own timer thread.
+  IdleHost* host = nullptr;
 };
 
 struct LoadResult {

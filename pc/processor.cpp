@@ -9,10 +9,12 @@ Processor::Processor(EmulatedClock& clock, Hooks hooks) : clock_(clock), hooks_(
 Processor::~Processor() { stop(); }
 
 void Processor::start() {
+  if (onHost()) return;  // the program's own calls deliver the ticks
   if (!thread_.joinable()) thread_ = std::thread(&Processor::run, this);
 }
 
 void Processor::stop() {
+  if (onHost()) return;  // no timer thread; and a program left by PoweredOff may hold the lock
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
@@ -69,7 +71,9 @@ void Processor::Call::finish() {
   cpu_.skipHeldBack_ = false;
   lock_.unlock();
   if (wake) cpu_.timerWake_.notify_one();
-  if (!cpu_.poweredOff()) cpu_.clock_.pace();
+  if (cpu_.poweredOff()) return;
+  cpu_.clock_.pace();
+  if (cpu_.onHost() && cpu_.clock_.fast()) cpu_.clock_.host()->breathe();
 }
 
 void Processor::Call::halt() {
@@ -77,6 +81,18 @@ void Processor::Call::halt() {
   cpu_.clock_.charge(cost_);
   cost_ = 0;
   cpu_.interruptsEnabled_ = true;
+  if (cpu_.onHost()) {
+    const std::uint64_t before = cpu_.ticksDelivered();
+    cpu_.halted_ = true;
+    lock_.unlock();
+    cpu_.idleOnHost([&] { return cpu_.ticksDelivered() != before; });
+    lock_.lock();
+    cpu_.halted_ = false;
+    cpu_.resuming_ = false;
+    cpu_.interruptsEnabled_ = false;
+    cpu_.stopIfOff();
+    return;
+  }
   cpu_.halted_ = true;
   const std::uint64_t before = cpu_.ticksDelivered();
   cpu_.timerWake_.notify_one();
@@ -99,7 +115,35 @@ void Processor::setInterruptFlag(bool enabled) {
 }
 
 bool Processor::takesTickItself() const {
-  return clock_.fast() && !(hooks_.tickHandlerInstalled && hooks_.tickHandlerInstalled());
+  return onHost() || (clock_.fast() && !tickHandlerWaits());
+}
+
+void Processor::idleOnHost(const std::function<bool()>& done) {
+  IdleHost& host = *clock_.host();
+  // A halt always ends with a tick; a key wait skips idle time only as the timer thread would.
+  const bool halting = halted_;  // guarded by mutex_, but only this thread writes it
+  while (!done() && !poweredOff()) {
+    const auto next = deliverOnHost(halting);
+    const bool skipped = clock_.fast() && next != EmulatedClock::WallClock::time_point::max();
+    if (skipped) host.breathe();  // the fast clock passed a tick
+    if (done() || poweredOff()) return;
+    if (!skipped) clock_.discountWallTime(host.idleUntil(next));
+  }
+}
+
+EmulatedClock::WallClock::time_point Processor::deliverOnHost(bool skipToTick) {
+  std::unique_lock lock(mutex_);
+  if (!clock_.fast()) {
+    clock_.charge(0);  // idle time passes with the wall clock
+  } else if (interruptsEnabled_ && (skipToTick || tickHandlerWaits())) {
+    clock_.advanceTo(nextTickAt_);
+  }
+  while (interruptsEnabled_ && tickDue()) deliverOne();
+  // With interrupts off only a key or the switch-off can end the wait.
+  if (!interruptsEnabled_) return EmulatedClock::WallClock::time_point::max();
+  if (!clock_.fast()) return clock_.wallTimeOf(nextTickAt_);
+  const bool skips = skipToTick || tickHandlerWaits();
+  return skips ? EmulatedClock::WallClock::now() : EmulatedClock::WallClock::time_point::max();
 }
 
 void Processor::deliverOne() {

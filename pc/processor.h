@@ -3,6 +3,8 @@
 // the timer interrupt, which a thread of its own delivers between service calls, never while
 // interrupts are off and never two at once. A service call that finds a tick due waits until
 // the timer thread has delivered it, as a processor takes an interrupt between two instructions.
+// On a host without threads for the machine (the clock's IdleHost) there is no timer thread: the
+// program's own calls deliver the ticks that fall due, and its waits idle on the host.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -94,6 +96,13 @@ class Processor {
   // Holds the processor for the machine's own work (not the program's): no tick is taken.
   std::unique_lock<ProcessorLock> hold();
 
+  // A blocking wait of the program on a host without threads, with the processor given up: idles
+  // on the host until `done` holds or the machine is switched off, delivering the ticks that fall
+  // due meanwhile (interrupts permitting). In the fast clock idle time is skipped to the next tick
+  // while native code waits on the user tick vector.
+  void idleOnHost(const std::function<bool()>& done);
+  bool onHost() const { return clock_.host() != nullptr; }
+
   // Has the timer look again at what it waits for (after the user tick vector changed).
   void wakeTimer() { timerWake_.notify_one(); }
 
@@ -119,6 +128,10 @@ class Processor {
   // In the fast clock a tick with no native code to run is only the BIOS count: the program's
   // own call takes it, without handing the processor to the timer thread and back.
   bool takesTickItself() const;
+  bool tickHandlerWaits() const { return hooks_.tickHandlerInstalled && hooks_.tickHandlerInstalled(); }
+  // One turn of idleOnHost: the ticks due now (in the fast clock, after skipping to the next one
+  // when `skipToTick`), with the processor held. Returns when the host should be asked again.
+  EmulatedClock::WallClock::time_point deliverOnHost(bool skipToTick);
 
   EmulatedClock& clock_;
   Hooks hooks_;

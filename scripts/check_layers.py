@@ -21,7 +21,8 @@ LAYERS = [
     ("the emulated PC's board", ["pc/board"]),
     ("the emulated PC's display adapters", ["pc/adapters"]),
     ("the platforms", ["terminal", "pc"]),
-    ("the presenters and VEXLOR's terminal console", ["present", "readout/terminal", "web"]),
+    ("the presenters and VEXLOR's terminal console", ["present", "readout/terminal", "web",
+                                                      "web/readout"]),
     ("the picture-program builder", ["tools/builder"]),
     ("mkplate's image input", ["tools/images"]),
     ("the tools and the picture programs' run", ["tools"]),
@@ -31,7 +32,7 @@ LAYERS = [
 # the folders both families use (charset/, file_replace/, rgbi/, terminal/) include neither.
 FAMILIES = {
     "VEXLOR and readout": ["readout/core", "readout/console", "readout", "readout/terminal",
-                           "companion"],
+                           "companion", "web/readout"],
     "the picture programs": ["picture/records", "picture/display", "picture", "pc/board", "pc/adapters", "pc", "present", "web",
                              "tools/builder", "tools/images", "tools"],
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the include lines against the layers (scripts/check_layers.py), then builds everything
-# from nothing and runs every test: once plain, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the emulated PC's, the viewer's, the tools' and the presenters'
-# suites once more under ThreadSanitizer (their timer, processor and presenter threads share
-# state). Under CI, compiler warnings are errors. Every build is made with Ninja.
+# from nothing and runs every test: once plain (with the web page, built by scripts/web.sh, and
+# its tests in headless Chromium), once under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the emulated PC's, the viewer's, the tools' and the presenters' suites once more under
+# ThreadSanitizer (their timer, processor and presenter threads share state). Under CI, compiler
+# warnings are errors. Every build is made with Ninja.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -17,8 +18,11 @@ for dir in build build-asan build-tsan; do
 done
 common=(-G Ninja -DBUILD_TESTING=ON -DBUILD_PICTURES=ON -DWERROR="$([[ -n ${CI:-} ]] && echo ON || echo OFF)")
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCHMARKS=ON "${common[@]}"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCHMARKS=ON "${common[@]}" \
+  -DWEB_PAGE_DIR="$PWD/build-web/page"
 cmake --build build -j "$jobs"
+# The page's picture programs are made by this build's mkplate.
+MKPLATE=build/bin/mkplate bash scripts/web.sh build
 (cd build && ctest --output-on-failure -j "$jobs")
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF "${common[@]}"

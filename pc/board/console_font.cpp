@@ -1,12 +1,12 @@
 #include "pc/board/console_font.h"
 
-#include <zlib.h>
-
 #include <cstdio>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <vector>
+
+#include "pc/board/console_font_files.h"
 
 namespace pc {
 namespace {
@@ -35,19 +35,6 @@ struct PsfFont {
                    static_cast<std::size_t>(y) * rowBytes];
   }
 };
-
-std::optional<std::vector<std::uint8_t>> readCompressed(const std::string& path) {
-  gzFile file = gzopen(path.c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t buffer[16384];
-  int got = 0;
-  while ((got = gzread(file, buffer, sizeof buffer)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
-  const bool failed = got < 0;
-  gzclose(file);
-  if (failed) return std::nullopt;
-  return bytes;
-}
 
 std::uint32_t little32(const std::vector<std::uint8_t>& b, std::size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
@@ -116,7 +103,7 @@ std::optional<PsfFont> parsePsf(const std::vector<std::uint8_t>& b) {
 }
 
 std::optional<PsfFont> loadPsf(const char* file) {
-  const auto bytes = readCompressed(std::string(kConsoleFontFolder) + "/" + file);
+  const auto bytes = readConsoleFontFile(file);
   if (!bytes) return std::nullopt;
   return parsePsf(*bytes);
 }

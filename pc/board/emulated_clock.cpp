@@ -5,7 +5,8 @@
 
 namespace pc {
 
-EmulatedClock::EmulatedClock(ClockMode mode) : mode_(mode), origin_(WallClock::now()) {}
+EmulatedClock::EmulatedClock(ClockMode mode, IdleHost* host)
+    : mode_(mode), host_(host), origin_(WallClock::now()) {}
 
 std::uint64_t EmulatedClock::wallNanos() const {
   const auto elapsed = WallClock::now() - origin_;
@@ -33,9 +34,14 @@ void EmulatedClock::advanceTo(std::uint64_t t) {
   }
 }
 
-void EmulatedClock::paceRealTime() const {
+void EmulatedClock::paceRealTime() {
   const std::uint64_t now = nanos();
-  if (now > wallNanos() + kAllowedLead) std::this_thread::sleep_until(wallTimeOf(now));
+  if (now <= wallNanos() + kAllowedLead) return;
+  if (host_ != nullptr) {
+    discountWallTime(host_->idleUntil(wallTimeOf(now)));
+  } else {
+    std::this_thread::sleep_until(wallTimeOf(now));
+  }
 }
 
 }  // namespace pc

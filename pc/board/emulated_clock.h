@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "pc/board/idle_host.h"
+
 namespace pc {
 
 enum class ClockMode {
@@ -17,9 +19,11 @@ class EmulatedClock {
  public:
   using WallClock = std::chrono::steady_clock;
 
-  explicit EmulatedClock(ClockMode mode);
+  // With a `host`, the time a thread would sleep is handed to it (idle_host.h).
+  explicit EmulatedClock(ClockMode mode, IdleHost* host = nullptr);
 
   bool fast() const { return mode_ == ClockMode::Fast; }
+  IdleHost* host() const { return host_; }
   std::uint64_t nanos() const { return now_.load(std::memory_order_acquire); }
 
   // Charges the cost of one operation and returns the time after it. In real time emulated time
@@ -35,11 +39,14 @@ class EmulatedClock {
   }
   // Idle time passing: moves emulated time forward to `t` when it is behind.
   void advanceTo(std::uint64_t t);
-  // Real time: sleeps the calling thread while emulated time leads the wall clock by more than
-  // the allowed lead. Fast: returns at once.
-  void pace() const {
+  // Real time: sleeps the calling thread (or idles on the host) while emulated time leads the
+  // wall clock by more than the allowed lead. Fast: returns at once.
+  void pace() {
     if (!fast()) paceRealTime();
   }
+
+  // On a host: the wall time the host was away does not pass on the machine (program thread only).
+  void discountWallTime(WallClock::duration away) { origin_ += away; }
 
   WallClock::time_point wallTimeOf(std::uint64_t emulatedNanos) const;
   std::uint64_t wallNanos() const;
@@ -48,9 +55,10 @@ class EmulatedClock {
 
  private:
   std::uint64_t chargeRealTime(std::uint64_t costNanos);
-  void paceRealTime() const;
+  void paceRealTime();
 
   ClockMode mode_;
+  IdleHost* host_;
   WallClock::time_point origin_;
   std::atomic<std::uint64_t> now_{0};
 };

@@ -423,7 +423,7 @@ void startRowCursor(MachineServices& machine, Viewer& viewer) {
 
 std::int32_t decodeRow(MachineServices& machine, Viewer& viewer, FarPtr destination,
                        FarPtr& source) {
-  const auto work = std::make_unique_for_overwrite<RowWork>();
+  const auto work = std::unique_ptr<RowWork>(new RowWork);  // left uninitialised: filled before use
   return decodeInto(machine, viewer, destination, source, *work);
 }
 
@@ -433,7 +433,7 @@ void drawPicture(MachineServices& machine, Viewer& viewer) {
   const ScreenLayout& layout = viewer.layout;
   const std::int16_t bits = viewer.header.bitsPerPixel;
   const bool banked = isSuperVga(viewer.state.adapter);
-  const auto work = std::make_unique_for_overwrite<RowWork>();
+  const auto work = std::unique_ptr<RowWork>(new RowWork);  // left uninitialised: filled before use
   const std::uint32_t planeRowTakes = leastCodes(cursor.decodedLength);
   const std::int16_t planes = isPlanar(bits) && !banked ? bits : 1;
   // A height of 0 or less is outside the format: such a picture has no rows to draw.

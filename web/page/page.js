@@ -1,0 +1,322 @@
+// The page around plates.wasm: the chooser, the command tail and Run, the canvas, keys, files
+// opened or dropped, and the address's settings (program=, machine=, tail=, clock=fast).
+// Everything here is inside one function: plates.js declares its own names in the page's global
+// scope (run, Module, ...), and only Module is shared with it.
+(() => {
+'use strict';
+
+const NOT_A_PROGRAM = -1;  // page_api.cpp's results besides the program's exit codes
+const STOPPED = -2;
+const OPENED_FILE = '';     // the chooser's value for a file opened on the page
+const SHORT_WAIT_MS = 4;    // a timer may be this late: shorter waits are turns of the event loop
+
+const $ = (id) => document.getElementById(id);
+const body = document.body;
+const canvas = $('screen');
+const context = canvas.getContext('2d');
+
+function say(text, problem = false) {
+  $('message').textContent = text;
+  $('message').className = problem ? 'problem' : '';
+}
+
+// --- The machine's idle time (web/idle_on_page.cpp) ---------------------------------------------
+
+// Time the page spent hidden: it does not pass on the emulated machine.
+let hiddenMs = 0;
+let hiddenSince = document.hidden ? performance.now() : null;
+document.addEventListener('visibilitychange', () => {
+  if (document.hidden) {
+    hiddenSince = performance.now();
+  } else if (hiddenSince !== null) {
+    hiddenMs += performance.now() - hiddenSince;
+    hiddenSince = null;
+  }
+});
+const hiddenTotal = () => hiddenMs + (hiddenSince === null ? 0 : performance.now() - hiddenSince);
+
+// One wait at a time: the machine's program is the only caller. A long wait (a key, the next
+// tick) is a timer: a late tick delays only itself, since the machine counts its ticks by the
+// clock. A short one (keeping to the emulated machine's rate while it works) is turns of the event
+// loop through a message channel until its time, because timers that follow timers are held back
+// to 4 ms or more.
+let idle = null;
+const turns = new MessageChannel();
+turns.port1.onmessage = () => { if (idle) idle.step(); };
+
+function pageIdle(ms) {
+  return new Promise((resolve) => {
+    const hiddenAtStart = hiddenTotal();
+    const deadline = performance.now() + ms;
+    const wait = {
+      timer: null,
+      finish() {
+        clearTimeout(wait.timer);
+        if (idle === wait) idle = null;
+        resolve(hiddenTotal() - hiddenAtStart);
+      },
+      step() {
+        if (performance.now() >= deadline) {
+          wait.finish();
+        } else {
+          turns.port2.postMessage(null);
+        }
+      },
+    };
+    idle = wait;
+    requestDraw();  // the program ran since it last waited: its screen may have changed
+    if (ms > SHORT_WAIT_MS) {
+      wait.timer = setTimeout(wait.finish, ms);
+    } else if (ms >= 0) {
+      wait.step();
+    }  // a negative wait lasts until woken
+  });
+}
+
+function wakeIdle() {
+  if (idle) idle.finish();
+}
+
+// --- The screen -----------------------------------------------------------------------------------
+
+let drawnGeneration = -1;
+
+function drawScreen() {
+  const generation = Module._page_frame(performance.now());
+  if (generation === drawnGeneration) return;
+  drawnGeneration = generation;
+  const width = Module._page_screen_width();
+  const height = Module._page_screen_height();
+  if (width <= 0 || height <= 0) return;
+  if (canvas.width !== width || canvas.height !== height) {
+    canvas.width = width;
+    canvas.height = height;
+  }
+  const at = Module._page_screen_rgba();
+  const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, at, width * height * 4);
+  context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
+}
+
+// A frame of the page is asked for whenever the program gave the page a turn after running, so
+// a machine that waits with nothing changing costs the page almost nothing.
+let frameAsked = false;
+function requestDraw() {
+  if (frameAsked) return;
+  frameAsked = true;
+  requestAnimationFrame(() => {
+    frameAsked = false;
+    drawScreen();
+  });
+}
+
+function toggleFullScreen() {
+  if (document.fullscreenElement) {
+    document.exitFullscreen();
+  } else {
+    $('monitor').requestFullscreen().catch(() => say('The browser did not allow full screen.', true));
+  }
+}
+
+function saveScreen() {
+  canvas.toBlob((png) => {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(png);
+    link.download = `${chosenName()}.png`;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  }, 'image/png');
+}
+
+// --- Programs and runs ------------------------------------------------------------------------------
+
+let opened = null;   // {name, bytes} of the file opened on the page
+let running = null;  // the promise of the current run
+
+function lines(text) {
+  return text.split('\n').filter((line) => line.length > 0);
+}
+
+function chosenName() {
+  return $('program').value === OPENED_FILE && opened ? opened.name : $('program').value;
+}
+
+function openFile(file) {
+  file.arrayBuffer().then((buffer) => {
+    opened = {name: file.name.replace(/\.[^.]*$/, '').toUpperCase(), bytes: new Uint8Array(buffer)};
+    let option = $('program').querySelector('option[value=""]');
+    if (!option) {
+      option = document.createElement('option');
+      option.value = OPENED_FILE;
+      $('program').append(option);
+    }
+    option.textContent = `${file.name} (opened)`;
+    $('program').value = OPENED_FILE;
+    run();
+  });
+}
+
+function showEnd(name, tail, code) {
+  const printed = Module.UTF8ToString(Module._page_printed()).replace(/\r\n?/g, '\n');
+  let prompt = `C:\\>${name}${tail ? ' ' + tail : ''}\n${printed}`;
+  if (!prompt.endsWith('\n')) prompt += '\n';
+  $('dos').textContent = `${prompt}C:\\>`;
+  say(`${name} ended with exit code ${code}.`);
+  body.dataset.exitCode = String(code);
+  body.dataset.state = 'ended';
+  pageTimes.ended = performance.now();
+}
+
+async function startRun() {
+  const name = chosenName();
+  const tail = $('tail').value.trim();
+  const machine = $('machine').value;
+  const fast = new URLSearchParams(location.search).get('clock') === 'fast' ? 1 : 0;
+  delete body.dataset.exitCode;
+  delete body.dataset.pictureShown;
+  body.dataset.state = 'running';
+  $('monitor').focus();  // keys typed now go to the program, not to the button or field
+  $('dos').textContent = '';
+  say(`${name} runs on ${machine}.`);
+  $('save').disabled = false;
+  let bytesAt = 0;
+  let length = 0;
+  if ($('program').value === OPENED_FILE && opened) {
+    length = opened.bytes.length;
+    bytesAt = Module._malloc(Math.max(length, 1));
+    Module.HEAPU8.set(opened.bytes, bytesAt);
+  }
+  pageTimes = {runStarted: performance.now()};
+  window.pageTimes = pageTimes;
+  const code = await Module.ccall('page_run', 'number',
+                                  ['string', 'number', 'number', 'string', 'string', 'number'],
+                                  [name, bytesAt, length, machine, tail, fast], {async: true});
+  if (bytesAt) Module._free(bytesAt);
+  drawScreen();
+  if (code === NOT_A_PROGRAM) {
+    body.dataset.state = 'refused';
+    say(`${name} is not a picture program: ${Module.UTF8ToString(Module._page_error())}`, true);
+  } else if (code === STOPPED) {
+    body.dataset.state = 'stopped';
+  } else {
+    showEnd(name, tail, code);
+  }
+}
+
+// Run again restarts the machine: the run before is switched off and its end awaited first.
+async function run() {
+  if (running) {
+    Module._page_stop();
+    await running;
+  }
+  running = startRun();
+  try {
+    await running;
+  } finally {
+    running = null;
+  }
+}
+
+// When the current run started, showed its picture at its fullest and ended (performance.now()),
+// for scripts and tests.
+let pageTimes = {};
+function onPictureShown() {
+  drawScreen();
+  pageTimes.pictureShown = performance.now();
+  body.dataset.pictureShown = '1';
+}
+
+// Calls `use` with `text` in the module's memory. While a run waits, the module is called only
+// directly like this: ccall would take the call for the waiting run's and wait for that run.
+function withString(text, use) {
+  const size = Module.lengthBytesUTF8(text) + 1;
+  const at = Module._malloc(size);
+  try {
+    Module.stringToUTF8(text, at, size);
+    return use(at);
+  } finally {
+    Module._free(at);
+  }
+}
+
+// --- Keys and files -----------------------------------------------------------------------------------
+
+function onKey(event) {
+  if ((event.key === 'Enter' && event.altKey) || event.key === 'F11') {
+    event.preventDefault();
+    toggleFullScreen();
+    return;
+  }
+  if (event.target.closest('input, select, textarea, button')) return;
+  const key = withString(event.key, (at) => Module._page_key(at, event.ctrlKey, event.altKey,
+                                                              event.metaKey));
+  if (key) event.preventDefault();
+}
+
+function listenForFiles() {
+  $('file').addEventListener('change', () => {
+    if ($('file').files.length) openFile($('file').files[0]);
+  });
+  document.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    body.classList.add('dragging');
+  });
+  document.addEventListener('dragleave', () => body.classList.remove('dragging'));
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    body.classList.remove('dragging');
+    if (event.dataTransfer.files.length) openFile(event.dataTransfer.files[0]);
+  });
+}
+
+// --- Start ----------------------------------------------------------------------------------------------
+
+function fillChoosers() {
+  for (const name of lines(Module.UTF8ToString(Module._page_programs()))) {
+    $('program').append(new Option(name, name));
+  }
+  for (const line of lines(Module.UTF8ToString(Module._page_machines()))) {
+    const [name, description] = line.split('\t');
+    $('machine').append(new Option(`${name}: ${description}`, name));
+  }
+  $('machine').value = 'vesa';
+}
+
+function started() {
+  fillChoosers();
+  const settings = new URLSearchParams(location.search);
+  const program = settings.get('program');
+  const machine = settings.get('machine');
+  if (program && [...$('program').options].some((o) => o.value === program)) $('program').value = program;
+  if (machine && [...$('machine').options].some((o) => o.value === machine)) $('machine').value = machine;
+  if (settings.has('tail')) $('tail').value = settings.get('tail');
+  $('run').disabled = false;
+  $('run').addEventListener('click', run);
+  $('tail').addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') run();
+  });
+  $('fullscreen').addEventListener('click', toggleFullScreen);
+  $('save').addEventListener('click', saveScreen);
+  document.addEventListener('keydown', onKey);
+  listenForFiles();
+  body.dataset.ready = '1';
+  if (program) run();
+}
+
+const Module = {
+  pageIdle,
+  wakeIdle,
+  onPictureShown,
+  onRuntimeInitialized: started,
+  onAbort: (what) => say(`The page stopped: ${what}`, true),
+};
+window.Module = Module;
+
+if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+  say('This browser cannot run WebAssembly, which the emulated PC needs.', true);
+  body.dataset.state = 'no-webassembly';
+} else {
+  const script = document.createElement('script');
+  script.src = 'plates.js';
+  document.body.append(script);
+}
+})();

@@ -1,0 +1,77 @@
+#include "web/picture_run.h"
+
+#include "pc/processor.h"
+#include "picture/records/image_layout.h"
+#include "present/monitor_shape.h"
+
+namespace web {
+
+namespace {
+
+pc::Config configFor(const PictureRunRequest& request, pc::IdleHost& host) {
+  return pc::Config{.kind = request.machine, .clock = request.clock, .host = &host};
+}
+
+}  // namespace
+
+PictureRun::PictureRun(const PictureRunRequest& request, PageScreen& screen,
+                       std::function<void()> onPictureShown)
+    : machine_(configFor(request, host_)),
+      screen_(screen),
+      onPictureShown_(std::move(onPictureShown)),
+      program_(request.program),
+      arguments_(request.arguments) {}
+
+PictureRunEnd PictureRun::run() {
+  PictureRunEnd end;
+  const pc::LoadResult loaded = machine_.load(program_, arguments_);
+  if (!loaded.ok) {
+    end.error = loaded.error;
+    return end;
+  }
+  end.loaded = true;
+  machine_.setOutput([this](std::string_view text) { printed_.append(text); });
+  machine_.bindNative(picture::FarPtr{machine_.imageSegment(), picture::kTickHandlerOffset},
+                      [this] { picture::tickHandler(machine_, *viewer_); });
+  machine_.setWaitHook([this] {
+    showNow(lastScanMillis_);
+    if (onPictureShown_) onPictureShown_();
+  });
+  int result = 0;
+  // The page's only catch (web/CMakeLists.txt): the frames between here and the service that
+  // throws run no destructors.
+  try {
+    result = picture::runViewer(machine_, *viewer_);
+  } catch (const pc::PoweredOff&) {
+    end.stopped = true;
+  }
+  if (!end.stopped) {
+    end.exitCode = machine_.exitCode().value_or(result);
+    showNow(lastScanMillis_);
+  }
+  return end;
+}
+
+void PictureRun::stop() {
+  machine_.powerOff();
+  IdleOnPage::wake();
+}
+
+void PictureRun::pushKey(present::PcKey key) {
+  machine_.pushKey(key.code, key.scan);
+  IdleOnPage::wake();
+}
+
+void PictureRun::frame(double pageMillis) {
+  const bool textDue = pageMillis - lastScanMillis_ >= present::kTextRefreshMs && machine_.showsText();
+  if (machine_.displayVersion() == shownVersion_ && !textDue) return;
+  showNow(pageMillis);
+}
+
+void PictureRun::showNow(double pageMillis) {
+  shownVersion_ = machine_.displayVersion();
+  lastScanMillis_ = pageMillis;
+  screen_.show(machine_.scanOut());
+}
+
+}  // namespace web

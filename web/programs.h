@@ -1,0 +1,21 @@
+#pragma once
+// The programs the page offers in its chooser, each with the platform it runs on. Today these are
+// the picture programs on the emulated PC; a program of another kind is one more row and kind.
+#include <span>
+#include <string_view>
+
+namespace web {
+
+enum class ProgramKind {
+  Picture,  // a picture program file run on the emulated PC
+};
+
+struct BuiltInProgram {
+  std::string_view name;  // as the chooser and the page's address (program=NAME) spell it
+  std::string_view file;  // its packaged file
+  ProgramKind kind;
+};
+
+std::span<const BuiltInProgram> builtInPrograms();
+
+}  // namespace web

@@ -77,6 +77,21 @@ std::string wordColour(std::size_t word) {
   return colour;
 }
 
+void showRowsOf(GridPicture& picture, const GridHit& hit) {
+  using L = GridLayout;
+  const std::size_t rows = (picture.letters.size() + picture.width - 1) / picture.width;
+  if (rows <= L::kWholeRows || hit.cells.empty()) {
+    picture.firstRow = 0;
+    picture.shownRows = 0;
+    return;
+  }
+  const auto [low, high] = std::minmax_element(hit.cells.begin(), hit.cells.end());
+  const std::size_t first = *low / picture.width;
+  const std::size_t last = std::min(rows - 1, *high / picture.width + L::kContextRows);
+  picture.firstRow = first - std::min<std::size_t>(first, L::kContextRows);
+  picture.shownRows = last - picture.firstRow + 1;
+}
+
 std::string hitLine(const GridPicture& picture, const GridHit& hit) {
   HitRecord record{picture.words[hit.word], hit.skip, hit.series, hit.direction, {}};
   for (const std::size_t cell : hit.cells) record.positions.push_back(picture.positionOf(cell));

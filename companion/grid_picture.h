@@ -26,6 +26,9 @@ struct GridPicture {
   std::size_t width = 1;     // letters a row
   std::vector<std::string> words;
   std::vector<GridHit> hits;
+  // The rows drawn: `shownRows` of them from row `firstRow` (counted from 0), or every row.
+  std::size_t firstRow = 0;
+  std::size_t shownRows = 0;  // 0: every row
 
   // The 1-based position in the text as read of letter `cell`.
   std::size_t positionOf(std::size_t cell) const {
@@ -53,6 +56,10 @@ struct GridLayout {
   static constexpr int kSwatchSize = 14;
   static constexpr int kSwatchGap = 8;    // between a legend swatch and its word
   static constexpr int kSectionGap = 12;  // between grid, legend and caption
+  // A hit's grid shows every row when there are at most kWholeRows; a longer text shows the hit's
+  // rows and kContextRows either side, so a book's grid at a small skip stays quick to draw.
+  static constexpr int kWholeRows = 200;
+  static constexpr int kContextRows = 20;
   static constexpr char kBackground[] = "#ffffff";
   static constexpr char kLetterColour[] = "#1a1a1a";
   static constexpr char kLabelColour[] = "#707070";
@@ -66,6 +73,9 @@ std::string hitLine(const GridPicture& picture, const GridHit& hit);
 // Text for XML and HTML: markup characters escaped, each byte that is not part of a well-formed
 // UTF-8 character, and each control character, shown as U+FFFD.
 std::string markupText(std::string_view text);
+
+// The rows of `picture` narrowed to those a grid of `hit` shows (GridLayout::kWholeRows).
+void showRowsOf(GridPicture& picture, const GridHit& hit);
 
 // A standalone SVG document of the grid with every hit marked.
 std::string gridSvg(const GridPicture& picture);

@@ -12,11 +12,6 @@ namespace {
 
 using L = GridLayout;
 
-// A hit's grid shows every row when there are at most this many; a longer text shows the hit's
-// rows and this many either side, so a book's grid at a small skip stays quick to draw.
-constexpr int kWholeGridRows = 200;
-constexpr int kContextRows = 20;
-
 constexpr char kHexDigits[] = "0123456789abcdef";
 
 // A JSON string safe inside a script element: quotes, backslashes, markup characters and
@@ -63,8 +58,8 @@ std::string layoutData() {
       {.name = "swatchSize", .value = L::kSwatchSize},
       {.name = "swatchGap", .value = L::kSwatchGap},
       {.name = "sectionGap", .value = L::kSectionGap},
-      {.name = "wholeRows", .value = kWholeGridRows},
-      {.name = "contextRows", .value = kContextRows},
+      {.name = "wholeRows", .value = L::kWholeRows},
+      {.name = "contextRows", .value = L::kContextRows},
   };
   const Text texts[] = {
       {.name = "background", .value = L::kBackground},

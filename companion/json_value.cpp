@@ -1,10 +1,24 @@
 #include "companion/json_value.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 
 namespace companion {
 
 namespace {
+
+// A number's text as a double: strtod, as std::from_chars for doubles is missing from some
+// standard libraries (the web page's among them). The program keeps the "C" locale, whose
+// decimal point is JSON's.
+std::optional<double> figureOf(const std::string& text) {
+  if (text.empty() || text[0] == '+') return std::nullopt;  // strtod takes a sign JSON does not
+  char* stop = nullptr;
+  errno = 0;
+  const double value = std::strtod(text.c_str(), &stop);
+  if (errno == ERANGE || stop != text.c_str() + text.size()) return std::nullopt;
+  return value;
+}
 
 constexpr std::size_t kDeepest = 32;  // nesting beyond this is no file of ours
 constexpr std::uint32_t kEscapedByteFirst = 0xDC80;
@@ -121,10 +135,7 @@ class JsonParser {
     if (at_ == start) return false;
     value.kind_ = JsonValue::Kind::Number;
     value.text_ = std::string(text_.substr(start, at_ - start));
-    double ignored = 0;
-    const char* end = value.text_.data() + value.text_.size();
-    const auto [stop, error] = std::from_chars(value.text_.data(), end, ignored);
-    return error == std::errc() && stop == end;
+    return figureOf(value.text_).has_value();
   }
 
   bool hex4(std::uint32_t& code) {
@@ -198,9 +209,7 @@ std::optional<std::uint64_t> JsonValue::whole() const {
 
 std::optional<double> JsonValue::figure() const {
   if (kind_ != Kind::Number) return std::nullopt;
-  double value = 0;
-  std::from_chars(text_.data(), text_.data() + text_.size(), value);
-  return value;
+  return figureOf(text_);
 }
 
 const std::string* JsonValue::string() const { return kind_ == Kind::String ? &text_ : nullptr; }

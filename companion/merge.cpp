@@ -40,7 +40,7 @@ std::optional<std::string> readWhole(const std::string& name, std::string& reaso
   char chunk[kReadChunk];
   for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) {
     text.append(chunk, got);
-    if (text.size() > kLargestInput) {
+    if (std::uint64_t{text.size()} > kLargestInput) {
       reason = "larger than any part file";
       return std::nullopt;
     }

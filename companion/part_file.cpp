@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <type_traits>
 
 #include "companion/json_text.h"
@@ -12,8 +13,6 @@ namespace companion {
 namespace {
 
 constexpr char kProgram[] = "readout part";
-// Counts, positions and skips are read back as the whole numbers they were written as.
-static_assert(std::is_same_v<std::size_t, std::uint64_t>);
 constexpr char kFigureFormat[] = "%.17g";  // enough digits to read back the very double
 constexpr int kFigureSize = 32;
 
@@ -55,11 +54,21 @@ std::string fileText(const FilePart& f, bool withHits) {
 }
 
 // Reading back: each getter gives false when the member is missing or of the wrong kind.
-bool get(const JsonValue& object, const char* key, std::uint64_t& into) {
+// Counts, positions and skips are read back as the whole numbers they were written as, into a
+// 64-bit number or a std::size_t (of 32 bits on some hosts, where a larger one is refused).
+constexpr auto readWhole = [](const JsonValue& v, auto& into) {
+  const auto value = v.whole();
+  if (!value || *value > std::numeric_limits<std::remove_reference_t<decltype(into)>>::max())
+    return false;
+  into = static_cast<std::remove_reference_t<decltype(into)>>(*value);
+  return true;
+};
+
+template <typename Whole>
+  requires(std::is_unsigned_v<Whole> && !std::is_same_v<Whole, bool>)
+bool get(const JsonValue& object, const char* key, Whole& into) {
   const JsonValue* v = object.member(key);
-  const auto value = v ? v->whole() : std::nullopt;
-  if (value) into = *value;
-  return value.has_value();
+  return v && readWhole(*v, into);
 }
 
 bool get(const JsonValue& object, const char* key, bool& into) {
@@ -87,12 +96,6 @@ bool getList(const JsonValue* v, std::vector<T>& into, Read&& read) {
     into.push_back(std::move(value));
   }
   return true;
-}
-
-bool readWhole(const JsonValue& v, std::uint64_t& into) {
-  const auto value = v.whole();
-  if (value) into = *value;
-  return value.has_value();
 }
 
 bool readWords(const JsonValue& v, std::string& into) {

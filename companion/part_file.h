@@ -47,7 +47,6 @@ struct PartRun {
   std::size_t shuffles = 0;
   std::uint64_t seed = 0;
   std::size_t parts = 0;
-  bool operator==(const PartRun&) const = default;
 };
 
 struct PartFile {

@@ -47,8 +47,8 @@ struct Letters {
 
 class Run {
  public:
-  Run(const Options& options, Streams io, const WordList& words)
-      : o_(options), io_(io), words_(words) {
+  Run(const Options& options, Streams io, const WordList& words, const PassRunner& passes)
+      : o_(options), io_(io), words_(words), passes_(passes) {
     ReportSettings settings;
     settings.colour = io.outIsTerminal;
     settings.severalFiles = o_.files.size() > 1;
@@ -134,7 +134,7 @@ class Run {
     const std::size_t skipCount = skips.last - skips.first + 1;
     Progress progress(io_.err, io_.errIsTerminal, name,
                       skipCount * (1 + copies.end - copies.first));
-    SearchSettings settings{skips, threads_, &progress.done()};
+    SearchSettings settings{skips, threads_, &progress.done(), &passes_};
 
     FilePart counted;
     counted.name = name;
@@ -177,6 +177,7 @@ class Run {
   const Options& o_;
   Streams io_;
   const WordList& words_;
+  const PassRunner& passes_;
   std::unique_ptr<Report> report_;
   std::unique_ptr<Automaton> automaton_;
   std::size_t threads_ = 1;
@@ -214,7 +215,7 @@ int flushOutput(Streams io) {
 
 }  // namespace
 
-int runCompanion(const std::vector<std::string>& args, Streams io) {
+int runCompanion(const std::vector<std::string>& args, Streams io, const PassRunner& passes) {
   const ParsedOptions parsed = parseOptions(args);
   if (!parsed.error.empty()) {
     io.err << "readout: " << parsed.error << "\nTry 'readout --help'.\n";
@@ -234,7 +235,7 @@ int runCompanion(const std::vector<std::string>& args, Streams io) {
     io.err << "readout: " << words.error << '\n';
     return words.fileError ? kExitBadInput : kExitBadCommand;
   }
-  Run run(o, io, words);
+  Run run(o, io, words, passes);
   int exit = kExitDone;
   for (const std::string& name : o.files) {
     const int code = run.file(name);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "companion/pass_runner.h"
+
 namespace companion {
 
 inline constexpr int kExitDone = 0;
@@ -20,6 +22,8 @@ struct Streams {
   std::function<int()> outError;  // the errno value of a failed write to `out`, when it knows
 };
 
-int runCompanion(const std::vector<std::string>& args, Streams io);
+// `passes` runs the search's passes: on threads unless the host has none.
+int runCompanion(const std::vector<std::string>& args, Streams io,
+                 const PassRunner& passes = threadedPasses());
 
 }  // namespace companion

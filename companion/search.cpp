@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <tuple>
 
 namespace companion {
@@ -23,19 +22,11 @@ std::size_t workersFor(const SearchSettings& settings) {
 // Hands the skips of the range out one at a time to `workersFor` workers; `work(skip, worker)`.
 template <typename Work>
 void shareSkips(const SearchSettings& settings, Work&& work) {
-  const std::size_t count = skipCount(settings);
-  const std::size_t workers = workersFor(settings);
-  std::atomic<std::size_t> next{0};
-  auto worker = [&](std::size_t id) {
-    for (std::size_t k = next++; k < count; k = next++) {
-      work(settings.skips.first + k, id);
-      if (settings.skipsDone) ++*settings.skipsDone;
-    }
-  };
-  std::vector<std::thread> pool;
-  for (std::size_t id = 1; id < workers; ++id) pool.emplace_back(worker, id);
-  worker(0);
-  for (std::thread& t : pool) t.join();
+  settings.passes->runPasses(skipCount(settings), workersFor(settings),
+                             [&](std::size_t k, std::size_t worker) {
+                               work(settings.skips.first + k, worker);
+                               if (settings.skipsDone) ++*settings.skipsDone;
+                             });
 }
 
 // The text in order, each letter moving the state of its own series: the series of a skip are

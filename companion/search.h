@@ -1,6 +1,6 @@
 #pragma once
 // The word search: for every skip of a range, one pass of the automaton over the text that
-// follows all of that skip's series at once, the skips shared out among threads.
+// follows all of that skip's series at once, the skips shared out among threads (pass_runner.h).
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "companion/automaton.h"
 #include "companion/options.h"
+#include "companion/pass_runner.h"
 
 namespace companion {
 
@@ -27,6 +28,7 @@ struct SearchSettings {
   SkipRange skips;
   std::size_t threads = 1;
   std::atomic<std::size_t>* skipsDone = nullptr;  // counted up as skips finish, when given
+  const PassRunner* passes = &threadedPasses();
 };
 
 // Receives one skip's hits, ordered by series, then by their first index in series order, then

@@ -53,7 +53,7 @@ class SplitMix {
 void shuffleCopy(std::vector<std::uint8_t>& symbols, std::uint64_t seed, std::uint64_t copy) {
   SplitMix random(seed, copy);
   for (std::size_t i = symbols.size(); i > 1; --i)
-    std::swap(symbols[i - 1], symbols[random.below(i)]);
+    std::swap(symbols[i - 1], symbols[static_cast<std::size_t>(random.below(i))]);
 }
 
 }  // namespace companion

@@ -1,8 +1,6 @@
 #include "companion/significance.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 #include "companion/shuffle_stream.h"
 
@@ -52,24 +50,17 @@ ShuffleCounts shuffledCounts(const Automaton& automaton, const std::vector<std::
   perCopy.threads = threads / workers;  // the threads left over go to each copy's skips
 
   std::vector<ShuffleCounts> counted(workers, none);
-  std::atomic<std::size_t> next{copies.first};
-  auto worker = [&](std::size_t id) {
-    std::vector<std::uint8_t> copy;
-    ShuffleCounts& mine = counted[id];
-    for (std::size_t c = next++; c < copies.end; c = next++) {
-      copy = symbols;
-      shuffleCopy(copy, seed, c);
-      const std::vector<std::uint64_t> counts = countHits(automaton, copy, words, perCopy);
-      for (std::size_t w = 0; w < words; ++w) {
-        mine.hits[w] += counts[w];
-        if (counts[w] >= found[w]) ++mine.atLeast[w];
-      }
+  std::vector<std::vector<std::uint8_t>> copy(workers);
+  settings.passes->runPasses(count, workers, [&](std::size_t k, std::size_t worker) {
+    copy[worker] = symbols;
+    shuffleCopy(copy[worker], seed, copies.first + k);
+    const std::vector<std::uint64_t> counts = countHits(automaton, copy[worker], words, perCopy);
+    ShuffleCounts& mine = counted[worker];
+    for (std::size_t w = 0; w < words; ++w) {
+      mine.hits[w] += counts[w];
+      if (counts[w] >= found[w]) ++mine.atLeast[w];
     }
-  };
-  std::vector<std::thread> pool;
-  for (std::size_t id = 1; id < workers; ++id) pool.emplace_back(worker, id);
-  worker(0);
-  for (std::thread& t : pool) t.join();
+  });
 
   ShuffleCounts total = none;
   for (const ShuffleCounts& c : counted) total.add(c);

@@ -55,17 +55,27 @@ std::string rowLengthLine(const GridPicture& p) {
          ", each led by the position of its first letter";
 }
 
+std::string shownRowsLine(std::size_t first, std::size_t last, std::size_t rows) {
+  return "Rows " + std::to_string(first + 1) + " to " + std::to_string(last + 1) + " of " +
+         std::to_string(rows);
+}
+
 class SvgWriter {
  public:
   explicit SvgWriter(const GridPicture& p)
       : p_(p),
         rows_((p.letters.size() + p.width - 1) / p.width),
+        firstRow_(std::min(p.firstRow, rows_)),
+        endRow_(p.shownRows == 0 ? rows_ : std::min(rows_, firstRow_ + p.shownRows)),
         columns_(std::min(p.width, p.letters.size())),
         gridLeft_(L::kMargin +
                   static_cast<int>(std::to_string(p.letters.size()).size()) * L::kLabelDigitWidth +
                   L::kLabelGap),
         found_(foundWords(p)) {
-    legendTop_ = gridTop() + static_cast<long long>(rows_) * L::kCellHeight + L::kSectionGap;
+    if (endRow_ - firstRow_ < rows_)
+      captionLines_.push_back(shownRowsLine(firstRow_, endRow_ - 1, rows_));
+    legendTop_ =
+        gridTop() + static_cast<long long>(endRow_ - firstRow_) * L::kCellHeight + L::kSectionGap;
     captionTop_ = legendTop_ + static_cast<long long>(found_.size()) * L::kLineHeight +
                   (found_.empty() ? 0 : L::kSectionGap);
     long long widest = gridLeft_ + static_cast<long long>(columns_) * L::kCellWidth;
@@ -75,10 +85,11 @@ class SvgWriter {
     };
     for (const auto& [word, count] : found_)
       lineEnd(legendLine(p, word, count).size(), L::kSwatchSize + L::kSwatchGap);
-    lineEnd(rowLengthLine(p).size(), 0);
-    for (const GridHit& hit : p.hits) lineEnd(hitLine(p, hit).size(), 0);
+    for (const GridHit& hit : p.hits) captionLines_.push_back(hitLine(p, hit));
+    for (const std::string& line : captionLines_) lineEnd(line.size(), 0);
     width_ = widest + L::kMargin;
-    height_ = captionTop_ + static_cast<long long>(1 + p.hits.size()) * L::kLineHeight + L::kMargin;
+    height_ =
+        captionTop_ + static_cast<long long>(captionLines_.size()) * L::kLineHeight + L::kMargin;
   }
 
   std::string write() {
@@ -102,19 +113,23 @@ class SvgWriter {
     return gridLeft_ + static_cast<long long>(cell % p_.width) * L::kCellWidth;
   }
   long long cellTop(std::size_t cell) const {
-    return gridTop() + static_cast<long long>(cell / p_.width) * L::kCellHeight;
+    return gridTop() + static_cast<long long>(cell / p_.width - firstRow_) * L::kCellHeight;
+  }
+  bool shown(std::size_t cell) const {
+    return cell / p_.width >= firstRow_ && cell / p_.width < endRow_;
   }
 
   void marks() {
     out_ += "<g class=\"marks\">\n";
     for (const auto& [cell, words] : markedCells(p_)) {
+      if (!shown(cell)) continue;
       const auto stripes = static_cast<long long>(words.size());
       for (long long s = 0; s < stripes; ++s) {
         const long long left = cellLeft(cell) + L::kCellWidth * s / stripes;
         const long long right = cellLeft(cell) + L::kCellWidth * (s + 1) / stripes;
         out_ += "<rect class=\"mark\"" + attribute("x", left) + attribute("y", cellTop(cell)) +
                 attribute("width", right - left) + attribute("height", L::kCellHeight) +
-                " fill=\"" + wordColour(words[s]) + "\"/>\n";
+                " fill=\"" + wordColour(words[static_cast<std::size_t>(s)]) + "\"/>\n";
       }
     }
     out_ += "</g>\n";
@@ -125,7 +140,7 @@ class SvgWriter {
             " fill=\"" + L::kLetterColour + "\">\n";
     // Every full row has the same places; only the last may have fewer letters.
     const std::string fullRow = places(columns_);
-    for (std::size_t row = 0; row < rows_; ++row) {
+    for (std::size_t row = firstRow_; row < endRow_; ++row) {
       const std::size_t start = row * p_.width;
       const std::size_t count = std::min(p_.width, p_.letters.size() - start);
       const std::string y = attribute("y", cellTop(start) + L::kBaseline);
@@ -178,19 +193,21 @@ class SvgWriter {
     out_ += "<g class=\"caption\" font-family=\"monospace\"" +
             attribute("font-size", L::kLineSize) + " fill=\"" + L::kLetterColour + "\">\n";
     long long top = captionTop_;
-    textLine(top, 0, rowLengthLine(p_));
-    for (const GridHit& hit : p_.hits) {
+    for (const std::string& line : captionLines_) {
+      textLine(top, 0, line);
       top += L::kLineHeight;
-      textLine(top, 0, hitLine(p_, hit));
     }
     out_ += "</g>\n";
   }
 
   const GridPicture& p_;
   const std::size_t rows_;
+  const std::size_t firstRow_;  // the rows drawn, from firstRow_ to before endRow_
+  const std::size_t endRow_;
   const std::size_t columns_;  // the row length, or the text's when that is shorter
   const long long gridLeft_;
   const std::vector<std::pair<std::size_t, std::size_t>> found_;
+  std::vector<std::string> captionLines_{rowLengthLine(p_)};
   long long legendTop_ = 0;
   long long captionTop_ = 0;
   long long width_ = 0;

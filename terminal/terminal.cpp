@@ -35,6 +35,7 @@ termios Terminal::rawModeOf(const termios& saved) {
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
   raw.c_lflag |= ISIG;
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // the terminal receives exactly what is written
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   return raw;

@@ -58,7 +58,7 @@ class Terminal {
   void discardTypedKeys();
 
   // The raw mode made from the terminal's own: no echo, no canonical input, no flow control, no
-  // translation of carriage returns; signals kept; reads return from the first byte.
+  // translation of carriage returns or of output; signals kept; reads return from the first byte.
   static termios rawModeOf(const termios& saved);
   // The key mode made from it: only echo and canonical input off; reads return from the first
   // byte.

@@ -1,6 +1,6 @@
 #pragma once
 // One run of a picture program on the page: the same loader, viewer and emulated PC as the
-// native run (present/session.cpp), on the page's one thread with the page as the machine's
+// native run (tools/session.cpp), on the page's one thread with the page as the machine's
 // host. Its screen goes to a PageScreen, once a frame of the page and at the moment the picture
 // is at its fullest (when PLATE_SNAPSHOT would take it).
 #include <cstdint>

@@ -5,7 +5,8 @@
 # space) are the page's
 # vexlor_*.cpp in place of the native ones.
 file(GLOB readout_logic CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/readout/*.cpp
-     ${CMAKE_SOURCE_DIR}/readout/core/*.cpp ${CMAKE_SOURCE_DIR}/readout/console/*.cpp)
+     ${CMAKE_SOURCE_DIR}/readout/core/*.cpp ${CMAKE_SOURCE_DIR}/readout/console/*.cpp
+     ${CMAKE_SOURCE_DIR}/file_replace/*.cpp)
 foreach(native IN ITEMS child_program child_command command_lookup pause_until rename_no_replace
                         decimal_conversions folder_sync free_space)
   list(REMOVE_ITEM readout_logic ${CMAKE_SOURCE_DIR}/readout/console/${native}.cpp)

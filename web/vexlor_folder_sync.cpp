@@ -18,10 +18,6 @@ EM_ASYNC_JS(int, vexlor_save_folder, (), { return await vexlorPage.saveFolder();
 
 }  // namespace
 
-// The file's text is saved with the folder, once it has its name (the file system's own fsync
-// would save the whole folder, half done, through IDBFS without the page's watch on it).
-int syncFile(int) { return 0; }
-
 int syncFolder(const std::string&) { return vexlor_save_folder() != 0 ? 0 : ENOSPC; }
 
 }  // namespace readout

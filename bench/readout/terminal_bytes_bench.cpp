@@ -1,41 +1,99 @@
-// What VEXLOR sends to the terminal: the bytes and writes up to the title screen's key wait, and
-// the bytes of one typed letter's echo with its counter, in 16-colour and 24-bit colour.
+// What VEXLOR's terminal receives, counted at the far end of a pseudo-terminal set up as VEXLOR
+// sets up its own (raw mode, 80 by 25), with the real clock and keys typed at a person's pace:
+// the bytes up to the title screen's key wait, the bytes of one typed letter's echo with its
+// counter, and the bytes of each readout series against the text it prints. Arguments: 16 for
+// TERM=xterm, 256 for xterm-256color, 24 for COLORTERM=truecolor.
 #include <benchmark/benchmark.h>
+#include <termios.h>
 
-#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
-#include <string_view>
+#include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "bench/readout/drained_pty.h"
 #include "bench/readout/typed_letters.h"
 #include "readout/console/console.h"
 #include "readout/console/files.h"
+#include "readout/console/key_source.h"
 #include "readout/console/scripted_keys.h"
+#include "readout/core/alphabet.h"
+#include "readout/core/series.h"
 #include "readout/program.h"
 #include "readout/terminal/terminal_display.h"
+#include "terminal/terminal.h"
 #include "terminal/terminal_output.h"
 
 namespace {
 
-class CountingOutput : public terminal::TerminalOutput {
- public:
-  void write(std::string_view text) override {
-    bytes += text.size();
-    ++writes;
+// A person's pause before each key: longer than the display's interval between updates, so the
+// program's output after a key is sent as it is for a person typing.
+constexpr std::chrono::milliseconds kPause{25};
+
+// The pseudo-terminal in VEXLOR's raw mode, so what arrives is exactly what VEXLOR sends.
+struct VexlorPty {
+  VexlorPty() {
+    termios modes{};
+    if (::tcgetattr(pty.slave(), &modes) != 0) std::abort();
+    const termios raw = terminal::Terminal::rawModeOf(modes);
+    if (::tcsetattr(pty.slave(), TCSANOW, &raw) != 0) std::abort();
   }
-  std::size_t bytes = 0;
-  std::size_t writes = 0;
+  DrainedPty pty;
 };
 
-const char* colourTerm(const benchmark::State& state) {
-  return state.range(0) == 24 ? "truecolor" : nullptr;
+// The scripted keys, each handed out after a person's pause; at each wait for a key, once the
+// terminal has received everything written so far, `onWait` is told how many bytes that is.
+class PacedKeys : public readout::KeySource {
+ public:
+  PacedKeys(readout::ScriptedKeys& script, const DrainedPty& pty, const terminal::TerminalDisplay& display)
+      : script_(script), pty_(pty), display_(display) {}
+  std::function<void(std::uint64_t received)> onWait;
+
+  std::string pollKey() override { return script_.pollKey(); }
+  std::string waitKey() override {
+    pause();
+    return script_.waitKey();
+  }
+  void awaitKey() override {
+    script_.awaitKey();
+    pause();
+  }
+
+ private:
+  void pause() {
+    pty_.waitUntilReceived(display_.bytesWritten());
+    if (onWait) onWait(pty_.received());
+    std::this_thread::sleep_for(kPause);
+  }
+  readout::ScriptedKeys& script_;
+  const DrainedPty& pty_;
+  const terminal::TerminalDisplay& display_;
+};
+
+terminal::DisplayOptions optionsFor(const benchmark::State& state) {
+  switch (state.range(0)) {
+    case 24: return terminal::displayOptionsFor("truecolor", "xterm-256color");
+    case 256: return terminal::displayOptionsFor(nullptr, "xterm-256color");
+    default: return terminal::displayOptionsFor(nullptr, "xterm");
+  }
+}
+
+// The bytes between one wait for a key and the next.
+std::vector<double> stepsBetween(const std::vector<std::uint64_t>& waits) {
+  std::vector<double> steps;
+  for (std::size_t i = 1; i < waits.size(); ++i) steps.push_back(static_cast<double>(waits[i] - waits[i - 1]));
+  return steps;
 }
 
 void BM_BytesToTitleScreen(benchmark::State& state) {
-  CountingOutput out;
+  std::uint64_t bytes = 0, writes = 0;
   for (auto _ : state) {
-    out = {};
-    terminal::TerminalDisplay display(out, terminal::displayOptionsFor(colourTerm(state), "xterm"));
+    VexlorPty terminalSide;
+    terminal::FdOutput output(terminalSide.pty.slave());
+    terminal::TerminalDisplay display(output, optionsFor(state));
     readout::ScriptedKeys keys;  // none: the title screen's key wait ends the run
     readout::Console con(keys, display);
     readout::FileServices files;
@@ -44,47 +102,101 @@ void BM_BytesToTitleScreen(benchmark::State& state) {
       readout::runProgram(p);
     } catch (const readout::KeysExhausted&) {
     }
+    terminalSide.pty.waitUntilReceived(display.bytesWritten());
+    bytes = terminalSide.pty.received();
+    writes = display.writes();
   }
-  state.counters["bytes"] = static_cast<double>(out.bytes);
-  state.counters["writes"] = static_cast<double>(out.writes);
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["writes"] = static_cast<double>(writes);
 }
-BENCHMARK(BM_BytesToTitleScreen)->Arg(16)->Arg(24)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BytesToTitleScreen)->Arg(16)->Arg(256)->Arg(24)->Unit(benchmark::kMicrosecond);
 
-// 200 letters typed one at a time, each shown before the next (as a person types); the bytes of
-// each letter's update, from the second letter on, whatever its place in the grid.
+// 120 letters typed one at a time on the entry screen, each shown before the next; the bytes of
+// each letter's answer (its echo and the counter), from the second letter to the 119th.
 void BM_BytesPerTypedLetter(benchmark::State& state) {
-  std::vector<std::size_t> perLetter;
+  constexpr int kLetters = 120;
+  std::vector<double> perLetter;
   for (auto _ : state) {
-    CountingOutput out;
-    terminal::TerminalDisplay display(out, terminal::displayOptionsFor(colourTerm(state), "xterm"));
-    readout::ScriptedKeys keys;
+    VexlorPty terminalSide;
+    terminal::FdOutput output(terminalSide.pty.slave());
+    terminal::TerminalDisplay display(output, optionsFor(state));
+    readout::ScriptedKeys script;
+    script.idle();  // the screen is shown before the first letter
+    typeLettersOneByOne(script, kLetters);
+    PacedKeys keys(script, terminalSide.pty, display);
+    std::vector<std::uint64_t> waits;
+    keys.onWait = [&](std::uint64_t received) { waits.push_back(received); };
     readout::Console con(keys, display);
-    con.setStepLength(std::chrono::nanoseconds(0));
     readout::FileServices files;
     readout::Program p(con, files);
-    typeLettersOneByOne(keys, 200);
-    perLetter.clear();
-    std::size_t before = 0;
-    int letters = 0;
-    keys.onRequest = [&](const std::string& key) {
-      if (key.empty()) return;  // the gap: the letter before it has been shown
-      if (letters >= 2) perLetter.push_back(out.bytes - before);
-      before = out.bytes;
-      ++letters;
-    };
     try {
       readout::entryScreen(p);
     } catch (const readout::KeysExhausted&) {
     }
+    // The screen's first wait and one after each letter but the last, which ends the script.
+    if (waits.size() != kLetters) std::abort();
+    perLetter = stepsBetween(waits);
+    perLetter.erase(perLetter.begin());
   }
-  if (perLetter.empty()) std::abort();
-  std::sort(perLetter.begin(), perLetter.end());
-  double sum = 0;
-  for (const std::size_t n : perLetter) sum += static_cast<double>(n);
+  double sum = 0, most = 0;
+  for (const double n : perLetter) {
+    sum += n;
+    most = std::max(most, n);
+  }
   state.counters["bytes_mean"] = sum / static_cast<double>(perLetter.size());
-  state.counters["bytes_max"] = static_cast<double>(perLetter.back());
+  state.counters["bytes_max"] = most;
 }
-BENCHMARK(BM_BytesPerTypedLetter)->Arg(16)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BytesPerTypedLetter)->Arg(16)->Arg(256)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The readout of a 400-letter ciphertext through every skip from 2 to 10, each pause answered
+// after a person's pause: the bytes from the key that starts a series to the next pause, against
+// the series' own text (its heading, and each letter with the blank after it).
+void BM_BytesPerReadoutSeries(benchmark::State& state) {
+  constexpr std::size_t kLetters = 400;
+  std::string ciphertext;
+  std::uint32_t seed = 12345;
+  for (std::size_t i = 0; i < kLetters; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    ciphertext += readout::CipherAlphabet[(seed >> 16) % readout::kAlphabetSize];
+  }
+  std::vector<double> bytes;
+  for (auto _ : state) {
+    VexlorPty terminalSide;
+    terminal::FdOutput output(terminalSide.pty.slave());
+    terminal::TerminalDisplay display(output, optionsFor(state));
+    readout::ScriptedKeys script;
+    script.type("\r");  // no slow-down
+    script.type("\r");  // all skips
+    script.type(std::string(2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10, 'k'));  // 53 pauses and the last key
+    PacedKeys keys(script, terminalSide.pty, display);
+    std::vector<std::uint64_t> waits;
+    keys.onWait = [&](std::uint64_t received) { waits.push_back(received); };
+    readout::Console con(keys, display);
+    readout::FileServices files;
+    readout::Program p(con, files);
+    p.st->cipherString = ciphertext;
+    readout::runPoint(p, readout::Point::ReadoutScreen);
+    // The speed question, the skips question, then one wait after each of the 54 series.
+    if (waits.size() != 2 + 54) {
+      state.SkipWithError(("waits: " + std::to_string(waits.size())).c_str());
+      return;
+    }
+    bytes = stepsBetween(waits);
+    bytes.erase(bytes.begin());
+  }
+  double sent = 0, text = 0;
+  for (int skip = 2; skip <= 10; ++skip) {
+    for (int k = 1; k <= skip; ++k) {
+      text += static_cast<double>(readout::ordinalNameOf(skip).size() + readout::seriesLabel(k).size());
+      for ([[maybe_unused]] const std::size_t i : readout::SeriesWalk(kLetters, static_cast<std::size_t>(skip), static_cast<std::size_t>(k)))
+        text += 2;
+    }
+  }
+  for (const double n : bytes) sent += n;
+  state.counters["bytes_per_text_byte"] = sent / text;
+  state.counters["bytes"] = sent;
+}
+BENCHMARK(BM_BytesPerReadoutSeries)->Arg(16)->Arg(256)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "readout/console/child_command.h"
+#include "readout/console/command_not_found.h"
 #include "readout/console/console.h"
 #include "readout/console/errors.h"
 #include "readout/console/file_lookup.h"
@@ -97,14 +98,7 @@ int FileServices::runChild(std::string_view commandLine, Console& console) {
   const ChildCommand command =
       childCommandFor(commandLine, std::getenv("COMSPEC"), std::getenv("PATH"),
                       currentFolder().value_or("."));
-  if (command.notFound) {
-    // Said on the caller's screen, where it stays until read: the caller's next screen would
-    // take its place at once.
-    console.printLine(kBadCommand);
-    console.printText(kAwaitKey);
-    if (console.waitKey() == std::string(1, '\0')) console.waitKey();  // and its scan code
-    return kNoError;  // a command processor that ran, whatever became of the command
-  }
+  if (command.notFound) return reportCommandNotFound(console);
   console.flush();
   console.display().suspend();
   const int error = spawnAndWait(command);

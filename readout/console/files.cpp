@@ -10,7 +10,6 @@
 #include "readout/console/file_errors.h"
 #include "readout/console/file_field_reader.h"
 #include "readout/console/file_lookup.h"
-#include "readout/console/folder_sync.h"
 
 namespace readout {
 namespace {
@@ -49,11 +48,11 @@ int FileServices::openForOutput(std::string_view name) {
   if (const int error = closeAll(); error != 0) return error;
   OutputTarget out = prepareOutput(name);
   if (out.error != 0) return out.error;
-  file_ = ::fdopen(out.fd, "w");
+  file_ = ::fdopen(out.file.fd, "w");
   if (file_ == nullptr) {
     const int error = writeError(errno);
-    ::close(out.fd);
     discardOutput(out);
+    ::close(out.file.fd);
     return error;
   }
   mode_ = Mode::Output;
@@ -88,8 +87,9 @@ int FileServices::closeFile() {
     error = pendingWriteError_;
     errno = 0;
     if (error == 0 && std::fflush(file_) != 0) error = writeError(errno);
-    if (error == 0) {
-      if (const int failed = syncFile(::fileno(file_)); failed != 0) error = writeError(failed);
+    if (error == 0 && ::fsync(::fileno(file_)) != 0 && errno != EINVAL && errno != EROFS &&
+        errno != ENOTSUP) {
+      error = writeError(errno);
     }
     // The finished file takes its name while it is still open (an unnamed file would vanish at
     // the close).

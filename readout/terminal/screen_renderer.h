@@ -1,11 +1,18 @@
 #pragma once
 // Turns the 80 by 25 screen model into the bytes that bring a terminal up to date with it. Keeps
 // a copy of what the terminal shows and sends only what differs; a scroll of the text area is
-// sent as a terminal scroll of rows 1-24, so a scrolling readout is not redrawn row by row.
+// sent as a terminal scroll of rows 1-24 (the terminal's scroll margins), so a scrolling readout
+// is not redrawn row by row. Blanks to the end of a row are erased; the changed cells go row by
+// row, or the commonest colours first and the others after, whichever takes fewer bytes.
+//
+// The cursor never shows on a cell being rewritten: with the cursor in view, only the cells from
+// its own cell onwards are written as typing writes them (the cursor moving ahead of each); any
+// other change is made with the cursor hidden, and it is shown again at the end.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "readout/console/screen.h"
 #include "readout/terminal/colours.h"
@@ -25,6 +32,14 @@ struct Frame {
     return cells[(row - 1) * readout::ScreenModel::kCols + (column - 1)];
   }
 };
+
+// A blank shows only its background: the terminal may keep any foreground for it.
+inline bool looksBlank(std::uint8_t ch) { return ch == ' ' || ch == 0; }
+// Whether a terminal cell holding `shown` looks the same as `wanted` (never so for a cell whose
+// look is not known, as its background is none of the eight).
+inline bool looksAlike(const readout::Cell& shown, const readout::Cell& wanted) {
+  return shown == wanted || (looksBlank(shown.ch) && looksBlank(wanted.ch) && shown.bg == wanted.bg);
+}
 
 struct RenderOptions {
   ColourMode colours = ColourMode::Sixteen;
@@ -53,10 +68,38 @@ class ScreenRenderer {
   readout::Cell& shownAt(int row, int column) { return shown_[(row - 1) * kCols + (column - 1)]; }
   void startFresh(std::string& out);
   void scrollTextArea(int rows, std::string& out);
-  void renderRow(const Frame& target, int row, std::string& out);
+  void writeOnFromCursor(const Frame& target, std::string& out);
+  // A changed cell left for a later pass in its own colours.
+  struct Place {
+    int row, column;
+  };
+  // What the terminal shows and where its cursor and colours are, to try two ways of writing.
+  struct Snapshot {
+    std::array<readout::Cell, Frame::kCells> shown;
+    std::optional<readout::Cell> attributes;
+    int row, column;
+    std::optional<bool> cursorVisible;
+  };
+  Snapshot snapshot() const { return {shown_, attributes_, row_, column_, cursorVisible_}; }
+  void restore(const Snapshot& s);
+
+  // Every changed cell row by row; with `base`, the cells of other colours afterwards, colour
+  // by colour.
+  void renderCells(const Frame& target, const std::optional<readout::Cell>& base, std::string& out);
+  void renderRow(const Frame& target, int row, const std::optional<readout::Cell>& base,
+                 std::vector<Place>& later, std::string& out);
+  // The colours of most changed cells, when they have more than one.
+  std::optional<readout::Cell> commonestColours(const Frame& target) const;
+  bool eraseRestOfRow(const Frame& target, int row, int column, std::string& out);
+  // The shortest bytes that take the cursor from where it is to (row, column).
+  std::string movement(int row, int column) const;
   void moveTo(int row, int column, std::string& out);
   void writeCell(int row, int column, const readout::Cell& cell, std::string& out);
+  // Hides the cursor before a change away from the cursor's own path.
+  void prepareToChange(std::string& out);
+  void setPen(const readout::Cell& pen, std::string& out);
   void setCursorVisible(bool visible, std::string& out);
+  void showCursorAt(int row, int column, std::optional<std::size_t> savedAt, std::string& out);
 
   RenderOptions options_;
   std::array<readout::Cell, Frame::kCells> shown_{};
@@ -65,7 +108,9 @@ class ScreenRenderer {
   std::optional<readout::Cell> attributes_;  // the terminal's current colours
   int row_ = 0, column_ = 0;                 // the terminal's cursor, 0 when not known
   std::optional<bool> cursorVisible_;
-  int cellsWritten_ = 0;  // by the render under way
+  bool typingOn_ = false;  // writing on from the visible cursor's own cell
+  std::optional<readout::Cell> savedPen_;  // the colours saved with the cursor (ESC 7)
+  int colourChanges_ = 0;                  // sent since it was last set to 0
 };
 
 }  // namespace terminal

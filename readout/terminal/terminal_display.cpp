@@ -82,9 +82,17 @@ void TerminalDisplay::update(const readout::ScreenModel& screen, bool urgent) {
              screen.scrollCount() == lastFrame_.scrollCount &&
              screen.rawRow() == lastFrame_.cursorRow &&
              screen.rawColumn() == lastFrame_.cursorColumn && lastCursorShown_ == urgent) {
+    resumedAfterWait_ = resumedAfterWait_ || urgent;
     return;  // nothing to show that is not shown
   }
   const auto now = clock_();
+  if (!urgent && !forced && resumedAfterWait_) {
+    // The program goes on after a wait for a key: its answer to the key (a letter's echo with
+    // its counter, say) is due one interval from now, so it goes out as one update.
+    resumedAfterWait_ = false;
+    lastSent_ = now;
+    return;
+  }
   if (!urgent && !forced && now - lastSent_ < options_.minimumInterval) return;
 
   if (!drawnOnce_) waitForRoom();
@@ -96,6 +104,7 @@ void TerminalDisplay::update(const readout::ScreenModel& screen, bool urgent) {
   renderer_.render(lastFrame_, urgent, buffer_);
   send(buffer_);
   lastSent_ = now;
+  resumedAfterWait_ = urgent;
 }
 
 void TerminalDisplay::bell() { bellPending_ = true; }

@@ -1,6 +1,7 @@
 #pragma once
 // The screen model shown on a real terminal: only what changed, in one write per update, at most
-// about 60 updates a second while output goes on, at once when the program waits for a key.
+// about 60 updates a second while output goes on, at once when the program waits for a key. The
+// first output after a wait is held for one interval too, so the answer to a key goes out whole.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -58,6 +59,7 @@ class TerminalDisplay : public readout::Display {
   ScreenRenderer renderer_;
   Frame lastFrame_;
   bool lastCursorShown_ = false;
+  bool resumedAfterWait_ = false;  // the last update sent was the one before a wait for a key
   bool drawnOnce_ = false;
   std::uint64_t lastChangeCount_ = 0;
   std::chrono::steady_clock::time_point lastSent_;

@@ -50,12 +50,13 @@ std::vector<Found> bruteForce(const std::string& text, const std::vector<std::st
 }
 
 std::vector<Found> automatonSearch(const std::string& text, const std::vector<std::string>& words,
-                                   SkipRange skips, std::size_t threads) {
+                                   SkipRange skips, std::size_t threads,
+                                   const PassRunner& passes = threadedPasses()) {
   const Automaton automaton(words);
   std::vector<Found> found;
   std::size_t expectedSkip = skips.first;
   findHits(
-      automaton, toSymbols(text), SearchSettings{skips, threads, nullptr},
+      automaton, toSymbols(text), SearchSettings{skips, threads, nullptr, &passes},
       [&](std::size_t skip, const std::vector<Hit>& hits) {
         EXPECT_EQ(skip, expectedSkip++);  // in order, each once
         for (const Hit& h : hits) {
@@ -166,6 +167,27 @@ TEST(Search, ManyWordsAgainstBruteForce) {
   const std::vector<Found> expected = bruteForce(text, words, skips);
   EXPECT_FALSE(expected.empty());
   EXPECT_EQ(automatonSearch(text, words, skips, 3), expected);
+}
+
+// A host without threads: every pass on the caller's thread, one after another, on worker 0
+// whatever the count of workers asked for.
+class OneAfterAnother final : public PassRunner {
+ public:
+  void runPasses(std::size_t count, std::size_t, const Pass& run) const override {
+    for (std::size_t k = 0; k < count; ++k) run(k, 0);
+  }
+};
+
+TEST(Search, FindsTheSameHitsWithoutThreads) {
+  std::mt19937 random(11);
+  const std::string text = randomText(random, 3000, 4);
+  std::vector<std::string> words;
+  for (int w = 0; w < 40; ++w) words.push_back(randomWord(random, 2 + w % 5, 4));
+  const SkipRange skips{1, 60};
+  const OneAfterAnother oneAfterAnother;
+  const std::vector<Found> threaded = automatonSearch(text, words, skips, 4);
+  EXPECT_FALSE(threaded.empty());
+  EXPECT_EQ(automatonSearch(text, words, skips, 4, oneAfterAnother), threaded);
 }
 
 TEST(Search, OrdersEachSkipsHitsBySeriesThenPlace) {

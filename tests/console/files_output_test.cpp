@@ -15,7 +15,6 @@
 
 #include "readout/console/errors.h"
 #include "readout/console/files.h"
-#include "readout/console/temp_names.h"
 #include "tests/console/files_test_dir.h"
 
 namespace readout {
@@ -202,22 +201,6 @@ TEST_F(FileOutput, AKilledWriteLeavesNothingBehind) {
   ASSERT_EQ(files.openForOutput("LATER"), 0);
   ASSERT_EQ(files.closeFile(), 0);
   EXPECT_EQ(entriesOf("."), (std::set<std::string>{"DATA", "LATER"}));
-}
-
-// Only our own temporary files whose writer has died are removed.
-TEST_F(FileOutput, StaleTemporaryFilesOfDeadWritersAreRemoved) {
-  const pid_t gone = ::fork();
-  if (gone == 0) ::_exit(0);
-  ASSERT_GT(gone, 0);
-  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
-  const std::string dead = ".readout-" + std::to_string(gone) + "-0badf00d.tmp";
-  const std::string alive = ".readout-" + std::to_string(::getpid()) + "-0badf00d.tmp";
-  const std::string foreign = ".readout-" + std::to_string(gone) + "-0badf00d.txt";
-  std::filesystem::create_directory("SUB");
-  for (const std::string& name : {dead, alive, foreign}) writeFile("SUB/" + name, "");
-  removeStaleTemporaries("SUB/");
-  EXPECT_EQ(entriesOf("SUB"), (std::set<std::string>{alive, foreign}));
-  EXPECT_EQ(temporaryName(0).rfind(".readout-" + std::to_string(::getpid()) + "-", 0), 0u);
 }
 
 // A device that is always full: the error shows when the text is flushed at the close.

@@ -37,16 +37,19 @@ TEST(Keyboard, BufferHoldsFifteenKeys) {
 
 TEST(Keyboard, ReadWaitsForAKeyFromAnotherThread) {
   pc::Pc machine(fast());
+  constexpr auto kTypingDelay = std::chrono::milliseconds(50);
+  // Timed from before the presenter starts, so the key comes at least kTypingDelay later
+  // however the two threads are scheduled.
+  const auto before = std::chrono::steady_clock::now();
   std::thread presenter([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(kTypingDelay);
     machine.pushKey('x', 0x2D);
   });
-  const auto before = std::chrono::steady_clock::now();
   const picture::KeyStroke key = machine.biosKeyboard(0x00);
   const auto waited = std::chrono::steady_clock::now() - before;
   presenter.join();
   EXPECT_EQ(key.code, 'x');
-  EXPECT_GE(waited, std::chrono::milliseconds(40));
+  EXPECT_GE(waited, kTypingDelay);
 }
 
 TEST(Keyboard, ClosedKeysGiveEscapeInsteadOfWaiting) {

@@ -46,7 +46,8 @@ EmulatedCell expectedCell(const readout::Cell& cell, ColourMode mode) {
   return out;
 }
 
-// Every cell of the emulated terminal against the model; the glyphs of 0 and 32 look alike.
+// Every cell of the emulated terminal against the model, as a person sees them: the glyphs of 0
+// and 32 look alike, and a blank shows only its background.
 ::testing::AssertionResult showsModel(const ScreenEmulator& term, const ScreenModel& model,
                                       ColourMode mode) {
   for (int r = 1; r <= ScreenModel::kRows; ++r) {
@@ -54,6 +55,10 @@ EmulatedCell expectedCell(const readout::Cell& cell, ColourMode mode) {
       EmulatedCell want = expectedCell(model.cell(r, c), mode);
       EmulatedCell got = term.at(r, c);
       if (terminal::glyphUtf8(want.ch) == terminal::glyphUtf8(got.ch)) got.ch = want.ch;
+      if (terminal::glyphUtf8(want.ch) == " ") {
+        got.fg = want.fg;
+        got.blink = want.blink;
+      }
       if (!(want == got))
         return ::testing::AssertionFailure()
                << "row " << r << " column " << c << ": char " << int(got.ch) << " fg " << got.fg
@@ -78,9 +83,13 @@ class DisplayTest : public ::testing::Test {
     o.render.colours = mode;
     return o;
   }
-  // Sends the display's new bytes to the emulator; the emulator must understand all of them.
+  // Sends the display's new bytes to the emulator; the emulator must understand all of them, and
+  // the cursor must never show on a cell being rewritten.
   void pump() {
-    for (; fed_ < out.writes.size(); ++fed_) ASSERT_EQ(term.feed(out.writes[fed_]), "");
+    for (; fed_ < out.writes.size(); ++fed_) {
+      ASSERT_EQ(term.feed(out.writes[fed_]), "");
+      ASSERT_EQ(term.flicker(), "") << "write " << fed_ << ": " << out.writes[fed_];
+    }
   }
 
   RecordingOutput out;
@@ -163,13 +172,14 @@ TEST_F(DisplayTest, ControlCharactersAndEscapeInTextShowAsGlyphs) {
   const std::string sent = out.all();
   EXPECT_NE(sent.find("\xe2\x86\x90"), std::string::npos);  // 27 as its left arrow
   EXPECT_NE(sent.find("\xe2\x86\x92"), std::string::npos);  // 26 as its right arrow
-  // Only the renderer's own controls: every ESC starts CSI or index, no other C0 byte but none.
+  // Only the renderer's own controls: every ESC starts CSI, index or the saved cursor; carriage
+  // returns and line feeds are moves; no other C0 byte is sent.
   for (std::size_t i = 0; i < sent.size(); ++i) {
     const auto byte = static_cast<unsigned char>(sent[i]);
     if (byte == 0x1b) {
       ASSERT_LT(i + 1, sent.size());
-      EXPECT_TRUE(sent[i + 1] == '[' || sent[i + 1] == 'D') << "at " << i;
-    } else {
+      EXPECT_NE(std::string_view("[D78").find(sent[i + 1]), std::string_view::npos) << "at " << i;
+    } else if (byte != '\r' && byte != '\n') {
       EXPECT_FALSE(byte < 0x20 || byte == 0x7f) << "raw byte " << int(byte) << " at " << i;
     }
   }
@@ -276,7 +286,10 @@ TEST_F(DisplayTest, ScrolledTextAreaIsScrolledOnTheTerminalNotRedrawn) {
   pump();
   EXPECT_TRUE(showsModel(term, model, ColourMode::Sixteen));
   const std::string& scroll = out.writes.back();
-  EXPECT_NE(scroll.find("\x1b[1;24r\x1b[1S\x1b[r"), std::string::npos);
+  // The margins were set on the text area with the first frame; a scroll is the scroll alone.
+  EXPECT_NE(out.writes.front().find("\x1b[1;24r"), std::string::npos);
+  EXPECT_NE(scroll.find("\x1b[1S"), std::string::npos);
+  EXPECT_EQ(scroll.find('r'), std::string::npos) << scroll;
   // One new row (80 cells) and the moves around it; nowhere near a redraw of 24 rows.
   EXPECT_LT(scroll.size(), 200u);
 
@@ -329,7 +342,10 @@ TEST_F(DisplayTest, RandomSessionsStayFaithfulInBothColourModes) {
         clock.now += std::chrono::milliseconds(random() % 20);
         const bool urgent = random() % 3 == 0;
         display.update(m, urgent);
-        for (const std::string& w : o.writes) ASSERT_EQ(t.feed(w), "");
+        for (const std::string& w : o.writes) {
+          ASSERT_EQ(t.feed(w), "");
+          ASSERT_EQ(t.flicker(), "") << "step " << step << ": " << w;
+        }
         o.writes.clear();
         if (urgent) {
           ASSERT_TRUE(showsModel(t, m, mode)) << "step " << step << " mode " << int(mode);
@@ -350,9 +366,14 @@ TEST_F(DisplayTest, CursorShownAtTheModelsCursorOnlyWhenUrgent) {
 
   clock.now += std::chrono::milliseconds(20);
   model.printText("d");
+  display.update(model, false);  // output after the wait: held for one interval
+  EXPECT_EQ(out.writes.size(), 1u);
+  clock.now += std::chrono::milliseconds(20);
+  model.printText("e");
   display.update(model, false);  // output going on: cursor hidden
   pump();
   EXPECT_FALSE(term.cursorVisible());
+  EXPECT_TRUE(showsModel(term, model, ColourMode::Sixteen));
 
   model.moveCursor(7, 80);
   model.putChar('!');  // pending at the end of row 7: the cursor stays on column 80
@@ -361,6 +382,144 @@ TEST_F(DisplayTest, CursorShownAtTheModelsCursorOnlyWhenUrgent) {
   EXPECT_TRUE(term.cursorVisible());
   EXPECT_EQ(term.row(), 7);
   EXPECT_EQ(term.column(), 80);
+}
+
+// A typed letter as the entry screen answers it: the counter on row 1 goes up, the letter goes
+// where the cursor waits, and the cursor moves on. One write: the letter first, with the cursor
+// in view as typing shows it; the counter with the cursor hidden; then back by the saved cursor,
+// which also brings back the letter's colours for the next letter.
+TEST_F(DisplayTest, TypedLetterGoesOutInOneWriteWithTheCounterChangedUnseen) {
+  const struct {
+    ColourMode mode;
+    std::size_t most;  // 21 bytes of letter, counter, moves and colours, 12 to hide and show
+  } cases[] = {{ColourMode::Sixteen, 33}, {ColourMode::TrueColour, 57}};
+  for (const auto& c : cases) {
+    RecordingOutput o;
+    ScreenEmulator t;
+    ScreenModel m;
+    TerminalDisplay display(o, options(c.mode), nullptr, clock.clock());
+    m.setColour(14, 1);
+    m.clearScreen();
+    m.setColour(15, 4);
+    m.moveCursor(1, 31);
+    m.printText(" 5 ");
+    m.setColour(14, 1);
+    m.moveCursor(3, 6);
+    m.printText("E");
+    display.update(m, true);  // waiting for the sixth letter
+    ASSERT_EQ(t.feed(o.writes.at(0)), "");
+    for (int letter = 6; letter <= 12; ++letter) {
+      clock.now += std::chrono::milliseconds(300);  // a person's pause
+      m.setColour(15, 4);
+      m.moveCursor(1, 31);
+      m.printText(" " + std::to_string(letter) + " ");
+      m.setColour(14, 1);
+      m.moveCursor(3, letter + 1);
+      display.update(m, false);  // the key's first output: held
+      m.printText(std::string(1, static_cast<char>('A' + letter)));
+      display.update(m, true);
+      ASSERT_EQ(o.writes.size(), static_cast<std::size_t>(letter - 4)) << "letter " << letter;
+      const std::string& sent = o.writes.back();
+      EXPECT_EQ(sent[0], 'A' + letter) << sent;
+      EXPECT_LE(sent.size(), c.most + (letter == 10 ? 2 : 0)) << sent;  // " 10 " takes a cell more
+      ASSERT_EQ(t.feed(sent), "");
+      EXPECT_EQ(t.flicker(), "") << sent;
+      EXPECT_TRUE(showsModel(t, m, c.mode)) << "letter " << letter;
+      EXPECT_TRUE(t.cursorVisible());
+      EXPECT_EQ(t.column(), letter + 2);
+    }
+  }
+}
+
+// A readout's row: letters in yellow with a few in light cyan. Setting a colour costs 18 bytes in
+// 24-bit colour, so the yellow ones go first (in the colours already set) and the cyan ones after
+// them: one colour change, not two for each cyan letter.
+TEST_F(DisplayTest, RowOfTwoColoursIsWrittenColourByColour) {
+  TerminalDisplay display(out, options(ColourMode::TrueColour), nullptr, clock.clock());
+  model.setColour(14, 1);
+  model.clearScreen();
+  display.update(model, true);
+  pump();
+  model.moveCursor(5, 1);
+  for (int i = 0; i < 40; ++i) {
+    model.setColour(i % 9 == 4 ? 11 : 14, 1);
+    model.printText(std::string(1, static_cast<char>('a' + i % 26)) + " ");
+  }
+  display.update(model, true);
+  pump();
+  EXPECT_TRUE(showsModel(term, model, ColourMode::TrueColour));
+  const std::string& sent = out.writes.back();
+  std::size_t colourChanges = 0;
+  for (std::size_t at = sent.find("38;2;"); at != std::string::npos; at = sent.find("38;2;", at + 1)) ++colourChanges;
+  EXPECT_EQ(colourChanges, 1u) << sent;
+}
+
+// The watch over the byte stream itself: a change off the cursor's own path with the cursor in
+// view is caught, the same change with the cursor hidden is not.
+TEST(ScreenEmulatorTest, FlickerIsACellChangedWithTheCursorInViewOffItsOwnPath) {
+  const struct {
+    const char* bytes;
+    bool flickers;
+  } cases[] = {
+      {"AB", false},                              // typed on from the cursor's cell
+      {"\x1b[5;5HX", true},                       // written elsewhere in view
+      {"\x1b[?25l\x1b[5;5HX\x1b[H\x1b[?25h", false},  // the same, hidden
+      {"A\x1b[DB", true},                          // back over a cell in view
+      {"\x1b[1;24r\x1b[S\x1b[r", true},              // rows scrolled in view
+      {"\x1b[K", false},                           // erased on from the cursor's cell
+      {"\x1b[3C\x1b[K", true},                       // erased elsewhere in view
+      {"\x1b[?25l\x1b[2J\x1b[?25h", false},
+  };
+  for (const auto& c : cases) {
+    ScreenEmulator t;
+    ASSERT_EQ(t.feed(c.bytes), "") << c.bytes;
+    EXPECT_EQ(!t.flicker().empty(), c.flickers) << c.bytes << ": " << t.flicker();
+  }
+}
+
+// The rest of a row gone blank is erased (3 bytes) instead of written blank by blank; the erase
+// paints the current background, so the blanks' own background is set before it.
+TEST_F(DisplayTest, BlanksToTheEndOfARowAreErasedInTheirBackground) {
+  const struct {
+    int bg;
+    const char* sent;  // just before the erase
+  } cases[] = {{1, "\x1b[5;10H"}, {4, "\x1b[5;10H\x1b[41m"}, {0, "\x1b[5;10H\x1b[40m"}};
+  for (const auto& c : cases) {
+    RecordingOutput o;
+    ScreenEmulator t;
+    ScreenModel m;
+    TerminalDisplay display(o, options(), nullptr, clock.clock());
+    m.setColour(14, 1);
+    m.clearScreen();
+    m.moveCursor(5, 1);
+    m.printText(std::string(80, 'x'));
+    m.moveCursor(6, 1);
+    m.printText(std::string(80, 'y'));
+    m.moveCursor(1, 1);
+    display.update(m, true);
+    m.setColour(14, c.bg);
+    m.moveCursor(5, 10);
+    m.printSpaces(71);
+    m.moveCursor(6, 78);
+    m.printSpaces(3);  // too few to be worth an erase
+    m.moveCursor(1, 1);
+    display.update(m, true);
+    for (const std::string& w : o.writes) ASSERT_EQ(t.feed(w), "");
+    EXPECT_EQ(t.flicker(), "");
+    EXPECT_TRUE(showsModel(t, m, ColourMode::Sixteen)) << "background " << c.bg;
+    const std::string& sent = o.writes.back();
+    EXPECT_NE(sent.find(std::string(c.sent) + "\x1b[K"), std::string::npos) << sent;
+    EXPECT_EQ(sent.find("\x1b[K"), sent.rfind("\x1b[K")) << sent;  // row 6 written, not erased
+    EXPECT_LT(sent.size(), 50u) << sent;
+
+    // What the erase left is known: a letter in it later is the only change sent.
+    m.moveCursor(5, 40);
+    m.printText("z");
+    display.update(m, true);
+    ASSERT_EQ(t.feed(o.writes.back()), "");
+    EXPECT_TRUE(showsModel(t, m, ColourMode::Sixteen));
+    EXPECT_LT(o.writes.back().size(), 40u) << o.writes.back();
+  }
 }
 
 TEST_F(DisplayTest, UpdatesThatAreNotUrgentAreSentAtMostSixtyTimesASecond) {

@@ -53,7 +53,15 @@ void ScreenEmulator::scrollUp(int top, int bottom, int count) {
   }
 }
 
+void ScreenEmulator::changing(std::string_view what) {
+  if (cursorVisible_ && !onOwnPath_ && flicker_.empty())
+    flicker_ = std::string(what) + " at row " + std::to_string(row_) + " column " +
+               std::to_string(column_) + " with the cursor in view";
+}
+
 void ScreenEmulator::put(std::uint8_t ch) {
+  changing("a cell written");
+  if (column_ == kCols) moving();  // a second write here would change the cell the cursor is on
   EmulatedCell cell = pen_;
   cell.ch = ch;
   cells_[(row_ - 1) * kCols + column_ - 1] = cell;
@@ -91,11 +99,15 @@ std::string ScreenEmulator::csi(std::string_view parameters, char final) {
     const bool set = final == 'h';
     if (final != 'h' && final != 'l') return "unknown private final";
     if (mode == 7) autowrap_ = set;
-    else if (mode == 25) cursorVisible_ = set;
+    else if (mode == 25) {
+      if (set && !cursorVisible_) moving();  // shown where it now is, not where it stood
+      cursorVisible_ = set;
+    }
     else if (mode != 1049) return "unknown private mode " + std::to_string(mode);
     return "";
   }
   const std::vector<int> n = numbers(parameters);
+  if (final >= 'A' && final <= 'H') moving();
   switch (final) {
     case 'H':
       row_ = std::clamp(numberOr(n, 0, 1), 1, kRows);
@@ -104,11 +116,11 @@ std::string ScreenEmulator::csi(std::string_view parameters, char final) {
     case 'G':
       column_ = std::clamp(numberOr(n, 0, 1), 1, kCols);
       return "";
-    case 'A':
-      row_ = std::max(row_ - std::max(numberOr(n, 0, 1), 1), 1);
+    case 'A':  // up, stopping at the top margin from within the margins
+      row_ = std::max(row_ - std::max(numberOr(n, 0, 1), 1), row_ >= top_ ? top_ : 1);
       return "";
-    case 'B':
-      row_ = std::min(row_ + std::max(numberOr(n, 0, 1), 1), kRows);
+    case 'B':  // down, stopping at the bottom margin from within the margins
+      row_ = std::min(row_ + std::max(numberOr(n, 0, 1), 1), row_ <= bottom_ ? bottom_ : kRows);
       return "";
     case 'C':
       column_ = std::min(column_ + std::max(numberOr(n, 0, 1), 1), kCols);
@@ -118,14 +130,23 @@ std::string ScreenEmulator::csi(std::string_view parameters, char final) {
       return "";
     case 'J':
       if (numberOr(n, 0, 0) != 2) return "only ED 2 is expected";
+      changing("the screen erased");
       for (EmulatedCell& cell : cells_) cell = EmulatedCell{' ', 37, pen_.bg, false};
       return "";
+    case 'K':  // erased in the current background, the cursor staying
+      if (numberOr(n, 0, 0) != 0) return "only EL 0 is expected";
+      changing("the row erased");
+      std::fill(cells_.begin() + (row_ - 1) * kCols + column_ - 1, cells_.begin() + row_ * kCols,
+                EmulatedCell{' ', 37, pen_.bg, false});
+      return "";
     case 'r':
+      moving();
       top_ = numberOr(n, 0, 1);
       bottom_ = numberOr(n, 1, kRows);
       row_ = column_ = 1;
       return "";
     case 'S':
+      changing("rows scrolled");
       scrollUp(top_, bottom_, numberOr(n, 0, 1));
       return "";
     case 'm':
@@ -135,15 +156,38 @@ std::string ScreenEmulator::csi(std::string_view parameters, char final) {
   }
 }
 
+void ScreenEmulator::lineFeed() {
+  moving();
+  if (row_ == bottom_) {
+    changing("rows scrolled");
+    scrollUp(top_, bottom_, 1);
+  } else if (row_ < kRows) {
+    ++row_;
+  }
+}
+
 std::string ScreenEmulator::feed(std::string_view bytes) {
+  onOwnPath_ = true;
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto byte = static_cast<std::uint8_t>(bytes[i]);
     if (byte == 0x1B) {
       if (i + 1 >= bytes.size()) return "escape at the end";
       if (bytes[i + 1] == 'D') {  // index
-        if (row_ == bottom_) scrollUp(top_, bottom_, 1);
-        else if (row_ < kRows) ++row_;
+        lineFeed();
+        i += 2;
+        continue;
+      }
+      if (bytes[i + 1] == '7') {
+        saved_ = {row_, column_, pen_};
+        i += 2;
+        continue;
+      }
+      if (bytes[i + 1] == '8') {
+        moving();
+        row_ = saved_.row;
+        column_ = saved_.column;
+        pen_ = saved_.pen;
         i += 2;
         continue;
       }
@@ -155,6 +199,13 @@ std::string ScreenEmulator::feed(std::string_view bytes) {
       i = j + 1;
     } else if (byte == 0x07) {
       ++bells_;
+      ++i;
+    } else if (byte == '\r') {
+      moving();
+      column_ = 1;
+      ++i;
+    } else if (byte == '\n') {
+      lineFeed();
       ++i;
     } else if (byte < 0x20 || byte == 0x7F) {
       return "raw control byte " + std::to_string(byte);

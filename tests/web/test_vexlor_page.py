@@ -165,7 +165,10 @@ class VexlorScreenTest(VexlorPageTest):
         self.page.wait_for('document.body.dataset.vexlorNotFound === "ZEPHLO"')
         self.assertIn('no command processor', self.page.script(
             'return document.getElementById("vexlor-note").textContent'))
-        self.assert_screen_is(native_screen('MB'))
+        self.assert_screen_is(native_screen('MB'))  # "Bad command or file name", and a key
+        self.type(' ')
+        self.assert_screen_is(native_screen('MB '))
+        self.assertIn('To begin, hit a key', self.screen_text())
 
     def test_the_end_keeps_the_screen_and_offers_a_new_start(self):
         self.type(QUIT)

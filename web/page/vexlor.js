@@ -36,6 +36,7 @@ const vexlorPage = (() => {
   // opens itself. And when another page of this origin deletes or upgrades the storage, it gets
   // its way: the connection is closed, and the next save opens the storage again.
   let onTransaction = null;  // the sync in progress's: each transaction IDBFS opens for it
+  let ownSync = false;       // true while the page itself asks IDBFS to sync
   function watch(db) {
     if (db.watched) return;
     db.watched = true;
@@ -78,7 +79,9 @@ const vexlorPage = (() => {
           transaction.addEventListener(failure, () => settle(false));
         }
       };
+      ownSync = true;
       fs.syncfs(populate, (error) => settle(!error));
+      ownSync = false;
     });
   }
 
@@ -223,6 +226,12 @@ const vexlorPage = (() => {
     attach(fileSystem, storage) {
       fs = fileSystem;
       idbfs = storage;
+      // The file system's fsync() saves the whole folder through IDBFS, in the middle of a change
+      // and unwatched: on the page a change is saved once it is complete (saveFolder), so an
+      // fsync() has nothing to do.
+      const save = idbfs.syncfs;
+      idbfs.syncfs = (mount, populate, callback) =>
+        (ownSync ? save(mount, populate, callback) : callback(null));
       const getDB = idbfs.getDB;
       idbfs.getDB = (name, callback) => getDB(name, (error, db) => {
         if (db) watch(db);
@@ -273,7 +282,7 @@ const vexlorPage = (() => {
     commandNotFound(command) {
       document.body.dataset.vexlorNotFound = command;
       note(`VEXLOR asked for ${command}: this page has no command processor and no program ` +
-           `${command}, so VEXLOR carries on as DOS would after "Bad command or file name".`);
+           `${command}, so the program is told "Bad command or file name", as DOS would tell it.`);
     },
     ended(stopped) {
       if (!stopped) byId('vexlor-again').hidden = false;

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <new>
 
 #include "companion/descriptor_output.h"
 #include "companion/run.h"
@@ -16,5 +17,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   companion::Streams io{out, std::cerr, ::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1,
                         [&output] { return output.error(); }};
-  return companion::runCompanion(args, io);
+  try {
+    return companion::runCompanion(args, io);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "readout: out of memory\n";
+    return companion::kExitBadInput;
+  }
 }

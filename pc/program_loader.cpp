@@ -62,14 +62,18 @@ LoadResult loadProgram(std::span<const std::uint8_t> file, std::span<const std::
                   std::to_string(lastPageBytes) + " bytes in the last");
   }
   const std::size_t programBytes = mzProgramBytes(pages, lastPageBytes);
+  // The header's own size is told apart first: a file read only as far as a header that makes no
+  // sense is not cut off.
+  const std::size_t headerBytes = std::size_t{headerParagraphs} * 16;
+  if (headerBytes < kMzFixedHeaderBytes || headerBytes > programBytes) {
+    return refuse("malformed MZ header: its header size is " + std::to_string(headerBytes) +
+                  " bytes, which a program of " + std::to_string(programBytes) +
+                  " bytes cannot have (at least " + std::to_string(kMzFixedHeaderBytes) +
+                  ", at most the program's size)");
+  }
   if (programBytes > file.size()) {
     return refuse("truncated program file: the MZ header gives " + std::to_string(programBytes) +
                   " bytes, the file has " + std::to_string(file.size()));
-  }
-  const std::size_t headerBytes = std::size_t{headerParagraphs} * 16;
-  if (headerBytes < kMzFixedHeaderBytes || headerBytes > programBytes) {
-    return refuse("malformed MZ header: a header of " + std::to_string(headerBytes) +
-                  " bytes in a program of " + std::to_string(programBytes));
   }
   const std::size_t imageBytes = programBytes - headerBytes;
   const std::size_t imageParagraphs = (imageBytes + 15) / 16;

@@ -1,16 +1,19 @@
 #include "present/png_snapshot.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "file_replace/whole_file.h"
+
 namespace present {
+namespace {
+
+// The hidden temporary files of a file system without unnamed files begin so.
+constexpr std::string_view kTemporaryPrefix = ".plate-snapshot-";
+
+}  // namespace
 
 std::string writePngSnapshot(const pc::Frame& frame, const std::string& path) {
   if (frame.width <= 0 || frame.height <= 0 ||
@@ -30,28 +33,20 @@ std::string writePngSnapshot(const pc::Frame& frame, const std::string& path) {
   image.width = static_cast<png_uint_32>(frame.width);
   image.height = static_cast<png_uint_32>(frame.height);
   image.format = PNG_FORMAT_RGB;
-
-  // A new file of our own beside the target (the umask gives its permissions).
-  const std::string temporary = path + ".part" + std::to_string(::getpid());
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return "cannot create " + temporary + ": " + std::strerror(errno);
-  std::FILE* file = ::fdopen(fd, "wb");
-  if (file == nullptr) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return "cannot write " + path;
+  const auto stride = static_cast<png_int_32>(frame.width * 3);
+  // The file is made in memory first (its size asked, then the bytes), then written whole.
+  png_alloc_size_t size = 0;
+  std::vector<std::uint8_t> file;
+  bool made = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), stride, nullptr) != 0;
+  if (made) {
+    file.resize(size);
+    made = png_image_write_to_memory(&image, file.data(), &size, 0, rgb.data(), stride, nullptr) != 0;
   }
-  const int written = png_image_write_to_stdio(&image, file, 0, rgb.data(),
-                                               static_cast<png_int_32>(frame.width * 3), nullptr);
-  std::string error;
-  if (written == 0) error = std::string("cannot write ") + path + ": " + image.message;
-  if (std::fclose(file) != 0 && error.empty()) error = "cannot write " + path;
+  const std::string why = made ? std::string() : std::string("cannot make the PNG: ") + image.message;
   png_image_free(&image);
-  if (error.empty() && std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = "cannot replace " + path;
-  }
-  if (!error.empty()) ::unlink(temporary.c_str());
-  return error;
+  if (!made) return why;
+  file.resize(size);
+  return file_replace::writeWholeFile(path, file, kTemporaryPrefix);
 }
 
 }  // namespace present

@@ -6,8 +6,8 @@
 
 namespace present {
 
-// Writes `frame` at its own size to `path` (through a temporary file beside it, renamed into
-// place). Returns an empty string, or why it failed.
+// Writes `frame` at its own size to `path`, as every file of the package is replaced
+// (file_replace/replacement.h). Returns an empty string, or why it failed.
 std::string writePngSnapshot(const pc::Frame& frame, const std::string& path);
 
 }  // namespace present

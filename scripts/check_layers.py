@@ -14,7 +14,7 @@ import sys
 # From the bottom up. A folder may include its own files and those of the layers below it; folders
 # of one layer may include each other as long as no cycle runs between folders.
 LAYERS = [
-    ("the shared rules, character set and colours", ["readout/core", "charset", "rgbi"]),
+    ("the shared rules, character set, colours and file rule", ["readout/core", "charset", "rgbi", "file_replace"]),
     ("the logic's services and records", ["readout/console", "picture/records"]),
     ("the viewer's display code", ["picture/display"]),
     ("the programs' logic", ["readout", "picture", "companion"]),
@@ -29,14 +29,14 @@ LAYERS = [
     ("the tests, benchmarks and fuzz targets", ["tests", "bench", "fuzz"]),
 ]
 # The folders of each program family. A folder of one family includes nothing of the other, and
-# the folders both families use (charset/, rgbi/, terminal/) include neither.
+# the folders both families use (charset/, file_replace/, rgbi/, terminal/) include neither.
 FAMILIES = {
     "VEXLOR and readout": ["readout/core", "readout/console", "readout", "readout/terminal",
                            "companion", "web/readout"],
     "the picture programs": ["picture/records", "picture/display", "picture", "pc/board", "pc/adapters", "pc", "present", "web",
                              "tools/builder", "tools/images", "tools"],
 }
-SHARED = ["charset", "rgbi", "terminal"]
+SHARED = ["charset", "file_replace", "rgbi", "terminal"]
 # Folders whose sub-folders count as the folder itself.
 WHOLE = {"tests", "bench", "fuzz"}
 SKIPPED = {".git", ".ci", "cmake", "man", "pictures", "scripts"}

@@ -3,16 +3,21 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
+#include "file_replace/whole_file.h"
 #include "tools/builder/plate_builder.h"
-#include "tools/file_bytes.h"
 #include "tools/images/colour_reduction.h"
 #include "tools/images/fit_modes.h"
 #include "tools/images/image_reader.h"
 #include "tools/images/resample.h"
+#include "tools/out_of_memory.h"
 #include "tools/plate_info.h"
 
 namespace {
+
+// The hidden temporary files of a file system without unnamed files begin so.
+constexpr std::string_view kTemporaryPrefix = ".mkplate-";
 
 constexpr char kUsage[] =
     "usage: mkplate [--bits 1|2|3|4|8] [--fit vga|vesa|ega|cga|hercules] [--rle | --auto]\n"
@@ -148,14 +153,21 @@ int info(const std::string& path) {
   return 0;
 }
 
-}  // namespace
+// What --auto chose, said once the file is written.
+std::string choiceMade(const Request& request, const tools::BuildResult& plate, bool pickRuns,
+                       const tools::BuildResult& other) {
+  std::string text = "mkplate: " + request.output + ": " +
+                     (pickRuns ? "run-length rows" : "raw rows") + ", " +
+                     withCommas(plate.file.size()) + " bytes";
+  if (pickRuns && !other.ok) return text + " (raw rows would not fit in memory)\n";
+  return text + " (" + (pickRuns ? "raw rows" : "run-length rows") + " would take " +
+         withCommas(other.file.size()) + ")\n";
+}
 
-int main(int argc, char** argv) {
-  Request request;
-  int exitCode = 0;
-  if (!parse(argc, argv, request, exitCode)) return exitCode;
-  if (!request.info.empty()) return info(request.info);
-
+int make(const Request& request) {
+  if (file_replace::sameFile(request.input, request.output)) {
+    return refuse(request.output + " is the input image itself; give the program another name");
+  }
   tools::ReadLimits limits;
   if (request.fit != nullptr) {
     const tools::FitMode& mode = *request.fit;
@@ -172,27 +184,31 @@ int main(int argc, char** argv) {
   const tools::ReduceResult reduced = tools::reduceColours(read.image, request.reduce);
   if (!reduced.ok) return refuse(request.input + ": " + reduced.error);
   tools::BuildResult plate;
+  std::string made;
   if (request.encoding == Encoding::Smaller) {
     const tools::BuildResult raw = tools::buildPictureProgram(reduced.picture, false);
     const tools::BuildResult runs = tools::buildPictureProgram(reduced.picture, true);
     const bool pickRuns = runs.ok && (!raw.ok || runs.file.size() < raw.file.size());
     plate = pickRuns ? runs : raw;
-    if (plate.ok) {
-      const std::size_t other = pickRuns ? raw.file.size() : runs.file.size();
-      std::printf("mkplate: %s: %s, %s bytes", request.output.c_str(),
-                  pickRuns ? "run-length rows" : "raw rows", withCommas(plate.file.size()).c_str());
-      if (pickRuns && !raw.ok) {
-        std::printf(" (raw rows would not fit in memory)\n");
-      } else {
-        std::printf(" (%s would take %s)\n", pickRuns ? "raw rows" : "run-length rows",
-                    withCommas(other).c_str());
-      }
-    }
+    if (plate.ok) made = choiceMade(request, plate, pickRuns, pickRuns ? raw : runs);
   } else {
     plate = tools::buildPictureProgram(reduced.picture, request.encoding == Encoding::RunLength);
   }
   if (!plate.ok) return refuse(request.input + ": " + plate.error);
-  const std::string error = tools::writeFileBytes(request.output, plate.file);
+  const std::string error = file_replace::writeWholeFile(request.output, plate.file, kTemporaryPrefix);
   if (!error.empty()) return refuse(error);
+  std::fputs(made.c_str(), stdout);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return tools::endingOnOutOfMemory("mkplate", 1, [&] {
+    Request request;
+    int exitCode = 0;
+    if (!parse(argc, argv, request, exitCode)) return exitCode;
+    if (!request.info.empty()) return info(request.info);
+    return make(request);
+  });
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/embedded_program.h"
+#include "tools/out_of_memory.h"
 #include "tools/session.h"
 
 #ifndef PROGRAM_NAME
@@ -11,8 +12,10 @@
 #endif
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  present::SessionOptions options;
-  options.programName = PROGRAM_NAME;
-  return present::runPictureProgram(tools::embeddedPictureProgram(), std::move(args), options);
+  return tools::endingOnOutOfMemory(PROGRAM_NAME, present::kCannotRun, [&] {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    present::SessionOptions options;
+    options.programName = PROGRAM_NAME;
+    return present::runPictureProgram(tools::embeddedPictureProgram(), std::move(args), options);
+  });
 }

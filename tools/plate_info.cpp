@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "picture/header.h"
+#include "pc/program_loader.h"
 #include "picture/records/image_layout.h"
 #include "tools/builder/plate_builder.h"
 
@@ -17,6 +18,13 @@ namespace tools {
 namespace {
 
 constexpr std::uint8_t kEgaLevels[] = {0x00, 0x55, 0xAA, 0xFF};
+
+constexpr std::size_t kLastPageField = 2;
+constexpr std::size_t kPagesField = 4;
+
+std::uint16_t mzWord(std::span<const std::uint8_t> head, std::size_t at) {
+  return static_cast<std::uint16_t>(head[at] | (head[at + 1] << 8));
+}
 
 int word(std::span<const std::uint8_t> head, std::size_t imageOffset) {
   const std::size_t at = picture::kMzHeaderBytes + imageOffset;
@@ -72,8 +80,23 @@ std::string describePictureProgram(std::span<const std::uint8_t> head, std::uint
     const char c = static_cast<char>(head[creatorAt + i]);
     creator.push_back(c >= ' ' && c <= '~' ? c : '?');
   }
-  const std::uint64_t rows = fileSize > picture::kMzHeaderBytes + picture::kRowsOffset
-                                 ? fileSize - picture::kMzHeaderBytes - picture::kRowsOffset
+  // The program is as long as its MZ header says (DOS loads no more); a shorter file is cut off,
+  // as plate finds too. A device or FIFO (size 0) has no size to check.
+  const std::uint16_t pages = mzWord(head, kPagesField);
+  const std::uint16_t lastPageBytes = mzWord(head, kLastPageField);
+  if (pages == 0 || lastPageBytes >= 512) {
+    error = "malformed MZ header: " + std::to_string(pages) + " pages with " +
+            std::to_string(lastPageBytes) + " bytes in the last";
+    return {};
+  }
+  const std::uint64_t programBytes = pc::mzProgramBytes(pages, lastPageBytes);
+  if (fileSize != 0 && fileSize < programBytes) {
+    error = "truncated program file: the MZ header gives " + withCommas(programBytes) +
+            " bytes, the file has " + withCommas(fileSize);
+    return {};
+  }
+  const std::uint64_t rows = programBytes > picture::kMzHeaderBytes + picture::kRowsOffset
+                                 ? programBytes - picture::kMzHeaderBytes - picture::kRowsOffset
                                  : 0;
   std::string text;
   text += "picture program, viewer " + std::to_string(word(head, picture::kHeaderOffset + 2)) + "." +
@@ -113,7 +136,7 @@ std::string describePictureProgramFile(const std::string& path, std::string& err
   ::close(fd);
   if (!error.empty()) return {};
   head.resize(got);
-  // A device or FIFO has no size to tell: its rows are then counted as none.
+  // A device or FIFO has no size to tell: its header is taken at its word.
   const std::uint64_t size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
   return describePictureProgram(head, size, error);
 }

@@ -48,11 +48,11 @@ int FileServices::openForOutput(std::string_view name) {
   if (const int error = closeAll(); error != 0) return error;
   OutputTarget out = prepareOutput(name);
   if (out.error != 0) return out.error;
-  file_ = ::fdopen(out.fd, "w");
+  file_ = ::fdopen(out.file.fd, "w");
   if (file_ == nullptr) {
     const int error = writeError(errno);
-    ::close(out.fd);
     discardOutput(out);
+    ::close(out.file.fd);
     return error;
   }
   mode_ = Mode::Output;

@@ -68,6 +68,13 @@ const ErrorCase kErrorCases[] = {
      [](FileServices& f) { return f.openForOutput("LOCKED"); }, kPermissionDenied},
     {"output_read_only_file_other_case", [] { file("LOCKED"); }, "LOCKED",
      [](FileServices& f) { return f.openForOutput("locked"); }, kPermissionDenied},
+    // No write permission in its mode: refused by root too, as every program of the package does.
+    {"output_file_without_write_permission",
+     [] {
+       file("LOCKED");
+       ::chmod("LOCKED", 0444);
+     },
+     "", [](FileServices& f) { return f.openForOutput("LOCKED"); }, kPermissionDenied},
     {"output_new_file_in_read_only_folder", [] { folder("RO"); }, "RO",
      [](FileServices& f) { return f.openForOutput("RO/NEW"); }, kPermissionDenied},
     {"output_replacing_read_only_file_in_read_only_folder",

@@ -15,39 +15,12 @@
 
 #include "readout/console/errors.h"
 #include "readout/console/files.h"
-#include "readout/console/temp_names.h"
 #include "tests/console/files_test_dir.h"
 
 namespace readout {
 namespace {
 
-class FileOutput : public testing::TempDirTest {
- protected:
-  // Runs `action` in a child process, as an ordinary user: as ourselves, or when we are root as
-  // the user `kOtherUser` (who is then given the test folder to look into). The child's exit
-  // status, or nothing when it could not become that user.
-  static constexpr uid_t kOtherUser = 65534;
-  std::optional<int> runAsOrdinaryUser(const std::function<int()>& action) {
-    const bool root = ::geteuid() == 0;
-    if (root) ::chmod(dir_.c_str(), 0755);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 ||
-                   ::setuid(kOtherUser) != 0 || ::access(".", R_OK | X_OK) != 0)) {
-        ::_exit(kCouldNotSwitch);
-      }
-      ::_exit(action());
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    if (WEXITSTATUS(status) == kCouldNotSwitch) return std::nullopt;
-    return WEXITSTATUS(status);
-  }
-  uid_t ordinaryUser() const { return ::geteuid() == 0 ? kOtherUser : ::geteuid(); }
-
- private:
-  static constexpr int kCouldNotSwitch = 99;
-};
+using FileOutput = testing::OrdinaryUserTest;
 
 TEST_F(FileOutput, WritesTextAndLineEnds) {
   FileServices files;
@@ -202,22 +175,6 @@ TEST_F(FileOutput, AKilledWriteLeavesNothingBehind) {
   ASSERT_EQ(files.openForOutput("LATER"), 0);
   ASSERT_EQ(files.closeFile(), 0);
   EXPECT_EQ(entriesOf("."), (std::set<std::string>{"DATA", "LATER"}));
-}
-
-// Only our own temporary files whose writer has died are removed.
-TEST_F(FileOutput, StaleTemporaryFilesOfDeadWritersAreRemoved) {
-  const pid_t gone = ::fork();
-  if (gone == 0) ::_exit(0);
-  ASSERT_GT(gone, 0);
-  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
-  const std::string dead = ".readout-" + std::to_string(gone) + "-0badf00d.tmp";
-  const std::string alive = ".readout-" + std::to_string(::getpid()) + "-0badf00d.tmp";
-  const std::string foreign = ".readout-" + std::to_string(gone) + "-0badf00d.txt";
-  std::filesystem::create_directory("SUB");
-  for (const std::string& name : {dead, alive, foreign}) writeFile("SUB/" + name, "");
-  removeStaleTemporaries("SUB/");
-  EXPECT_EQ(entriesOf("SUB"), (std::set<std::string>{alive, foreign}));
-  EXPECT_EQ(temporaryName(0).rfind(".readout-" + std::to_string(::getpid()) + "-", 0), 0u);
 }
 
 // A device that is always full: the error shows when the text is flushed at the close.

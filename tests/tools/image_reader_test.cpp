@@ -118,7 +118,7 @@ TEST(ReadImage, RefusesTruncatedLyingAndForeignFiles) {
   }
 }
 
-TEST(ReadImage, AskedSizeIsCheckedBeforeAnyPixelAndJpegDecodesNoLargerThanNeeded) {
+TEST(ReadImage, AskedSizeIsCheckedBeforeAnyPixelAndJpegDecodesAtTwiceTheSizeNeeded) {
   const std::string jpeg = tools_test::jpegFile(400, 300, tools_test::gradient(400, 300), 90);
   tools::ReadLimits limits;
   std::vector<tools::ImageSize> asked;
@@ -136,12 +136,26 @@ TEST(ReadImage, AskedSizeIsCheckedBeforeAnyPixelAndJpegDecodesNoLargerThanNeeded
   EXPECT_EQ(asked[0].width, 400);
   EXPECT_EQ(asked[0].height, 300);
 
-  tools::ReadLimits needs;
-  needs.needed = [](tools::ImageSize) { return tools::ImageSize{90, 60}; };
-  const auto small = read(jpeg, needs);
-  ASSERT_TRUE(small.ok) << small.error;
-  EXPECT_EQ(small.image.width, 100);  // 2/8 of 400: the smallest eighth that gives 90 by 60
-  EXPECT_EQ(small.image.height, 75);
+  // The smallest eighth that keeps twice the size needed each way, or all of it where that
+  // eighth would be above a half.
+  const struct {
+    int neededWidth, neededHeight;
+    int width, height;
+  } scales[] = {
+      {45, 30, 100, 75},    // 2/8
+      {90, 60, 200, 150},   // 4/8
+      {90, 80, 400, 300},   // 5/8 would do: the whole picture
+      {200, 150, 400, 300}, // the whole picture is needed
+      {10, 70, 200, 150},   // the height decides
+  };
+  for (const auto& c : scales) {
+    tools::ReadLimits needs;
+    needs.needed = [&c](tools::ImageSize) { return tools::ImageSize{c.neededWidth, c.neededHeight}; };
+    const auto decoded = read(jpeg, needs);
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_EQ(decoded.image.width, c.width) << c.neededWidth << " by " << c.neededHeight;
+    EXPECT_EQ(decoded.image.height, c.height) << c.neededWidth << " by " << c.neededHeight;
+  }
 }
 
 // A pipe whose writer stays open: a reader that wanted more than the picture would fail on

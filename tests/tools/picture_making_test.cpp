@@ -1,10 +1,14 @@
 // Fitting sizes to modes, scaling, and reducing colours to a depth's palette.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "image_files.h"
 #include "tools/images/colour_reduction.h"
+#include "tools/images/fit_modes.h"
+#include "tools/images/image_reader.h"
 #include "tools/images/resample.h"
 
 namespace {
@@ -119,6 +123,100 @@ TEST(ReduceColours, PalettesForEachDepth) {
   const auto forced = tools::reduceColours(colour, {.bitsPerPixel = 8, .grey = true});
   EXPECT_EQ(forced.picture.palette, tools::greyPalette(8));
   EXPECT_EQ(forced.picture.pixels[0], tools::luminance(&colour.rgb[0]));
+}
+
+double psnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  double squares = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) squares += (a[i] - b[i]) * (a[i] - b[i]);
+  return 10 * std::log10(255.0 * 255.0 * static_cast<double>(a.size()) / squares);
+}
+
+// A JPEG a little larger than the screen, fitted, keeps the detail that the same pixels fitted
+// from a PNG keep: it is not decoded at a reduced DCT scale first.
+TEST(FitToMode, AJpegKeepsTheDetailOfTheSamePixels) {
+  constexpr int kWidth = 640, kHeight = 480;
+  // Detail a screen shows: blocks of colour with sharp edges, and strokes a few pixels wide.
+  std::vector<std::uint8_t> rgb(kWidth * kHeight * 3);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      std::uint8_t* p = &rgb[static_cast<std::size_t>((y * kWidth + x) * 3)];
+      const int block = (x / 20) * 7 + (y / 20) * 13;
+      const bool stroke = (x + 2 * y) % 40 < 4 || (x % 50 < 3 && y % 100 < 60);
+      p[0] = stroke ? 250 : static_cast<std::uint8_t>((block * 37) % 200 + 30);
+      p[1] = stroke ? 250 : static_cast<std::uint8_t>((block * 53) % 200 + 30);
+      p[2] = stroke ? 240 : static_cast<std::uint8_t>((block * 29) % 200 + 30);
+    }
+  }
+  const std::string jpeg = tools_test::jpegFile(kWidth, kHeight, rgb, 92);
+  const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size());
+  const tools::FitMode& vga = *tools::findFitMode("vga");
+  tools::ReadLimits limits;
+  limits.needed = [&vga](tools::ImageSize size) { return tools::fittedSize(size, vga); };
+  const tools::ImageResult decoded = tools::readImage(bytes, limits);
+  ASSERT_TRUE(decoded.ok) << decoded.error;
+  const tools::ImageResult whole = tools::readImage(bytes);  // the JPEG's own pixels
+  tools::RgbImage source{.width = kWidth, .height = kHeight, .rgb = rgb, .grey = false, .picture = {}};
+  const double fromJpeg = psnr(tools::fitToMode(decoded.image, vga).rgb, tools::fitToMode(source, vga).rgb);
+  const double fromItsPixels =
+      psnr(tools::fitToMode(whole.image, vga).rgb, tools::fitToMode(source, vga).rgb);
+  EXPECT_GT(fromJpeg, fromItsPixels - 0.5) << fromJpeg << " dB against " << fromItsPixels << " dB";
+}
+
+// Dithering a fitted picture leaves the screen around it black: no error diffuses out of the
+// picture, in colour (EGA) or black and white (CGA, Hercules).
+TEST(FitToMode, DitheringKeepsTheBorderBlack) {
+  constexpr int kSide = 128;
+  // A stone of coloured speckles, each component of each pixel its own.
+  std::vector<std::uint8_t> speckled(kSide * kSide * 3);
+  for (std::size_t i = 0; i < speckled.size(); ++i) {
+    const auto hash = static_cast<std::uint32_t>(i * 2654435761u) >> 24;
+    speckled[i] = static_cast<std::uint8_t>(60 + hash % 140);
+  }
+  const tools::RgbImage stone{.width = kSide, .height = kSide, .rgb = speckled, .grey = false, .picture = {}};
+  for (const char* name : {"ega", "cga", "hercules"}) {
+    SCOPED_TRACE(name);
+    const tools::FitMode& mode = *tools::findFitMode(name);
+    const tools::RgbImage screen = tools::fitToMode(stone, mode);
+    const tools::ImageSize size = tools::fittedSize({kSide, kSide}, mode);
+    const auto reduced =
+        tools::reduceColours(screen, {.bitsPerPixel = mode.bitsPerPixel, .dither = true, .grey = false, .threshold = false});
+    ASSERT_TRUE(reduced.ok) << reduced.error;
+    const auto& picture = reduced.picture;
+    const int left = (mode.width - size.width) / 2, top = (mode.height - size.height) / 2;
+    int outside = 0, notBlack = 0;
+    for (int y = 0; y < mode.height; ++y) {
+      for (int x = 0; x < mode.width; ++x) {
+        if (x >= left && x < left + size.width && y >= top && y < top + size.height) continue;
+        ++outside;
+        const std::uint8_t index = picture.pixels[static_cast<std::size_t>(y * mode.width + x)];
+        // 1 bit: index 0 is black; otherwise the palette entry's colour.
+        const bool black = mode.bitsPerPixel == 1
+                               ? index == 0
+                               : picture.palette[index * 3u] == 0 && picture.palette[index * 3u + 1] == 0 &&
+                                     picture.palette[index * 3u + 2] == 0;
+        if (!black) ++notBlack;
+      }
+    }
+    EXPECT_GT(outside, 0);
+    EXPECT_EQ(notBlack, 0);
+  }
+}
+
+// libimagequant's threads are few, as measured best on a busy machine: reducing a picture leaves
+// this process with at most two threads (libgomp keeps its threads once made), where it would
+// otherwise have one a core.
+TEST(ReduceColours, TheQuantiserRunsOnAtMostTwoThreads) {
+  const tools::RgbImage screen{.width = 640, .height = 480, .rgb = tools_test::gradient(640, 480),
+                               .grey = false, .picture = {}};
+  for (const int bits : {8, 4}) {
+    ASSERT_TRUE(tools::reduceColours(screen, {.bitsPerPixel = bits, .dither = true, .grey = false,
+                                              .threshold = false, .threads = 0})
+                    .ok);
+  }
+  std::size_t threads = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++threads;
+  EXPECT_LE(threads, 2u);
+  EXPECT_EQ(tools::quantiserThreads(100 * 75), 1);
 }
 
 }  // namespace

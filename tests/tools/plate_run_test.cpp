@@ -1,6 +1,14 @@
 // plate, PLATE1 and PLATE2 as a user starts them without a window: bad files and settings,
 // keys from standard input, exit codes and the snapshot of the screen.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "grey_picture.h"
 #include "png_file.h"
@@ -136,13 +144,101 @@ TEST(PlateRun, SnapshotIsThePictureAtTheModesResolution) {
   }
 }
 
-TEST(PlateRun, SnapshotThatCannotBeWrittenIsReported) {
-  auto call = quietCall({tools_test::binPath("PLATE2")});
-  call.setEnv.emplace_back("PLATE_SNAPSHOT", "/nonexistent-folder/screen.png");
-  call.closeInput = true;
-  const auto run = runProgram(call);
-  EXPECT_EQ(run.exitCode, 127);
-  EXPECT_NE(run.errors.find("PLATE2: no snapshot written"), std::string::npos) << run.errors;
+// The snapshot is written as mkplate writes its programs: through a link to its target, straight
+// into a FIFO, and a directory, a device that refuses it or a missing folder reported.
+TEST(PlateRun, SnapshotTargetsAreWrittenOrRefusedLikeMkplatesOutput) {
+  tools_test::TempDir dir;
+  ASSERT_EQ(::mkdir(dir.file("REAL").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("REAL/screen.png", dir.file("LINK.png").c_str()), 0);
+  ASSERT_EQ(::mkfifo(dir.file("PIPE").c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir(dir.file("SUB").c_str(), 0755), 0);
+  struct Case {
+    std::string path;
+    const char* refusal;  // a part of the message, or nullptr when written
+  };
+  const Case cases[] = {
+      {dir.file("LINK.png"), nullptr},
+      {dir.file("PIPE"), nullptr},
+      {dir.file("SUB"), "Is a directory"},
+      {"/dev/full", "No space left on device"},
+      {"/nonexistent-folder/screen.png", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (c.path == "/dev/full" && !tools_test::fileExists(c.path)) continue;
+    // The FIFO's reader is there first, and reads the snapshot on the way, as it may not fit in
+    // the FIFO's buffer.
+    int reader = -1;
+    if (c.path == dir.file("PIPE")) reader = ::open(c.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    auto call = quietCall({tools_test::binPath("PLATE2")});
+    call.setEnv.emplace_back("PLATE_SNAPSHOT", c.path);
+    call.closeInput = true;
+    std::string piped;
+    std::atomic<bool> ended{false};
+    std::thread drain;
+    if (reader >= 0) {
+      // Until the run has ended and the FIFO is empty (it reads as ended before the writer comes).
+      drain = std::thread([&] {
+        char block[65536];
+        for (;;) {
+          const bool last = ended.load();
+          const ssize_t got = ::read(reader, block, sizeof block);
+          if (got > 0) {
+            piped.append(block, static_cast<std::size_t>(got));
+          } else if (last) {
+            break;
+          } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+        }
+      });
+    }
+    const auto run = runProgram(call);
+    ended = true;
+    if (drain.joinable()) {
+      drain.join();
+      ::close(reader);
+      EXPECT_EQ(piped.substr(0, 4), "\x89PNG");
+      EXPECT_GT(piped.size(), 1000u);
+    }
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(run.exitCode, 27) << run.errors;
+      EXPECT_TRUE(run.errors.empty()) << run.errors;
+    } else {
+      EXPECT_EQ(run.exitCode, 127);
+      EXPECT_NE(run.errors.find("PLATE2: no snapshot written: cannot write " + c.path + ": " + c.refusal),
+                std::string::npos)
+          << run.errors;
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("LINK.png")));
+  EXPECT_EQ(tools_test::readPng(dir.file("REAL/screen.png")).width, 640);
+  struct stat device {};
+  ASSERT_EQ(::stat("/dev/full", &device), 0);
+  EXPECT_TRUE(S_ISCHR(device.st_mode));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("SUB")));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.file("SUB")));
+}
+
+// A complete program whose MZ header gives a header size it cannot have is refused for that, not
+// as a file cut short.
+TEST(PlateRun, AnImpossibleHeaderSizeIsNamedAsTheReason) {
+  tools_test::TempDir dir;
+  auto program = tools_test::readAll(tools_test::binPath("PLATE1.EXE"));
+  for (const std::uint16_t paragraphs : {std::uint16_t{0}, std::uint16_t{0xFFFF}}) {
+    SCOPED_TRACE(paragraphs);
+    program[8] = static_cast<unsigned char>(paragraphs & 0xFF);
+    program[9] = static_cast<unsigned char>(paragraphs >> 8);
+    tools_test::writeAll(dir.file("ODD.EXE"), std::string(program.begin(), program.end()));
+    const auto run = runProgram(quietCall({tools_test::binPath("plate"), dir.file("ODD.EXE")}));
+    EXPECT_EQ(run.exitCode, 127);
+    EXPECT_EQ(run.errors.find("truncated"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("malformed MZ header: its header size is " +
+                              std::to_string(std::size_t{paragraphs} * 16) + " bytes, which a program of " +
+                              std::to_string(program.size()) + " bytes cannot have"),
+              std::string::npos)
+        << run.errors;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +73,10 @@ ProgramRun runProgram(const ProgramCall& call) {
     }
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
+    if (call.addressSpaceLimit != 0) {
+      const rlimit limit{call.addressSpaceLimit, call.addressSpaceLimit};
+      ::setrlimit(RLIMIT_AS, &limit);
+    }
     start.exec();
   }
   ::close(in[0]);

@@ -44,6 +44,7 @@ struct ProgramCall {
   std::string input;           // standard input, then end of file
   bool closeInput = false;     // no standard input at all
   int timeoutSeconds = 60;     // killed after this
+  std::uint64_t addressSpaceLimit = 0;  // bytes of address space it may take (0: no limit)
 };
 
 ProgramRun runProgram(const ProgramCall& call);

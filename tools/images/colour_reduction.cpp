@@ -1,11 +1,13 @@
 #include "tools/images/colour_reduction.h"
 
+#include <dlfcn.h>
 #include <libimagequant.h>
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
+#include <thread>
 
 #include "picture/header.h"
 
@@ -20,6 +22,13 @@ using Colour = std::array<int, 3>;
 constexpr int kDacBits = 6;
 constexpr int kDacDroppedBits = 8 - kDacBits;
 constexpr int kFullDither = 1;
+
+// libimagequant's threads, by measurement (bench/tools/quantiser_threads_bench.cpp, 15 cores
+// under a load of 24): a second thread takes 10-30% off the time of a picture the size of a
+// screen or larger, for 1.3-1.7 times the processor time; four are no faster and eight or more
+// take 2 to 10 times as long; a picture smaller than the smallest screen gains nothing.
+constexpr std::size_t kPixelsForTwoThreads = 320 * 200;
+constexpr unsigned kMostQuantiserThreads = 2;
 
 struct QuantiserDeleter {
   void operator()(liq_attr* p) const { liq_attr_destroy(p); }
@@ -54,37 +63,53 @@ std::size_t nearest(const std::vector<Colour>& palette, const int* colour) {
   return best;
 }
 
+// libimagequant's threads are OpenMP's, whose runtime it brings into the process: its count is
+// set there, found by name so that nothing depends on the compiler's own OpenMP (a
+// libimagequant built without threads has none to set).
+void setQuantiserThreads(int threads) {
+  using SetThreads = void (*)(int);
+  static const auto set = reinterpret_cast<SetThreads>(::dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+  if (set != nullptr) set(threads);
+}
+
 // Each pixel the nearest palette colour; with `dither`, Floyd-Steinberg error diffusion along
-// rows that turn back at each end, so that no drift runs one way.
+// rows that turn back at each end, so that no drift runs one way. The diffusion keeps within the
+// image's picture: the screen around a fitted picture takes none and gives none.
 std::vector<std::uint8_t> mapToPalette(const RgbImage& image, const std::vector<Colour>& palette,
                                        bool dither) {
   const auto width = static_cast<std::size_t>(image.width);
+  const auto height = static_cast<std::size_t>(image.height);
   std::vector<std::uint8_t> indices(image.pixelCount());
   // Errors carried to this row and the next, per component, with a spare pixel at each side.
   std::vector<int> here((width + 2) * 3, 0), below((width + 2) * 3, 0);
-  for (std::size_t y = 0; y < static_cast<std::size_t>(image.height); ++y) {
+  const auto spread = [&image](std::vector<int>& row, std::size_t spareX, std::size_t y, const int* error,
+                               int weight) {
+    // The spare pixels at either side take what falls off the image.
+    if (!image.picture.holds(spareX - 1, y)) return;
+    for (std::size_t k = 0; k < 3; ++k) row[spareX * 3 + k] += error[k] * weight;
+  };
+  for (std::size_t y = 0; y < height; ++y) {
     const bool backwards = dither && (y % 2 == 1);
     for (std::size_t step = 0; step < width; ++step) {
       const std::size_t x = backwards ? width - 1 - step : step;
       const std::uint8_t* source = &image.rgb[(y * width + x) * 3];
+      const bool diffused = dither && image.picture.holds(x, y);
       int wanted[3];
       for (int c = 0; c < 3; ++c) {
-        const int carried = dither ? here[(x + 1) * 3 + static_cast<std::size_t>(c)] / 16 : 0;
+        const int carried = diffused ? here[(x + 1) * 3 + static_cast<std::size_t>(c)] / 16 : 0;
         wanted[c] = std::clamp(source[c] + carried, 0, 255);
       }
       const std::size_t index = nearest(palette, wanted);
       indices[y * width + x] = static_cast<std::uint8_t>(index);
-      if (!dither) continue;
+      if (!diffused) continue;
       const std::size_t ahead = backwards ? x : x + 2;   // the next pixel in this row (spare-shifted)
       const std::size_t behind = backwards ? x + 2 : x;  // the one before it, below
-      for (int c = 0; c < 3; ++c) {
-        const auto k = static_cast<std::size_t>(c);
-        const int error = wanted[c] - palette[index][k];
-        here[ahead * 3 + k] += error * 7;
-        below[behind * 3 + k] += error * 3;
-        below[(x + 1) * 3 + k] += error * 5;
-        below[ahead * 3 + k] += error * 1;
-      }
+      int error[3];
+      for (std::size_t k = 0; k < 3; ++k) error[k] = wanted[k] - palette[index][k];
+      spread(here, ahead, y, error, 7);
+      spread(below, behind, y + 1, error, 3);
+      spread(below, x + 1, y + 1, error, 5);
+      spread(below, ahead, y + 1, error, 1);
     }
     std::swap(here, below);
     std::fill(below.begin(), below.end(), 0);
@@ -256,6 +281,7 @@ bool quantiseColour(const RgbImage& image, const ReduceOptions& options, Indexed
     std::copy_n(&image.rgb[i * 3], 3, &rgba[i * 4]);
     rgba[i * 4 + 3] = 255;
   }
+  setQuantiserThreads(options.threads > 0 ? options.threads : quantiserThreads(image.pixelCount()));
   const Owned<liq_attr> attr(liq_attr_create());
   if (!attr || liq_set_max_colors(attr.get(), entries) != LIQ_OK) {
     error = "the colour quantiser cannot be set up";
@@ -322,6 +348,11 @@ std::uint8_t egaLevel(std::uint8_t component) {
   if (component < kHigh) return 0x55;
   if (component < kBoth) return 0xAA;
   return 0xFF;
+}
+
+int quantiserThreads(std::size_t pixels) {
+  if (pixels < kPixelsForTwoThreads) return 1;
+  return static_cast<int>(std::min(kMostQuantiserThreads, std::max(1u, std::thread::hardware_concurrency())));
 }
 
 ReduceResult reduceColours(const RgbImage& image, const ReduceOptions& options) {

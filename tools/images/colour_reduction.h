@@ -14,7 +14,11 @@ struct ReduceOptions {
   bool dither = false;     // error diffusion for palettes of 2 or more bits
   bool grey = false;       // the grey ramp even for a colour picture
   bool threshold = false;  // 1 bit: a hard cut at mid-grey instead of error diffusion
+  int threads = 0;         // libimagequant's threads; 0: quantiserThreads' choice
 };
+
+// The threads libimagequant is given for a colour picture of `pixels`, chosen by measurement.
+int quantiserThreads(std::size_t pixels);
 
 struct ReduceResult {
   bool ok = false;

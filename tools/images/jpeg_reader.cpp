@@ -65,12 +65,19 @@ void skipInput(j_decompress_ptr info, long count) {
 
 void termSource(j_decompress_ptr) {}
 
-// The smallest eighths scale (1/8 to 8/8) that still gives at least `needed`.
+// The DCT's reduced scales lose detail that the fit's own filter would keep: the picture is
+// decoded at no less than this many times the size the caller needs in each direction...
+constexpr unsigned kNeededMargin = 2;
+// ...and at its full size where the scale that gives that would be above this many eighths (the
+// time saved is then small).
+constexpr unsigned kMostReducedEighths = 4;
+
+// The eighths scale (1/8 to 8/8) to decode at for a picture of `size` of which `needed` is used.
 unsigned scaleEighths(ImageSize size, ImageSize needed) {
-  for (unsigned m = 1; m < 8; ++m) {
+  for (unsigned m = 1; m <= kMostReducedEighths; ++m) {
     const auto scaled = [m](int side) { return (static_cast<unsigned>(side) * m + 7) / 8; };
-    if (scaled(size.width) >= static_cast<unsigned>(needed.width) &&
-        scaled(size.height) >= static_cast<unsigned>(needed.height)) {
+    if (scaled(size.width) >= kNeededMargin * static_cast<unsigned>(needed.width) &&
+        scaled(size.height) >= kNeededMargin * static_cast<unsigned>(needed.height)) {
       return m;
     }
   }
@@ -120,11 +127,11 @@ ImageResult readJpeg(ByteSource& source, const ReadLimits& limits) {
   const auto components = static_cast<std::size_t>(info.output_components);
   result.image.width = static_cast<int>(width);
   result.image.height = static_cast<int>(height);
-  result.image.rgb.reserve(width * height * 3);
   row.resize(width * components);
   while (info.output_scanline < info.output_height) {
     JSAMPROW rows[1] = {row.data()};
     jpeg_read_scanlines(&info, rows, 1);
+    makeRoomForRow(result.image.rgb, width * 3, height);
     if (cmyk) {
       // Adobe's files store CMYK inverted: each sample is the light left, K the darkness too.
       for (std::size_t x = 0; x < width; ++x) {

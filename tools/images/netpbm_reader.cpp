@@ -91,13 +91,14 @@ ImageResult readNetpbm(ByteSource& source, const ReadLimits& limits) {
   ImageResult result;
   result.image.width = size.width;
   result.image.height = size.height;
-  result.image.rgb.reserve(std::size_t{3} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   for (long y = 0; y < height; ++y) {
     if (source.read(row.data(), row.size()) != row.size()) {
       return imageError("the image is truncated: " + std::to_string(height) + " rows expected, " +
                         std::to_string(y) + " complete" +
                         (source.error().empty() ? "" : " (" + source.error() + ")"));
     }
+    makeRoomForRow(result.image.rgb, std::size_t{3} * static_cast<std::size_t>(width),
+                   static_cast<std::size_t>(height));
     for (std::size_t s = 0; s < rowSamples; ++s) {
       const long level = sampleBytes == 2 ? (row[2 * s] << 8) | row[2 * s + 1] : row[s];
       if (level > maxval) {

@@ -84,12 +84,11 @@ ImageResult readPng(ByteSource& source, const ReadLimits& limits) {
   const auto height = static_cast<std::size_t>(size.height);
   result.image.width = size.width;
   result.image.height = size.height;
-  // Grown row by row, so that a file that lies about its size costs only what it holds.
-  result.image.rgb.reserve(width * height * 3);
   if (passes == 1) {
     rgba.resize(width * 4);
     for (std::size_t y = 0; y < height; ++y) {
       png_read_row(png, rgba.data(), nullptr);
+      makeRoomForRow(result.image.rgb, width * 3, height);
       result.image.rgb.resize((y + 1) * width * 3);
       composeRow(rgba.data(), width, &result.image.rgb[y * width * 3]);
     }

@@ -114,6 +114,8 @@ RgbImage fitToMode(const RgbImage& picture, const FitMode& mode) {
   screen.rgb.assign(screen.pixelCount() * 3, 0);
   const auto left = static_cast<std::size_t>((mode.width - size.width) / 2);
   const auto top = static_cast<std::size_t>((mode.height - size.height) / 2);
+  screen.picture = {.left = static_cast<int>(left), .top = static_cast<int>(top), .width = size.width,
+                    .height = size.height};
   const std::size_t rowBytes = static_cast<std::size_t>(size.width) * 3;
   for (std::size_t y = 0; y < static_cast<std::size_t>(size.height); ++y) {
     std::copy_n(&scaled.rgb[y * rowBytes], rowBytes,

@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "bench/plate_bench_helpers.h"
+#include "bench/picture/viewer_at_mode_set.h"
 #include "pc/pc.h"
-#include "picture/display/detect.h"
-#include "picture/display/modes.h"
 #include "picture/display/palette.h"
 #include "picture/display/rows.h"
-#include "picture/header.h"
 #include "picture/records/image_layout.h"
 #include "picture/viewer.h"
 #include "tools/builder/plate_builder.h"
@@ -61,16 +59,7 @@ struct ReadyViewer {
 
   ReadyViewer(const BenchMachine& which, const std::vector<std::uint8_t>& file)
       : machine(pc::Config{which.kind, pc::ClockMode::Fast}) {
-    if (!machine.load(file, {}).ok) return;
-    picture::Viewer& v = *viewer;
-    v.codeSegment = machine.imageSegment();
-    picture::readPictureHeader(machine, v.codeSegment, v.header);
-    v.header.dataOffset = picture::pictureDataOffset();
-    v.state.adapter = picture::AdapterKind::None;
-    picture::detectAdapter(machine, v);
-    v.state.adapter = picture::detectSuperVga(machine, v);
-    ok = v.state.adapter == which.found &&
-         picture::setDisplayMode(machine, v, v.state.adapter, v.header.bitsPerPixel);
+    ok = bench::bringUpToModeSet(machine, file, *viewer, which.found);
   }
 };
 

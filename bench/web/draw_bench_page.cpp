@@ -6,13 +6,11 @@
 #include <chrono>
 #include <span>
 
+#include "bench/picture/viewer_at_mode_set.h"
 #include "pc/board/idle_host.h"
 #include "pc/pc.h"
-#include "picture/display/detect.h"
-#include "picture/display/modes.h"
 #include "picture/display/palette.h"
 #include "picture/display/rows.h"
-#include "picture/header.h"
 #include "picture/records/image_layout.h"
 #include "picture/viewer.h"
 #include "web/packaged_files.h"
@@ -34,16 +32,7 @@ struct ReadyViewer {
   bool ok = false;
 
   explicit ReadyViewer(std::span<const std::uint8_t> file) {
-    if (!machine.load(file, {}).ok) return;
-    picture::Viewer& v = *viewer;
-    v.codeSegment = machine.imageSegment();
-    picture::readPictureHeader(machine, v.codeSegment, v.header);
-    v.header.dataOffset = picture::pictureDataOffset();
-    v.state.adapter = picture::AdapterKind::None;
-    picture::detectAdapter(machine, v);
-    v.state.adapter = picture::detectSuperVga(machine, v);
-    ok = v.state.adapter == picture::AdapterKind::Vesa &&
-         picture::setDisplayMode(machine, v, v.state.adapter, v.header.bitsPerPixel);
+    ok = bench::bringUpToModeSet(machine, file, *viewer, picture::AdapterKind::Vesa);
   }
 };
 

@@ -20,33 +20,7 @@
 namespace readout {
 namespace {
 
-class FileOutput : public testing::TempDirTest {
- protected:
-  // Runs `action` in a child process, as an ordinary user: as ourselves, or when we are root as
-  // the user `kOtherUser` (who is then given the test folder to look into). The child's exit
-  // status, or nothing when it could not become that user.
-  static constexpr uid_t kOtherUser = 65534;
-  std::optional<int> runAsOrdinaryUser(const std::function<int()>& action) {
-    const bool root = ::geteuid() == 0;
-    if (root) ::chmod(dir_.c_str(), 0755);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 ||
-                   ::setuid(kOtherUser) != 0 || ::access(".", R_OK | X_OK) != 0)) {
-        ::_exit(kCouldNotSwitch);
-      }
-      ::_exit(action());
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    if (WEXITSTATUS(status) == kCouldNotSwitch) return std::nullopt;
-    return WEXITSTATUS(status);
-  }
-  uid_t ordinaryUser() const { return ::geteuid() == 0 ? kOtherUser : ::geteuid(); }
-
- private:
-  static constexpr int kCouldNotSwitch = 99;
-};
+using FileOutput = testing::OrdinaryUserTest;
 
 TEST_F(FileOutput, WritesTextAndLineEnds) {
   FileServices files;

@@ -1,16 +1,20 @@
 #pragma once
 // A fresh temporary folder as the current directory for each test, with the means to make parts
-// of it read-only or small even when the tests run as root.
+// of it read-only or small even when the tests run as root, and to run code as an ordinary user.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -98,6 +102,35 @@ class TempDirTest : public ::testing::Test {
  private:
   std::filesystem::path saved_;
   std::vector<std::string> mounts_;
+};
+
+// A temporary folder whose tests also run code as an ordinary user.
+class OrdinaryUserTest : public TempDirTest {
+ protected:
+  // Runs `action` in a child process, as an ordinary user: as ourselves, or when we are root as
+  // the user `kOtherUser` (who is then given the test folder to look into). The child's exit
+  // status, or nothing when it could not become that user.
+  static constexpr uid_t kOtherUser = 65534;
+  std::optional<int> runAsOrdinaryUser(const std::function<int()>& action) {
+    const bool root = ::geteuid() == 0;
+    if (root) ::chmod(dir_.c_str(), 0755);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 ||
+                   ::setuid(kOtherUser) != 0 || ::access(".", R_OK | X_OK) != 0)) {
+        ::_exit(kCouldNotSwitch);
+      }
+      ::_exit(action());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    if (WEXITSTATUS(status) == kCouldNotSwitch) return std::nullopt;
+    return WEXITSTATUS(status);
+  }
+  uid_t ordinaryUser() const { return ::geteuid() == 0 ? kOtherUser : ::geteuid(); }
+
+ private:
+  static constexpr int kCouldNotSwitch = 99;
 };
 
 }  // namespace readout::testing

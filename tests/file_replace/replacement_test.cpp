@@ -37,33 +37,7 @@ mode_t modeOf(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
 }
 
-class Replacing : public readout::testing::TempDirTest {
- protected:
-  // Runs `action` in a child process as an ordinary user: as ourselves, or when we are root as
-  // the user kOtherUser (who is then given the test folder to look into). Its exit status, or
-  // nothing when it could not become that user.
-  static constexpr uid_t kOtherUser = 65534;
-  std::optional<int> runAsOrdinaryUser(const std::function<int()>& action) {
-    const bool root = ::geteuid() == 0;
-    if (root) ::chmod(dir_.c_str(), 0755);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 ||
-                   ::setuid(kOtherUser) != 0 || ::access(".", R_OK | X_OK) != 0)) {
-        ::_exit(kCouldNotSwitch);
-      }
-      ::_exit(action());
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    if (WEXITSTATUS(status) == kCouldNotSwitch) return std::nullopt;
-    return WEXITSTATUS(status);
-  }
-  uid_t ordinaryUser() const { return ::geteuid() == 0 ? kOtherUser : ::geteuid(); }
-
- private:
-  static constexpr int kCouldNotSwitch = 99;
-};
+using Replacing = readout::testing::OrdinaryUserTest;
 
 // Each kind of name the bytes may be given: what is there afterwards, and what the folder holds.
 TEST_F(Replacing, EachKindOfTarget) {

@@ -2,19 +2,27 @@
 
 #include <cstdint>
 
+#include "pc/adapters/ports.h"
+#include "pc/adapters/vga_modes.h"
+#include "pc/adapters/video_bios_numbers.h"
 #include "rgbi/rgbi_colours.h"
 
 namespace web {
 
 namespace {
 
-// Text mode 03h as the VGA BIOS sets it: 9 by 16 cells, the cursor on scan lines 13 and 14 (CRTC
-// registers 0Ah and 0Bh), attribute bit 7 blinking, the line characters' ninth column drawn,
-// and its 16 colours those of the RGBI monitor. Its 449-line frames come 70.086 times a second.
-constexpr int kCellWidth = 9;
-constexpr int kCellHeight = 16;
-constexpr int kCursorFirstLine = 13;
-constexpr int kCursorLastLine = 14;
+// Text mode 03h as the VGA BIOS sets it, from the BIOS's own mode table: its cells, the
+// cursor's scan lines, attribute bit 7 blinking, the line characters' ninth column drawn, and
+// the 16 colours of the RGBI monitor. Its 449-line frames come 70.086 times a second.
+const pc::BiosMode& colourText() {
+  static const pc::BiosMode& mode = *pc::findVgaMode(pc::video_modes::kColourText);
+  return mode;
+}
+
+int cursorLine(std::uint8_t crtcIndex) {
+  return colourText().registers.crtc[crtcIndex] & pc::reg::kCrtcCursorLineMask;
+}
+
 constexpr double kFramesPerSecond = 70.086;
 constexpr double kMillisPerSecond = 1000.0;
 
@@ -42,8 +50,8 @@ pc::TextScreen textScreenOf(const readout::ScreenModel& screen, bool cursorShown
   pc::TextScreen text;
   text.columns = ScreenModel::kCols;
   text.rows = ScreenModel::kRows;
-  text.cellWidth = kCellWidth;
-  text.cellHeight = kCellHeight;
+  text.cellWidth = colourText().geometry.cellWidth;
+  text.cellHeight = colourText().geometry.cellHeight;
   text.colours = rgbi::kColours;
   text.blinkAttribute = true;
   text.lineGraphics = true;
@@ -60,8 +68,8 @@ pc::TextScreen textScreenOf(const readout::ScreenModel& screen, bool cursorShown
   text.cursor = {.enabled = cursorShown,
                  .row = screen.rawRow() - 1,
                  .column = screen.rawColumn() - 1,
-                 .firstLine = kCursorFirstLine,
-                 .lastLine = kCursorLastLine};
+                 .firstLine = cursorLine(pc::reg::kCrtcCursorStart),
+                 .lastLine = cursorLine(pc::reg::kCrtcCursorEnd)};
   return text;
 }
 

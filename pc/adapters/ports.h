@@ -140,6 +140,7 @@ inline constexpr std::uint8_t kTsengAttrMiscellaneous = 0x16;
 inline constexpr std::uint8_t kCrtcOverflow = 0x07;
 inline constexpr std::uint8_t kCrtcCursorStart = 0x0A;  // bits 0-4 first line; on the 6845 bits 5-6
 inline constexpr std::uint8_t kCrtcCursorEnd = 0x0B;
+inline constexpr std::uint8_t kCrtcCursorLineMask = 0x1F;  // the cursor registers' line number
 inline constexpr std::uint8_t kCrtcStartHigh = 0x0C;
 inline constexpr std::uint8_t kCrtcStartLow = 0x0D;
 inline constexpr std::uint8_t kCrtcCursorHigh = 0x0E;

@@ -15,12 +15,12 @@ namespace {
 using reg::kAttrModeControl;
 using reg::kCrtcCursorEnd;
 using reg::kCrtcCursorHigh;
+using reg::kCrtcCursorLineMask;
 using reg::kCrtcCursorLow;
 using reg::kCrtcCursorStart;
 constexpr std::uint8_t kAttrBlink = 0x08;
 constexpr std::uint8_t kAttrLineGraphics = 0x04;
 constexpr std::uint8_t kCursorOff = 0x20;
-constexpr std::uint8_t kCursorLineMask = 0x1F;
 
 std::uint32_t toRgb(const DacEntry& c) {
   const auto widen = [](std::uint8_t v) { return static_cast<std::uint32_t>((v << 2) | (v >> 4)); };
@@ -103,8 +103,8 @@ std::optional<TextScreen> VgaSnapshot::textScreen() const {
     const std::uint32_t cursorAt =
         static_cast<std::uint32_t>((regs_.crtc[kCrtcCursorHigh] << 8) | regs_.crtc[kCrtcCursorLow]) -
         start;
-    text.cursor.firstLine = cursorStart & kCursorLineMask;
-    text.cursor.lastLine = regs_.crtc[kCrtcCursorEnd] & kCursorLineMask;
+    text.cursor.firstLine = cursorStart & kCrtcCursorLineMask;
+    text.cursor.lastLine = regs_.crtc[kCrtcCursorEnd] & kCrtcCursorLineMask;
     text.cursor.enabled = (cursorStart & kCursorOff) == 0 && g.columns > 0 &&
                           cursorAt < static_cast<std::uint32_t>(g.columns * g.rows) &&
                           text.cursor.firstLine <= text.cursor.lastLine;

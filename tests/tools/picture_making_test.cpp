@@ -202,6 +202,14 @@ TEST(FitToMode, DitheringKeepsTheBorderBlack) {
   }
 }
 
+// The thread sanitizer's runtime starts a background thread of its own with the first thread
+// the process makes.
+#if defined(__SANITIZE_THREAD__)
+constexpr std::size_t kSanitizerRuntimeThreads = 1;
+#else
+constexpr std::size_t kSanitizerRuntimeThreads = 0;
+#endif
+
 // libimagequant's threads are few, as measured best on a busy machine: reducing a picture leaves
 // this process with at most two threads (libgomp keeps its threads once made), where it would
 // otherwise have one a core.
@@ -215,7 +223,7 @@ TEST(ReduceColours, TheQuantiserRunsOnAtMostTwoThreads) {
   }
   std::size_t threads = 0;
   for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++threads;
-  EXPECT_LE(threads, 2u);
+  EXPECT_LE(threads, 2u + kSanitizerRuntimeThreads);
   EXPECT_EQ(tools::quantiserThreads(100 * 75), 1);
 }
 

@@ -16,6 +16,7 @@ constexpr std::uint8_t kDecimalDigitMax = 9;
 constexpr std::uint8_t kLowAdjust = 0x06;
 constexpr std::uint8_t kHighAdjust = 0x60;
 constexpr std::uint8_t kPackedMax = 0x99;
+constexpr std::uint8_t kPackedMaxAfterAuxCarry = 0x9F;
 
 }  // namespace
 
@@ -29,7 +30,9 @@ void Cpu::Executor::decimalAdjust(std::uint8_t opcode) {
     al = adding ? al + kLowAdjust : al - kLowAdjust;
     flags |= kAuxCarry;
   }
-  if (old > kPackedMax || carry) {
+  // The 8086 compares AL with 9Fh rather than 99h when AF came in set.
+  const std::uint8_t highLimit = (r_.flags & kAuxCarry) ? kPackedMaxAfterAuxCarry : kPackedMax;
+  if (old > highLimit || carry) {
     al = adding ? al + kHighAdjust : al - kHighAdjust;
     flags |= kCarry;
   }

@@ -47,7 +47,7 @@ StopReason Cpu::Executor::run(bool once) {
     else if (interruptPending())
       takeHardwareInterrupt();
     if (c_.halted_) {
-      if (c_.cycles_ < until_) c_.cycles_ = until_;
+      if (!once && c_.cycles_ < until_) c_.cycles_ = until_;
       return StopReason::Halted;
     }
     if (c_.cycles_ >= until_) return StopReason::Cycles;

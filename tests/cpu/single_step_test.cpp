@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,12 +54,19 @@ std::string readPlain(const std::string& path) {
   return text;
 }
 
+// A file of the suite by its name's stem, "XX" or "XX_R" (the file is XX.R.json.gz).
+struct SuiteFile {
+  std::string stem;
+};
+
+void PrintTo(const SuiteFile& file, std::ostream* out) { *out << file.stem; }
+
 // The files of the suite: one per opcode, one per reg field for the groups. The prefixes, WAIT,
 // HLT, MOVSB, MOVSW and 0Fh have none; of FEh only /0 and /1 do.
-std::vector<std::string> suiteFiles() {
+std::vector<SuiteFile> suiteFiles() {
   const std::vector<int> none = {0x0F, 0x26, 0x2E, 0x36, 0x3E, 0x9B, 0xA4, 0xA5, 0xF0, 0xF1, 0xF2, 0xF3, 0xF4};
   const std::vector<int> groups = {0x80, 0x81, 0x82, 0x83, 0xD0, 0xD1, 0xD2, 0xD3, 0xF6, 0xF7, 0xFF};
-  std::vector<std::string> files;
+  std::vector<SuiteFile> files;
   char name[8];
   for (int op = 0; op < 256; ++op) {
     if (std::count(none.begin(), none.end(), op)) continue;
@@ -66,11 +74,11 @@ std::vector<std::string> suiteFiles() {
     const int regs = op == 0xFE ? 2 : group ? 8 : 0;
     if (regs == 0) {
       std::snprintf(name, sizeof name, "%02X", op);
-      files.emplace_back(name);
+      files.push_back({name});
     }
     for (int reg = 0; reg < regs; ++reg) {
       std::snprintf(name, sizeof name, "%02X_%d", op, reg);
-      files.emplace_back(name);
+      files.push_back({name});
     }
   }
   return files;
@@ -159,10 +167,10 @@ std::string runOne(FlatBus& bus, const JsonValue& test, std::uint16_t mask, bool
   return diff;
 }
 
-class SingleStep : public ::testing::TestWithParam<std::string> {};
+class SingleStep : public ::testing::TestWithParam<SuiteFile> {};
 
 TEST_P(SingleStep, MatchesTheRecordedChip) {
-  std::string stem = GetParam();
+  std::string stem = GetParam().stem;
   std::string opcode = stem.substr(0, 2);
   int reg = -1;
   if (stem.size() > 2) {
@@ -194,7 +202,7 @@ TEST_P(SingleStep, MatchesTheRecordedChip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SingleStep, ::testing::ValuesIn(suiteFiles()),
-                         [](const auto& file) { return file.param; });
+                         [](const auto& file) { return file.param.stem; });
 
 }  // namespace
 }  // namespace cpu_tests

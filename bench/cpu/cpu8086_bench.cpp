@@ -1,6 +1,7 @@
 // The 8086 processor on a flat 1 MB of RAM reached through the page map: instructions a second
 // for a tight loop (DEC CX; JNZ) and for a mix of register, memory, stack and string
-// instructions, and bytes a second for REP MOVSB and REP STOSB.
+// instructions, and bytes a second for REP MOVSB and REP STOSB, into RAM and (as into display
+// memory) into pages without a write pointer, one virtual write8 a byte.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -16,10 +17,10 @@ using pc::cpu::StopReason;
 
 class RamBus : public pc::cpu::Bus {
  public:
-  RamBus() : memory_(1u << 20, 0) {
+  explicit RamBus(bool writesDirect = true) : memory_(1u << 20, 0) {
     for (std::size_t page = 0; page < pc::cpu::kPageCount; ++page) {
       pages().read[page] = memory_.data() + page * pc::cpu::kPageSize;
-      pages().write[page] = memory_.data() + page * pc::cpu::kPageSize;
+      pages().write[page] = writesDirect ? memory_.data() + page * pc::cpu::kPageSize : nullptr;
     }
   }
   std::uint8_t read8(std::uint32_t address) override { return memory_[address]; }
@@ -42,8 +43,8 @@ constexpr std::uint64_t kNoLimit = UINT64_MAX;
 
 // Runs the program at 0000:0100 to its HLT, `instructions` counted for each run.
 void runProgram(benchmark::State& state, std::initializer_list<std::uint8_t> code, std::uint64_t instructions,
-                std::uint64_t bytes = 0) {
-  RamBus bus;
+                std::uint64_t bytes = 0, bool writesDirect = true) {
+  RamBus bus(writesDirect);
   bus.load(kCode, code);
   for (auto _ : state) {
     Cpu cpu(bus);  // a fresh one: the last run ended halted
@@ -98,6 +99,16 @@ void BM_RepStosb(benchmark::State& state) {
   runProgram(state, {0xB9, kBlock & 0xFF, kBlock >> 8, 0xF3, 0xAA, 0xF4}, 3, kBlock);
 }
 BENCHMARK(BM_RepStosb);
+
+void BM_RepMovsbThroughTheBus(benchmark::State& state) {
+  runProgram(state, {0xB9, kBlock & 0xFF, kBlock >> 8, 0xF3, 0xA4, 0xF4}, 3, kBlock, false);
+}
+BENCHMARK(BM_RepMovsbThroughTheBus);
+
+void BM_RepStosbThroughTheBus(benchmark::State& state) {
+  runProgram(state, {0xB9, kBlock & 0xFF, kBlock >> 8, 0xF3, 0xAA, 0xF4}, 3, kBlock, false);
+}
+BENCHMARK(BM_RepStosbThroughTheBus);
 
 }  // namespace
 

@@ -61,6 +61,14 @@ class Bus {
   // Memory by 20-bit linear address, for the pages without a direct pointer.
   virtual std::uint8_t read8(std::uint32_t address) = 0;
   virtual void write8(std::uint32_t address, std::uint8_t value) = 0;
+  // A run of bytes written inside one 4 KB page that has no write pointer, by a forward REP
+  // MOVS or REP STOSB; byte by byte through write8 unless the machine has a faster way.
+  virtual void writeRun(std::uint32_t address, const std::uint8_t* bytes, std::uint32_t count) {
+    for (std::uint32_t i = 0; i < count; ++i) write8(address + i, bytes[i]);
+  }
+  virtual void fillRun(std::uint32_t address, std::uint8_t value, std::uint32_t count) {
+    for (std::uint32_t i = 0; i < count; ++i) write8(address + i, value);
+  }
   // Ports. IN and OUT of a word are two byte accesses: port, then port + 1, low byte first.
   virtual std::uint8_t in8(std::uint16_t port) = 0;
   virtual void out8(std::uint16_t port, std::uint8_t value) = 0;

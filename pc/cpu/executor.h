@@ -69,8 +69,11 @@ class Cpu::Executor {
   void string();
   template <StringOp Op, bool Word>
   void stringElement(std::uint16_t delta);
-  bool repeatedMovsbFast();
-  bool repeatedStosbFast();
+  template <bool Word>
+  bool repeatedMovsFast();
+  template <bool Word>
+  bool repeatedStosFast();
+  std::uint32_t elementsWithinBudget(std::uint32_t elements, std::uint32_t cyclesEach) const;
   // control.cpp
   void divideError();
   void callFar(std::uint16_t segment, std::uint16_t offset);

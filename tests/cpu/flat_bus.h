@@ -1,6 +1,6 @@
 #pragma once
 // A bus of 1 MB of RAM, all writable, for the processor's tests: reached through the page map
-// (direct) or, with `direct` false, through read8/write8, which then note every address written.
+// or through read8/write8 (for reads, writes or both), which then note every address written.
 // Ports read FFh and note what is written to them; the interrupt controller is one vector.
 #include <cstdint>
 #include <functional>
@@ -18,11 +18,12 @@ class FlatBus : public pc::cpu::Bus {
 
   explicit FlatBus(bool direct = true) : memory(kMemorySize, 0) { mapPages(direct); }
 
-  void mapPages(bool direct) {
+  void mapPages(bool direct) { mapPages(direct, direct); }
+  void mapPages(bool readsDirect, bool writesDirect) {
     for (std::size_t page = 0; page < pc::cpu::kPageCount; ++page) {
-      std::uint8_t* p = direct ? memory.data() + page * pc::cpu::kPageSize : nullptr;
-      pages().read[page] = p;
-      pages().write[page] = p;
+      std::uint8_t* p = memory.data() + page * pc::cpu::kPageSize;
+      pages().read[page] = readsDirect ? p : nullptr;
+      pages().write[page] = writesDirect ? p : nullptr;
     }
   }
 

@@ -158,6 +158,8 @@ class Cpu {
   // A repeated string instruction stopped between elements, to go on at its first prefix; an
   // interrupt taken now returns to its last prefix instead, as the 8086 does.
   bool stringSuspended_ = false;
+  std::uint16_t stringCs_ = 0;
+  std::uint16_t stringFirstPrefixIp_ = 0;
   std::uint16_t stringLastPrefixIp_ = 0;
 };
 

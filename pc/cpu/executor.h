@@ -34,6 +34,7 @@ class Cpu::Executor {
   // Instructions until the cycle limit or a stop; only one when `once`.
   StopReason run(bool once);
   void interrupt(std::uint8_t vector);
+  void returnToLastPrefix();
 
  private:
   // run.cpp

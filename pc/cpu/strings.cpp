@@ -81,6 +81,8 @@ void Cpu::Executor::string() {
     if (r_.cx != 0 && (interruptPending() || c_.cycles_ >= until_)) {
       r_.ip = startIp_;
       c_.stringSuspended_ = true;
+      c_.stringCs_ = r_.cs;
+      c_.stringFirstPrefixIp_ = startIp_;
       c_.stringLastPrefixIp_ = static_cast<std::uint16_t>(opcodeIp_ - 1);
       break;
     }

@@ -4,6 +4,7 @@
 // which stop the processor). It stands on the standard library alone: memory, ports, interrupts
 // and the machine's native services come through a Bus the machine implements.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace pc::cpu {
@@ -61,14 +62,6 @@ class Bus {
   // Memory by 20-bit linear address, for the pages without a direct pointer.
   virtual std::uint8_t read8(std::uint32_t address) = 0;
   virtual void write8(std::uint32_t address, std::uint8_t value) = 0;
-  // A run of bytes written inside one 4 KB page that has no write pointer, by a forward REP
-  // MOVS or REP STOSB; byte by byte through write8 unless the machine has a faster way.
-  virtual void writeRun(std::uint32_t address, const std::uint8_t* bytes, std::uint32_t count) {
-    for (std::uint32_t i = 0; i < count; ++i) write8(address + i, bytes[i]);
-  }
-  virtual void fillRun(std::uint32_t address, std::uint8_t value, std::uint32_t count) {
-    for (std::uint32_t i = 0; i < count; ++i) write8(address + i, value);
-  }
   // Ports. IN and OUT of a word are two byte accesses: port, then port + 1, low byte first.
   virtual std::uint8_t in8(std::uint16_t port) = 0;
   virtual void out8(std::uint16_t port, std::uint8_t value) = 0;
@@ -77,6 +70,22 @@ class Bus {
   // the FLAGS an INT pushed, at SS:SP + 4), and call cpu.requestStop(). Execution goes on at the
   // instruction after the service instruction.
   virtual void service(std::uint8_t number, Cpu& cpu) = 0;
+  // A whole forward REP MOVSB or REP STOSB run into pages without a direct write pointer, within
+  // one segment: `count` bytes at `address` from `from` (its bytes lie in directly readable
+  // memory), or set to `value`. A bus that takes the run answers true; false leaves it to
+  // write8, byte by byte. The cycles charged are the same either way.
+  virtual bool writeBlock(std::uint32_t address, const std::uint8_t* from, std::uint32_t count) {
+    (void)address;
+    (void)from;
+    (void)count;
+    return false;
+  }
+  virtual bool fillBlock(std::uint32_t address, std::uint8_t value, std::uint32_t count) {
+    (void)address;
+    (void)value;
+    (void)count;
+    return false;
+  }
   // The vector of the pending hardware interrupt, asked when the processor takes one (the
   // interrupt line raised, IF set). The machine lowers the line here if nothing else is pending.
   virtual std::uint8_t acknowledgeInterrupt() = 0;

@@ -75,6 +75,8 @@ class Cpu::Executor {
   template <bool Word>
   bool repeatedStosFast();
   std::uint32_t elementsWithinBudget(std::uint32_t elements, std::uint32_t cyclesEach) const;
+  // A run of `bytes` to `to` handed to the bus: from `source`, or AL's value when it is null.
+  void repeatedToBus(std::uint32_t to, const std::uint8_t* source, std::uint32_t bytes);
   // control.cpp
   void divideError();
   void callFar(std::uint16_t segment, std::uint16_t offset);

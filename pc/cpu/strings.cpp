@@ -99,6 +99,26 @@ std::uint32_t forwardRoom(std::uint32_t address, std::uint16_t offset) {
   return page < segment ? page : segment;
 }
 
+// How many bytes forward from `address` (at `offset` in its segment) lie in directly readable
+// pages that follow each other in the host's memory, within the segment.
+std::uint32_t contiguousReadRoom(const Bus::PageMap& pages, std::uint32_t address, std::uint16_t offset) {
+  const std::uint32_t segment = kSegmentSize - offset;
+  std::uint32_t room = kPageSize - (address & kPageOffsetMask);
+  std::uint32_t page = address >> kPageShift;
+  while (room < segment && page + 1 < kPageCount && pages.read[page + 1] != nullptr &&
+         pages.read[page + 1] == pages.read[page] + kPageSize) {
+    room += kPageSize;
+    ++page;
+  }
+  return room < segment ? room : segment;
+}
+
+// How many bytes forward from `address` a run handed to the bus may take: within the segment
+// and below the 1 MB wrap.
+std::uint32_t busRoom(std::uint32_t address, std::uint16_t offset) {
+  return std::min(kSegmentSize - offset, kAddressMask + 1 - address);
+}
+
 }  // namespace
 
 std::uint32_t Cpu::Executor::elementsWithinBudget(std::uint32_t elements, std::uint32_t cyclesEach) const {
@@ -106,10 +126,24 @@ std::uint32_t Cpu::Executor::elementsWithinBudget(std::uint32_t elements, std::u
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(elements, left / cyclesEach + 1));
 }
 
-// REP MOVS forward from a page in RAM with no interrupt waiting: as many whole elements as fit
-// in both pages, both segments, the count and the cycles left, in one go, into RAM or as one
-// run through the bus. Overlapping the way a forward copy replicates (the destination just
-// above the source) it copies element by element.
+// A forward run of bytes into pages the bus serves (display memory): taken by the bus at once,
+// or written byte by byte through write8 when it declines.
+void Cpu::Executor::repeatedToBus(std::uint32_t to, const std::uint8_t* source, std::uint32_t bytes) {
+  if (source) {
+    if (!bus_.writeBlock(to, source, bytes))
+      for (std::uint32_t i = 0; i < bytes; ++i) bus_.write8(to + i, source[i]);
+  } else {
+    const std::uint8_t value = byte(0);
+    if (!bus_.fillBlock(to, value, bytes))
+      for (std::uint32_t i = 0; i < bytes; ++i) bus_.write8(to + i, value);
+  }
+}
+
+// REP MOVS forward from RAM with no interrupt waiting: as many whole elements as the count and
+// the cycles left allow in one go, within both segments: into RAM within both 4 KB pages, or
+// into pages without a write pointer as one run handed to the bus (as far as the source's pages
+// follow each other in the host's memory). Overlapping the way a forward copy replicates (the
+// destination just above the source) it copies element by element.
 template <bool Word>
 bool Cpu::Executor::repeatedMovsFast() {
   constexpr std::uint32_t kSize = Word ? 2 : 1;
@@ -118,12 +152,14 @@ bool Cpu::Executor::repeatedMovsFast() {
   const std::uint32_t to = linear(r_.es, r_.di);
   const std::uint8_t* source = pages_.read[from >> kPageShift];
   if (!source) return false;
-  std::uint32_t n = std::min(forwardRoom(from, r_.si), forwardRoom(to, r_.di)) / kSize;
-  n = elementsWithinBudget(std::min<std::uint32_t>(n, r_.cx), timing::kRepMovs);
+  source += from & kPageOffsetMask;
+  std::uint8_t* target = pages_.write[to >> kPageShift];
+  const std::uint32_t room = target ? std::min(forwardRoom(from, r_.si), forwardRoom(to, r_.di))
+                                    : std::min(contiguousReadRoom(pages_, from, r_.si), busRoom(to, r_.di));
+  const std::uint32_t n = elementsWithinBudget(std::min<std::uint32_t>(room / kSize, r_.cx), timing::kRepMovs);
   if (n == 0) return false;
   const std::uint32_t bytes = n * kSize;
-  source += from & kPageOffsetMask;
-  if (std::uint8_t* target = pages_.write[to >> kPageShift]) {
+  if (target) {
     target += to & kPageOffsetMask;
     const auto s = reinterpret_cast<std::uintptr_t>(source);
     const auto t = reinterpret_cast<std::uintptr_t>(target);
@@ -141,7 +177,7 @@ bool Cpu::Executor::repeatedMovsFast() {
     }
   } else {
     if (to > from && to < from + bytes) return false;  // replicating: element by element
-    bus_.writeRun(to, source, bytes);
+    repeatedToBus(to, source, bytes);
   }
   r_.si = static_cast<std::uint16_t>(r_.si + bytes);
   r_.di = static_cast<std::uint16_t>(r_.di + bytes);
@@ -150,7 +186,8 @@ bool Cpu::Executor::repeatedMovsFast() {
   return true;
 }
 
-// REP STOS forward: a run of elements into RAM, or through the bus when they are bytes.
+// REP STOS forward: a run of elements into RAM within the page, or into pages without a write
+// pointer as one run handed to the bus when all its bytes are alike.
 template <bool Word>
 bool Cpu::Executor::repeatedStosFast() {
   constexpr std::uint32_t kSize = Word ? 2 : 1;
@@ -159,12 +196,12 @@ bool Cpu::Executor::repeatedStosFast() {
   std::uint8_t* target = pages_.write[to >> kPageShift];
   const bool sameBytes = !Word || byte(0) == byte(4);
   if (!target && !sameBytes) return false;
-  std::uint32_t n = forwardRoom(to, r_.di) / kSize;
-  n = elementsWithinBudget(std::min<std::uint32_t>(n, r_.cx), timing::kRepStos);
+  const std::uint32_t room = target ? forwardRoom(to, r_.di) : busRoom(to, r_.di);
+  const std::uint32_t n = elementsWithinBudget(std::min<std::uint32_t>(room / kSize, r_.cx), timing::kRepStos);
   if (n == 0) return false;
   const std::uint32_t bytes = n * kSize;
   if (!target) {
-    bus_.fillRun(to, byte(0), bytes);
+    repeatedToBus(to, nullptr, bytes);
   } else if (sameBytes) {
     std::memset(target + (to & kPageOffsetMask), byte(0), bytes);
   } else {

@@ -32,6 +32,18 @@ class FlatBus : public pc::cpu::Bus {
     memory.at(address) = value;
     written.push_back(address);
   }
+  bool writeBlock(std::uint32_t address, const std::uint8_t* from, std::uint32_t count) override {
+    if (!takesBlocks) return false;
+    ++blocks;
+    for (std::uint32_t i = 0; i < count; ++i) write8(address + i, from[i]);
+    return true;
+  }
+  bool fillBlock(std::uint32_t address, std::uint8_t value, std::uint32_t count) override {
+    if (!takesBlocks) return false;
+    ++blocks;
+    for (std::uint32_t i = 0; i < count; ++i) write8(address + i, value);
+    return true;
+  }
   std::uint8_t in8(std::uint16_t) override { return kOpenBus; }
   void out8(std::uint16_t port, std::uint8_t value) override { portWrites.emplace_back(port, value); }
   void service(std::uint8_t number, pc::cpu::Cpu& cpu) override {
@@ -55,6 +67,8 @@ class FlatBus : public pc::cpu::Bus {
   std::vector<std::uint8_t> services;
   std::function<void(std::uint8_t, pc::cpu::Cpu&)> onService;
   std::function<void()> onAcknowledge;
+  bool takesBlocks = false;  // writeBlock and fillBlock taken (and counted), or declined
+  int blocks = 0;
   std::uint8_t vector = 0x08;
   int acknowledged = 0;
 };

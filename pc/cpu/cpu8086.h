@@ -136,6 +136,7 @@ class Cpu {
   StopReason run(std::uint64_t untilCycles);
   // One instruction, as run() does it (a pending interrupt is taken first), with no cycle limit:
   // a repeated string instruction runs to its end unless an interrupt comes between elements.
+  // A halted processor with no interrupt to take returns Halted at once, its cycles unchanged.
   StopReason step();
   // Asked by a service: run() returns Requested after the current instruction.
   void requestStop() { stopRequested_ = true; }

@@ -5,10 +5,12 @@
 // left over. Where the file system has no unnamed files, a hidden temporary file takes its place
 // (temporary_names.h: one that a killed writer left is removed at the next write into that
 // folder). A symbolic link is followed and its target written so (a link to nothing makes the file
-// it names); a device or FIFO is written straight into; a directory is refused.
+// it names); a device, FIFO or pipe (as /dev/stdout or /dev/fd/N name it) is written straight
+// into; a directory is refused.
 //
-// The file replaced keeps its permissions and, where we may give it, its owner; a new file gets
-// 0666 less the umask. A file the user may not write is refused, as the shell's `>` and cp refuse
+// The file replaced keeps its permissions and, where we may give it, its owner, or else its group
+// where we are in it; a new file gets 0666 less the umask. The file replaced is a new file under
+// the old name, so another hard link of the old one keeps the old bytes. A file the user may not write is refused, as the shell's `>` and cp refuse
 // it; for root, who passes every permission check, that is a file whose mode gives no one write
 // permission. A folder that takes no new file from the user (another user's) but holds a file the
 // user may write: that file is written in place, as a shell would.

@@ -116,7 +116,7 @@ const std::map<std::string, ValueRule>& valueOptions() {
       {"--seed",
        [](Options& o, const std::string& n, const std::string& v) -> std::string {
          const auto seed = parseWhole(v);
-         if (!seed) return badValue(n, v, "a whole number");
+         if (!seed) return badValue(n, v, "a whole number, 0 or more");
          o.seed = *seed;
          return {};
        }},

@@ -89,6 +89,21 @@ TEST_F(Parts, WithoutAnOutputFileGoToStandardOutputAndAnyOrderMerges) {
   EXPECT_EQ(runInProcess(concat({"--merge"}, files)).out, runInProcess(args).out);
 }
 
+// Parts made with different formats merge in part 1's, and the merge says so (unless --format
+// chooses).
+TEST_F(Parts, MadeWithAnotherFormatAreNamedWithTheFormatWritten) {
+  const std::vector<std::string> args = {"--find", "god,dog", "--shuffle", "4", text};
+  const std::string one = write("ONE", runInProcess(concat({"--part", "1/2", "--format", "csv"}, args)).out);
+  const std::string two = write("TWO", runInProcess(concat({"--part", "2/2", "--format", "json"}, args)).out);
+  const Outcome merged = runInProcess({"--merge", two, one});
+  EXPECT_EQ(merged.code, 0);
+  EXPECT_EQ(merged.err, "readout: " + two +
+                            " was made with --format json; the merge writes csv, part 1's (give "
+                            "--format to choose)\n");
+  EXPECT_EQ(merged.out, runInProcess(concat({"--format", "csv"}, args)).out);
+  EXPECT_EQ(runInProcess({"--merge", "--format", "text", two, one}).err, "");
+}
+
 TEST_F(Parts, RunThroughGnuParallelMergeIntoTheSingleRun) {
   if (std::system("command -v parallel >/dev/null 2>&1") != 0) GTEST_SKIP() << "no GNU parallel";
   const std::string args = "--raw --skips 1-5 --find god,dog,lamb --shuffle 40 --seed 11";

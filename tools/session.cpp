@@ -90,11 +90,21 @@ struct PresenterChoice {
   bool refused = false;             // what was asked for cannot be had (the message is out)
 };
 
+// The window's place taken without a display named (nor PLATE_DISPLAY set): said in one line, as
+// when a display named cannot be reached.
+void noteNoDisplayNamed(const SessionOptions& options) {
+  complain(options, std::string("no window can be opened: no display is named (DISPLAY and "
+                                "WAYLAND_DISPLAY are not set)") +
+                        (terminalAvailable() ? "; the screen is shown in the terminal"
+                                             : "; running without a display"));
+}
+
 // A window when asked for or when a display is there to take one, else the terminal when asked
 // for or when the program runs in one, else none.
 PresenterChoice choosePresenter(const Settings& settings, const SessionOptions& options) {
   PresenterChoice choice;
   const bool automatic = settings.display == DisplayChoice::Automatic;
+  if (automatic && !displayNamed(environmentValue)) noteNoDisplayNamed(options);
   if (settings.display == DisplayChoice::Window || (automatic && displayNamed(environmentValue))) {
     choice.video = std::make_unique<SdlVideo>(environmentValue);
     if (choice.video->ok()) {

@@ -210,6 +210,28 @@ Replacement beginReplacement(const std::string& path, std::string_view tempPrefi
   return r;
 }
 
+int replacementRefusal(const std::string& path) {
+  struct stat named {};
+  const bool exists = ::stat(path.c_str(), &named) == 0;
+  if (exists && S_ISDIR(named.st_mode)) return EISDIR;
+  if (exists && !S_ISREG(named.st_mode)) return writePermission(path, named);
+  std::string target;
+  if (const int error = followLinks(path, target); error != 0) return error;
+  struct stat info {};
+  const bool found = ::stat(target.c_str(), &info) == 0;
+  if (exists && !(found && sameInode(info, named))) return writePermission(path, named);
+  const int fileRefusal = found ? writePermission(target, info) : 0;
+  if (fileRefusal != 0) return fileRefusal;
+  const std::string folder = folderToOpen(target);
+  struct stat place {};
+  if (::stat(folder.c_str(), &place) != 0) return errno;
+  if (!S_ISDIR(place.st_mode)) return ENOTDIR;
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return 0;
+  const int folderRefusal = errno;
+  // A folder that takes no new file, holding a file we may write: written in place.
+  return found && folderRefusesNewFiles(folderRefusal) ? 0 : folderRefusal;
+}
+
 int commitReplacement(const Replacement& r, std::string_view tempPrefix) {
   int error = 0;
   switch (r.way) {

@@ -39,6 +39,11 @@ struct Replacement {
 // holds the errno value.
 Replacement beginReplacement(const std::string& path, std::string_view tempPrefix);
 
+// Whether `path` could be written by beginReplacement, found without opening or making anything
+// (a FIFO is not opened, which would wait for its reader): 0, or the errno value it would fail
+// with. The file system may still refuse the bytes later (a full disk).
+int replacementRefusal(const std::string& path);
+
 // Makes the written file the target; `r.fd` must still be open and the bytes synced. Returns 0 or
 // the errno value; on failure the target is untouched and nothing is left behind. The caller
 // closes `r.fd` afterwards.

@@ -262,6 +262,15 @@ bool reportSnapshot(WaitWatch& watch, const SessionOptions& options) {
   return true;
 }
 
+// A snapshot place that cannot be written is refused before the program runs, not after the
+// user has watched the picture.
+bool snapshotPlaceRefused(const Settings& settings, const SessionOptions& options) {
+  if (settings.snapshotPath.empty()) return false;
+  const std::string refusal = snapshotRefusal(settings.snapshotPath);
+  if (!refusal.empty()) complain(options, "no snapshot written: " + refusal);
+  return !refusal.empty();
+}
+
 }  // namespace
 
 int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string> args) {
@@ -272,6 +281,7 @@ int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string
                       const SessionOptions& options) {
   const std::optional<Settings> settings = settingsFor(options);
   if (!settings) return kBadSetting;
+  if (snapshotPlaceRefused(*settings, options)) return kCannotRun;
 
   // The viewer's records outlive the machine: its timer thread may run the tick handler until
   // the machine is gone.

@@ -77,6 +77,8 @@ TEST_F(Replacing, EachKindOfTarget) {
     SCOPED_TRACE(c.label);
     for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
     c.setUp();
+    // The check made before writing (nothing opened or made) foresees the outcome.
+    EXPECT_EQ(replacementRefusal(c.name) == 0, *c.message == 0);
     const std::string error = write(c.name);
     if (*c.message == 0) {
       EXPECT_EQ(error, "");
@@ -191,6 +193,7 @@ TEST_F(Replacing, TheReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
 TEST_F(Replacing, AFileWithoutWritePermissionIsRefusedAndKept) {
   writeFile("LOCKED", "OLD");
   ::chmod("LOCKED", 0444);
+  EXPECT_EQ(replacementRefusal("LOCKED"), EACCES);
   EXPECT_EQ(write("LOCKED"), "cannot write LOCKED: Permission denied");
   EXPECT_EQ(readFile("LOCKED"), "OLD");
   EXPECT_EQ(modeOf("LOCKED") & 07777, 0444u);

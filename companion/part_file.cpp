@@ -187,7 +187,7 @@ std::optional<PartFile> readPart(const std::string& text) {
       !get(*json, "format", format) || !formatNamed(format) || isPicture(*formatNamed(format)))
     return std::nullopt;
   p.format = *formatNamed(format);
-  if (r.parts == 0 || p.part == 0 || p.part > r.parts || r.parts > r.shuffles ||
+  if (r.parts == 0 || p.part == 0 || p.part > r.parts || r.shuffles == 0 ||
       skips.size() != 2 || skips[0] == 0 || skips[0] > skips[1] || copies.size() != 2)
     return std::nullopt;
   r.skips = {skips[0], skips[1]};

@@ -56,7 +56,8 @@ TEST_F(Parts, MergedGiveTheSingleRunsOutputInEveryFormat) {
           {"--threads", "2", "--skips", "1-6", "--find", "god,dog,lamb", "--shuffle", "14", "--seed", seed}, flags);
       for (const std::vector<std::string>& files :
            {std::vector<std::string>{text}, std::vector<std::string>{text, other}}) {
-        for (const std::size_t parts : {1u, 3u, 7u}) {
+        // 16 parts of 14 copies: the last two count none, and merge all the same.
+        for (const std::size_t parts : {1u, 3u, 7u, 16u}) {
           const std::vector<std::string> made = makeParts(concat(args, files), parts);
           for (const char* format : {"text", "csv", "json"}) {
             const Outcome single = runInProcess(concat({"--format", format}, concat(args, files)));

@@ -2,14 +2,18 @@
 
 #include <cstring>
 
+#include "readout/terminal/terminal_capabilities.h"
 #include "terminal/terminal.h"
 
 namespace terminal {
 
 DisplayOptions displayOptionsFor(const char* colorterm, const char* term) {
+  const TerminalCapabilities can = capabilitiesOf(term);
   DisplayOptions options;
-  options.render.colours = colourModeFor(colorterm);
-  options.render.scrollByIndex = term != nullptr && std::strncmp(term, "linux", 5) == 0;
+  options.render.colours = colourModeFor(colorterm, can.colours);
+  options.render.scrollByIndex = !can.scrollControl;
+  options.render.backColourErase = can.backColourErase;
+  options.render.eraseCharacters = can.eraseCharacters;
   return options;
 }
 

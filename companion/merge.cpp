@@ -133,8 +133,9 @@ int mergeParts(const Options& options, Streams io) {
   for (const std::string& name : options.files) {
     std::string reason;
     const std::optional<std::string> text = readWhole(name, reason);
-    std::optional<PartFile> part = text ? readPart(*text) : std::nullopt;
-    if (text && !part) reason = "not a readout part file, or one cut short";
+    std::string damage;
+    std::optional<PartFile> part = text ? readPart(*text, damage) : std::nullopt;
+    if (text && !part) reason = damage;
     if (!part) {
       io.err << "readout: " << name << ": " << reason << '\n';
       return kExitBadInput;

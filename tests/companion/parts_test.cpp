@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "companion/part_file.h"
 #include "companion/sha256.h"
 #include "tests/companion/companion_run.h"
 
@@ -175,6 +176,56 @@ INSTANTIATE_TEST_SUITE_P(
         BadMerge{"CutShort", {"A1", "cut", "A3"},
                  "@cut.json: not a readout part file, or one cut short"},
         BadMerge{"NoSuchFile", {"A1", "A9"}, "@A9.json: No such file or directory"}));
+
+// A part file edited by hand: its own digest finds any edit, and the counts that must hold within a
+// part are checked as well (for a digest made again after the edit). Each is refused naming the
+// file, and nothing is printed.
+TEST_F(Parts, EditedPartsAreRefusedNamingTheFile) {
+  struct Damage {
+    const char* label;
+    std::string from, to;  // the edit
+    bool signedAgain;      // the part digest made again after it
+    std::string message;   // after "readout: FILE: damaged: "
+  };
+  const Damage damages[] = {
+      {"a count of copies edited", R"("shuffled_at_least":[0,0])", R"("shuffled_at_least":[999,0])",
+       false, "its contents do not match its part digest"},
+      {"shuffled hits edited", R"("shuffled_hits":[4,4])", R"("shuffled_hits":[5,4])", false,
+       "its contents do not match its part digest"},
+      {"a hit position moved", "[4,5,6]", "[4,5,7]", false,
+       "its contents do not match its part digest"},
+      {"a count of copies past the part's copies", R"("shuffled_at_least":[0,0])",
+       R"("shuffled_at_least":[999,0])", true,
+       "999 copies with at least as many hits of GOD among its 3 copies"},
+      {"a hit line deleted", "[1,1,0,0,[4,5,6]],\n", "", true,
+       "8 hits of GOD listed where it counts 9"},
+      {"a hit past the text", "[4,5,6]", "[4,5,77]", true, "a hit at letter 77 of 76"},
+      {"no part digest", "\"part_digest\"", "\"digest_of_part\"", false,
+       "it has no part digest (or was made by an earlier readout: make it again)"},
+  };
+  const std::vector<std::string> made =
+      makeParts({"--raw", "--skips", "1-5", "--find", "god,dog", "--shuffle", "9", "--seed", "4", text}, 3);
+  const std::string whole = runScript("cat '" + made[0] + "'").out;
+  ASSERT_EQ(runInProcess(concat({"--merge"}, made)).code, 0);
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.label);
+    std::string edited = whole;
+    const std::size_t at = edited.find(d.from);
+    ASSERT_NE(at, std::string::npos) << d.from;
+    edited.replace(at, d.from.size(), d.to);
+    if (d.signedAgain) {
+      const std::string digest = sha256Hex(*partBody(whole));
+      const std::size_t old = edited.rfind(digest);
+      ASSERT_NE(old, std::string::npos);
+      edited.replace(old, digest.size(), sha256Hex(*partBody(edited)));
+    }
+    const std::string name = write("EDITED.json", edited);
+    const Outcome merged = runInProcess({"--merge", name, made[1], made[2]});
+    EXPECT_EQ(merged.code, kBadInput);
+    EXPECT_EQ(merged.err, "readout: " + name + ": damaged: " + d.message + "\n");
+    EXPECT_EQ(merged.out, "");
+  }
+}
 
 // The digest the parts are told apart by, checked against the standard's own examples.
 TEST(Sha256, GivesTheKnownDigests) {

@@ -116,7 +116,7 @@ const std::map<std::string, ValueRule>& valueOptions() {
       {"--seed",
        [](Options& o, const std::string& n, const std::string& v) -> std::string {
          const auto seed = parseWhole(v);
-         if (!seed) return badValue(n, v, "a whole number");
+         if (!seed) return badValue(n, v, "a whole number, 0 or more");
          o.seed = *seed;
          return {};
        }},
@@ -172,9 +172,6 @@ std::string checkMerge(const Options& o, const std::set<std::string>& given) {
 
 std::string checkPart(const Options& o) {
   if (o.shuffles == 0) return "--part splits the copies of --shuffle N; give --shuffle";
-  if (o.part->parts > o.shuffles)
-    return "--part " + std::to_string(o.part->part) + "/" + std::to_string(o.part->parts) +
-           ": more parts than the " + std::to_string(o.shuffles) + " shuffled copies";
   if (o.gridWidth > 0) return "--grid cannot be split into parts; run it without --part";
   return {};
 }
@@ -304,7 +301,8 @@ Readout and search:
 Shuffles in parts, for many processes or machines:
   --part K/M                  count only the K-th of M equal shares of the --shuffle copies
                               and write a part file (JSON) instead of the output; the part
-                              keeps --format for the merge
+                              keeps --format for the merge (with more parts than copies,
+                              the parts past the copies count none and merge all the same)
   --part-output FILE          where the part file goes (default: standard output)
   --merge PART...             check that the part files are the M parts of one run, each
                               once, and print that run's output (only --format may be given,

@@ -5,7 +5,7 @@
 #   deps.sh fuzz   everything, and clang with libFuzzer for the fuzz targets
 #   deps.sh web    only what building the web page needs (emscripten, and a native mkplate)
 set -euo pipefail
-pkgs=(build-essential cmake ninja-build)
+pkgs=(build-essential cmake ninja-build libncurses-dev)
 # The web page: emscripten (with Debian's node and its JavaScript optimiser's acorn), the
 # libraries of the native mkplate that makes its picture programs, and the console fonts.
 web=(emscripten pkg-config libsdl2-dev libpng-dev libjpeg62-turbo-dev libimagequant-dev

@@ -142,6 +142,7 @@ bool parse(int argc, char** argv, Request& request, int& exitCode) {
   }
   request.bits = bits;
   request.reduce.bitsPerPixel = bits;
+  request.reduce.egaPalette = request.fit != nullptr && request.fit->egaPalette;
   return true;
 }
 

@@ -21,8 +21,9 @@ namespace {
 int runOnTerminal() {
   terminal::Terminal term(STDIN_FILENO, STDOUT_FILENO);
   terminal::FdOutput output(term.outFd());
-  terminal::TerminalDisplay display(
-      output, terminal::displayOptionsFor(std::getenv("COLORTERM"), std::getenv("TERM")), &term);
+  const terminal::DisplayOptions options =
+      terminal::displayOptionsFor(std::getenv("COLORTERM"), std::getenv("TERM"));
+  terminal::TerminalDisplay display(output, options, &term);
   terminal::TerminalKeys keys(term.inFd(), term.wakeFd(), [&] { display.handleRedrawRequest(); });
   readout::Console console(keys, display);
   readout::FileServices files;
@@ -40,8 +41,7 @@ int runOnTerminal() {
   if (ended) {
     // The program's last lines ("VEXLOR.EXE terminated.", or an error's message) stay in view
     // on the normal screen, as they did above the prompt.
-    const std::string lines = terminal::screenDump(
-        console.screen(), terminal::colourModeFor(std::getenv("COLORTERM")));
+    const std::string lines = terminal::screenDump(console.screen(), options.render.colours);
     std::fwrite(lines.data(), 1, lines.size(), stdout);
     std::fflush(stdout);
   }

@@ -25,6 +25,11 @@ constexpr Named<InputKind> kInputKinds[] = {
     {.name = "diskfile", .value = InputKind::Diskfile},
     {.name = "text", .value = InputKind::Text},
 };
+constexpr Named<ColourChoice> kColourChoices[] = {
+    {.name = "auto", .value = ColourChoice::Automatic},
+    {.name = "always", .value = ColourChoice::Always},
+    {.name = "never", .value = ColourChoice::Never},
+};
 constexpr Named<Format> kFormats[] = {
     {.name = "text", .value = Format::Text},
     {.name = "csv", .value = Format::Csv},
@@ -120,6 +125,13 @@ const std::map<std::string, ValueRule>& valueOptions() {
          o.seed = *seed;
          return {};
        }},
+      {"--color",
+       [](Options& o, const std::string& n, const std::string& v) -> std::string {
+         const auto choice = named(kColourChoices, v);
+         if (!choice) return badValue(n, v, "auto, always or never");
+         o.colour = *choice;
+         return {};
+       }},
       {"--format",
        [](Options& o, const std::string& n, const std::string& v) -> std::string {
          const auto format = named(kFormats, v);
@@ -178,7 +190,7 @@ std::string checkPart(const Options& o) {
 
 // Checks the options against each other once all are read.
 std::string checkTogether(const Options& o, const std::set<std::string>& given) {
-  if (o.help) return {};
+  if (o.help || o.version) return {};
   if (o.merge) return checkMerge(o, given);
   if (o.files.empty()) return "no input file (use - for standard input)";
   if (!o.partOutput.empty() && !o.part) return "--part-output needs --part K/M";
@@ -221,6 +233,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     if (arg == "--help" || arg == "-h") {
       o.help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      o.version = true;
       continue;
     }
     const std::size_t equals = arg.find('=');
@@ -317,7 +333,11 @@ Output:
                               svg or html each word's letters on a colour of its own, with a
                               legend and a caption of the row length and every hit; the
                               page also lays the grid out at a hit's skip when it is chosen
+  --color auto|always|never   the marks of --grid and the text format in colour: on a
+                              terminal (auto, the default; not when NO_COLOR is set or
+                              TERM is dumb), always, or never
   --help                      this text
+  --version                   the version and licence
 
 Words are reduced by the same rule as a text. Each hit gives the word, the skip, the series,
 the direction (forward or backward) and the 1-based positions of its letters in the ciphertext

@@ -46,8 +46,8 @@ std::string hitText(const StoredHit& h) {
 }
 
 std::string fileText(const FilePart& f, bool withHits) {
-  std::string out = R"({"file":)" + jsonString(f.name) + R"(,"digest":")" + f.digest +
-                    R"(","letters":)" + std::to_string(f.letters) + R"(,"found":)" +
+  std::string out = R"({"file":)" + jsonString(f.name) + R"(,"digest":)" + jsonString(f.digest) +
+                    R"(,"letters":)" + std::to_string(f.letters) + R"(,"found":)" +
                     wholes(f.found) + R"(,"expected":)" + list(f.expected, figure) +
                     R"(,"shuffled_hits":)" + wholes(f.shuffled.hits) +
                     R"(,"shuffled_at_least":)" + wholes(f.shuffled.atLeast);

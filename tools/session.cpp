@@ -123,8 +123,8 @@ PresenterChoice choosePresenter(const Settings& settings, const SessionOptions& 
                                                     : "; running without a display"));
   }
   if (settings.display == DisplayChoice::Terminal || (automatic && terminalAvailable())) {
-    if (!terminalAvailable()) {
-      complain(options, "PLATE_DISPLAY=terminal needs a terminal on standard input and output");
+    if (const std::string refusal = terminalRefusal(); !refusal.empty()) {
+      complain(options, "PLATE_DISPLAY=terminal " + refusal);
       choice.refused = true;
       return choice;
     }

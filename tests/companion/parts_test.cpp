@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,38 @@ TEST(Sha256, GivesTheKnownDigests) {
                 "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
        })
     EXPECT_EQ(sha256Hex(c.bytes), c.digest) << c.bytes.size() << " bytes";
+}
+
+}  // namespace
+}  // namespace companion::testing
+
+namespace companion::testing {
+namespace {
+
+// A part file read back writes as the same part: a digest damaged into any text (a fuzzing
+// finding: backslashes in it were halved on every pass) is written as it was read.
+TEST(PartFile, WritesBackWhatItReadEvenOfADamagedDigest) {
+  PartFile part;
+  part.run.words = {"LION"};
+  part.run.skips = {2, 5};
+  part.run.shuffles = 2;
+  part.run.parts = 2;
+  part.part = 1;
+  FilePart file;
+  file.name = "t.txt";
+  file.digest = "87ae\\\\\"0e";
+  file.letters = 4;
+  file.found = {0};
+  file.expected = {0.5};
+  file.shuffled.hits = {0};
+  file.shuffled.atLeast = {1};
+  part.files.push_back(file);
+  const std::string written = writePart(part);
+  std::string why;
+  const std::optional<PartFile> read = readPart(written, why);
+  ASSERT_TRUE(read.has_value()) << why << "\n" << written;
+  EXPECT_EQ(read->files.at(0).digest, file.digest);
+  EXPECT_EQ(writePart(*read), written);
 }
 
 }  // namespace

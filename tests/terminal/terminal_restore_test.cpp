@@ -269,7 +269,7 @@ TEST(TerminalTest, StopHandsBackAndContinueTakesAgainWithARedraw) {
     ::kill(::getpid(), SIGTSTP);
     // Continued: a redraw must have been asked for.
     const char answer = term.takeRedrawRequest() ? 'y' : 'n';
-    (void)::write(report[1], &answer, 1);
+    [[maybe_unused]] const ssize_t written = ::write(report[1], &answer, 1);
     term.restore();
     ::_exit(0);
   }

@@ -24,12 +24,15 @@ std::vector<std::string> linesOf(const std::filesystem::path& path) {
 TEST(HelpSwitch, IsQuotedInTheReadmesCommandsAndEveryManualPage) {
   const std::filesystem::path source(SOURCE_DIR);
   for (const std::string& line : linesOf(source / "README.md")) {
-    if (line.starts_with("    ")) EXPECT_FALSE(std::regex_search(line, kBareQuestionMark)) << line;
+    if (line.starts_with("    ")) {
+      EXPECT_FALSE(std::regex_search(line, kBareQuestionMark)) << line;
+    }
   }
   for (const auto& page : std::filesystem::directory_iterator(source / "man")) {
     if (page.path().extension() != ".1") continue;
-    for (const std::string& line : linesOf(page.path()))
+    for (const std::string& line : linesOf(page.path())) {
       EXPECT_FALSE(std::regex_search(line, kBareQuestionMark)) << page.path().filename() << ": " << line;
+    }
   }
 }
 

@@ -14,8 +14,8 @@ namespace pc {
 inline constexpr std::uint16_t kPicCommandPort = 0x20;
 inline constexpr std::uint16_t kPicDataPort = 0x21;
 inline constexpr std::uint8_t kPicEndOfInterrupt = 0x20;  // OCW2: the non-specific EOI
-inline constexpr std::uint8_t kTimerIrq = 0;
-inline constexpr std::uint8_t kKeyboardIrq = 1;
+inline constexpr std::uint8_t kTimerRequest = 0;
+inline constexpr std::uint8_t kKeyboardRequest = 1;
 
 class Pic8259 : public PortDevice {
  public:

@@ -19,7 +19,7 @@ struct Registers {
 inline constexpr std::uint16_t kCarry = 0x0001;
 inline constexpr std::uint16_t kParity = 0x0004;
 inline constexpr std::uint16_t kAuxCarry = 0x0010;
-inline constexpr std::uint16_t kZero = 0x0020;
+inline constexpr std::uint16_t kZero = 0x0040;
 inline constexpr std::uint16_t kSign = 0x0080;
 inline constexpr std::uint16_t kTrap = 0x0100;
 inline constexpr std::uint16_t kInterrupt = 0x0200;
@@ -108,7 +108,7 @@ class Cpu {
   const Registers& registers() const { return regs_; }
 
   // Cycles charged so far, by the 8086's documented timings (base plus effective-address cycles,
-  // plus each iteration of a repeated string instruction, plus 4 per word at an odd address).
+  // plus each iteration of a repeated string instruction).
   std::uint64_t cycles() const { return cycles_; }
   // Charges time spent outside instructions (a service that waits, say).
   void chargeCycles(std::uint64_t count) { cycles_ += count; }
@@ -117,6 +117,9 @@ class Cpu {
   // the processor does not run. A halted processor takes a pending interrupt and goes on after
   // the HLT; with none it idles: cycles() moves to untilCycles and run() returns Halted.
   StopReason run(std::uint64_t untilCycles);
+  // One instruction, as run() does it (a pending interrupt is taken first), with no cycle limit:
+  // a repeated string instruction runs to its end unless an interrupt comes between elements.
+  StopReason step();
   // Asked by a service: run() returns Requested after the current instruction.
   void requestStop() { stopRequested_ = true; }
   const Fault& fault() const { return fault_; }
@@ -131,7 +134,6 @@ class Cpu {
   void interrupt(std::uint8_t vector);
 
  private:
-  struct Decoded;
   class Executor;
   friend class Executor;
 
@@ -143,6 +145,12 @@ class Cpu {
   bool halted_ = false;
   bool stopRequested_ = false;
   bool interruptLine_ = false;
+  // No interrupt before the next instruction (after STI, MOV or POP to SS).
+  bool shadow_ = false;
+  // A repeated string instruction stopped between elements, to go on at its first prefix; an
+  // interrupt taken now returns to its last prefix instead, as the 8086 does.
+  bool stringSuspended_ = false;
+  std::uint16_t stringLastPrefixIp_ = 0;
 };
 
 }  // namespace pc::cpu

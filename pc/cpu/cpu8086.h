@@ -69,6 +69,22 @@ class Bus {
   // the FLAGS an INT pushed, at SS:SP + 4), and call cpu.requestStop(). Execution goes on at the
   // instruction after the service instruction.
   virtual void service(std::uint8_t number, Cpu& cpu) = 0;
+  // A whole forward REP MOVSB or REP STOSB run into pages without a direct write pointer, within
+  // one segment: `count` bytes at `address` from `from` (its bytes lie in directly readable
+  // memory), or set to `value`. A bus that takes the run answers true; false leaves it to
+  // write8, byte by byte. The cycles charged are the same either way.
+  virtual bool writeBlock(std::uint32_t address, const std::uint8_t* from, std::uint32_t count) {
+    (void)address;
+    (void)from;
+    (void)count;
+    return false;
+  }
+  virtual bool fillBlock(std::uint32_t address, std::uint8_t value, std::uint32_t count) {
+    (void)address;
+    (void)value;
+    (void)count;
+    return false;
+  }
   // The vector of the pending hardware interrupt, asked when the processor takes one (the
   // interrupt line raised, IF set). The machine lowers the line here if nothing else is pending.
   virtual std::uint8_t acknowledgeInterrupt() = 0;

@@ -71,6 +71,8 @@ class Cpu::Executor {
   void stringElement(std::uint16_t delta);
   bool repeatedMovsbFast();
   bool repeatedStosbFast();
+  // A run of `n` bytes to `to` handed to the bus: from `source`, or AL's value when it is null.
+  bool repeatedToBus(std::uint32_t to, const std::uint8_t* source, std::uint32_t n, std::uint32_t perByte);
   // control.cpp
   void divideError();
   void callFar(std::uint16_t segment, std::uint16_t offset);

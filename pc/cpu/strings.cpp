@@ -106,7 +106,37 @@ std::uint32_t forwardRoom(std::uint32_t address, std::uint16_t offset) {
   return page < segment ? page : segment;
 }
 
+// How many bytes forward from `address` (at `offset` in its segment) lie in directly readable
+// pages that follow each other in the host's memory, within the segment.
+std::uint32_t contiguousReadRoom(const Bus::PageMap& pages, std::uint32_t address, std::uint16_t offset) {
+  const std::uint32_t segment = kSegmentSize - offset;
+  std::uint32_t room = kPageSize - (address & kPageOffsetMask);
+  std::uint32_t page = address >> kPageShift;
+  while (room < segment && page + 1 < kPageCount && pages.read[page + 1] != nullptr &&
+         pages.read[page + 1] == pages.read[page] + kPageSize) {
+    room += kPageSize;
+    ++page;
+  }
+  return room < segment ? room : segment;
+}
+
 }  // namespace
+
+// REP MOVSB or STOSB forward into pages the bus serves (display memory): the run within the
+// segment, as far as the cycles left reach, handed to the bus at once when it takes it.
+bool Cpu::Executor::repeatedToBus(std::uint32_t to, const std::uint8_t* source, std::uint32_t n,
+                                  std::uint32_t perByte) {
+  const std::uint64_t left = c_.cycles_ < until_ ? until_ - c_.cycles_ : 0;
+  n = static_cast<std::uint32_t>(std::min<std::uint64_t>(n, left / perByte + 1));
+  const bool taken = source != nullptr ? bus_.writeBlock(to, source, n)
+                                       : bus_.fillBlock(to, byte(0), n);
+  if (!taken) return false;
+  if (source != nullptr) r_.si = static_cast<std::uint16_t>(r_.si + n);
+  r_.di = static_cast<std::uint16_t>(r_.di + n);
+  r_.cx = static_cast<std::uint16_t>(r_.cx - n);
+  charge(perByte * n);
+  return true;
+}
 
 // REP MOVSB forward, with both pages in RAM and no interrupt waiting: as many bytes as fit in
 // both pages, the count and the cycles left, in one go. Overlapping the way a forward byte copy
@@ -117,6 +147,11 @@ bool Cpu::Executor::repeatedMovsbFast() {
   const std::uint32_t to = linear(r_.es, r_.di);
   const std::uint8_t* source = pages_.read[from >> kPageShift];
   std::uint8_t* target = pages_.write[to >> kPageShift];
+  if (source != nullptr && target == nullptr) {
+    const std::uint32_t n = std::min({std::uint32_t{r_.cx}, contiguousReadRoom(pages_, from, r_.si),
+                                      kSegmentSize - r_.di});
+    return repeatedToBus(to, source + (from & kPageOffsetMask), n, timing::kRepMovs);
+  }
   if (!source || !target) return false;
   std::uint32_t n = r_.cx;
   n = std::min(n, forwardRoom(from, r_.si));
@@ -143,7 +178,7 @@ bool Cpu::Executor::repeatedStosbFast() {
   if ((r_.flags & kDirection) || interruptPending()) return false;
   const std::uint32_t to = linear(r_.es, r_.di);
   std::uint8_t* target = pages_.write[to >> kPageShift];
-  if (!target) return false;
+  if (!target) return repeatedToBus(to, nullptr, std::min<std::uint32_t>(r_.cx, kSegmentSize - r_.di), timing::kRepStos);
   std::uint32_t n = std::min<std::uint32_t>(r_.cx, forwardRoom(to, r_.di));
   const std::uint64_t left = c_.cycles_ < until_ ? until_ - c_.cycles_ : 0;
   n = static_cast<std::uint32_t>(std::min<std::uint64_t>(n, left / timing::kRepStos + 1));

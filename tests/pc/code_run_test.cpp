@@ -115,6 +115,21 @@ TEST(CodeRun, MzProgramRunsWithItsRelocations) {
   EXPECT_EQ(ran.end.exitCode, 77);
 }
 
+TEST(CodeRun, ComProgramsReturnThroughThePrefixAndKeepToTheirSize) {
+  const Ran ran = run("com_return.com");
+  EXPECT_EQ(ran.end.why, pc::Pc::ProgramEnd::Why::Exited);
+  EXPECT_EQ(ran.printed, "returned");
+  EXPECT_EQ(ran.trace.back().in.ax, 0x0000) << "INT 20h";
+  pc::Pc machine(pc_test::fast());
+  const std::vector<std::uint8_t> largest(65'280, 0x90);
+  EXPECT_TRUE(machine.load(largest, {}, "BIG.COM").ok);
+  const std::vector<std::uint8_t> tooLarge(65'281, 0x90);
+  const pc::LoadResult refused = machine.load(tooLarge, {}, "big.Com");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.error.find("too big for a .COM"), std::string::npos) << refused.error;
+  EXPECT_FALSE(machine.load(largest, {}, "BIG.EXE").ok) << "no MZ signature, no .COM name";
+}
+
 TEST(CodeRun, RefusedInstructionStopsTheMachineNamingItsAddress) {
   const Ran ran = run("refused.com");
   EXPECT_EQ(ran.end.why, pc::Pc::ProgramEnd::Why::Fault);

@@ -130,6 +130,50 @@ TEST(CodeRun, ComProgramsReturnThroughThePrefixAndKeepToTheirSize) {
   EXPECT_FALSE(machine.load(largest, {}, "BIG.EXE").ok) << "no MZ signature, no .COM name";
 }
 
+// Where the presenter's hook comes in a code run: how far the trace had got and what the machine
+// had done by then.
+struct HookMoment {
+  std::size_t traced = 0;
+  std::uint64_t ticks = 0;
+  bool exited = false;
+  int calls = 0;
+};
+
+HookMoment hookMomentOf(const std::string& name, bool typeAKey = false) {
+  pc::Pc machine(pc_test::fast());
+  std::vector<pc::MachineEvent> trace;
+  HookMoment moment;
+  machine.setOutput([](std::string_view) {});
+  machine.setTrace([&trace](const pc::MachineEvent& event) { trace.push_back(event); });
+  machine.setWaitHook([&] {
+    if (moment.calls++ == 0) {
+      moment.traced = trace.size();
+      moment.ticks = machine.ticksDelivered();
+      moment.exited = machine.exitCode().has_value();
+    }
+    if (typeAKey) machine.pushKey('q', 0x10);
+  });
+  const std::vector<std::uint8_t> file = programFile(name);
+  EXPECT_TRUE(machine.load(file, {}, name).ok);
+  EXPECT_EQ(machine.runProgram().why, pc::Pc::ProgramEnd::Why::Exited) << name;
+  return moment;
+}
+
+TEST(CodeRun, WaitHookComesOnceAtTheProgramsWait) {
+  const HookMoment keyWait = hookMomentOf("escape_wait.com", true);
+  EXPECT_EQ(keyWait.calls, 1);
+  EXPECT_EQ(keyWait.traced, 1u) << "at the key wait's INT 16h";
+  const HookMoment tickHandler = hookMomentOf("timer_wait.com");
+  EXPECT_EQ(tickHandler.traced, 2u) << "at the 25h that sets the tick vector";
+  EXPECT_EQ(tickHandler.ticks, 0u);
+  const HookMoment directWrite = hookMomentOf("chain.com");
+  EXPECT_EQ(directWrite.traced, 2u) << "at the direct write into the vector table";
+  const HookMoment dimming = hookMomentOf("dac_dim.com");
+  EXPECT_EQ(dimming.traced, 2u) << "mode set, DAC index: just before the dimming data write";
+  const HookMoment atExit = hookMomentOf("dos_calls.com");
+  EXPECT_TRUE(atExit.exited);
+}
+
 TEST(CodeRun, RefusedInstructionStopsTheMachineNamingItsAddress) {
   const Ran ran = run("refused.com");
   EXPECT_EQ(ran.end.why, pc::Pc::ProgramEnd::Why::Fault);

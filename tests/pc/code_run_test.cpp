@@ -69,6 +69,29 @@ TEST(CodeRun, TraceReportsServicesAndTheirInputs) {
   EXPECT_EQ(ran.trace.back().in.ax, 0x4C1F);
 }
 
+TEST(CodeRun, NativeServiceCallsTraceAsTheCodesDo) {
+  pc::Pc machine(pc_test::fast());
+  std::vector<pc::MachineEvent> trace;
+  machine.setTrace([&trace](const pc::MachineEvent& event) { trace.push_back(event); });
+  pc_test::setMode(machine, 0x13);
+  machine.portOut16(0x3C4, 0x0F02);
+  const picture::PortWrite writes[] = {{0x3C8, 7}, {0x3C9, 1}};
+  machine.portOutSequence(writes);
+  machine.dosSetVector(0x1C, {0x1234, 0x5678});
+  machine.biosKeyboard(0x01);
+  using Kind = pc::MachineEvent::Kind;
+  const std::vector<pc::MachineEvent> expected{
+      {.kind = Kind::Video, .in = {.ax = 0x0013}},
+      {.kind = Kind::PortWrite, .port = 0x3C4, .value = 0x02},
+      {.kind = Kind::PortWrite, .port = 0x3C5, .value = 0x0F},
+      {.kind = Kind::PortWrite, .port = 0x3C8, .value = 7},
+      {.kind = Kind::PortWrite, .port = 0x3C9, .value = 1},
+      {.kind = Kind::Dos, .in = {.ax = 0x251C, .dx = 0x5678}, .ds = 0x1234},
+      {.kind = Kind::Keyboard, .in = {.ax = 0x0100}},
+  };
+  EXPECT_EQ(trace, expected);
+}
+
 TEST(CodeRun, UserTickHandlerCountsWhileTheMainLoopHalts) {
   const Ran ran = run("timer_wait.com");
   EXPECT_EQ(ran.end.exitCode, 18);

@@ -79,6 +79,36 @@ void BM_InstructionMix(benchmark::State& state) {
 }
 BENCHMARK(BM_InstructionMix)->Unit(benchmark::kMillisecond);
 
+// A fade-in on the VGA as the viewer does it, in 8086 code: how long it takes on the emulated
+// machine (from its first DAC write to its exit), to set beside the native viewer's fade (the
+// emulated_ms of draw_bench's BM_Fade8Bit).
+void BM_FadeOnVga(benchmark::State& state) {
+  const std::vector<std::uint8_t> file = programFile("fade_vga.com");
+  double emulatedMs = 0;
+  std::uint64_t fadeCycles = 0;
+  for (auto _ : state) {
+    pc::Pc machine(fastVga());
+    if (!machine.load(file, {}, "fade_vga.com").ok) {
+      state.SkipWithError("no fade_vga.com");
+      return;
+    }
+    std::uint64_t startMicros = 0;
+    std::uint64_t startCycles = 0;
+    machine.setTrace([&](const pc::MachineEvent& event) {
+      if (startMicros == 0 && event.kind == pc::MachineEvent::Kind::PortWrite) {
+        startMicros = machine.emulatedMicros();
+        startCycles = machine.cycles();
+      }
+    });
+    machine.runProgram();
+    emulatedMs = static_cast<double>(machine.emulatedMicros() - startMicros) / 1000.0;
+    fadeCycles = machine.cycles() - startCycles;
+  }
+  state.counters["emulated_ms"] = emulatedMs;
+  state.counters["cycles"] = static_cast<double>(fadeCycles);
+}
+BENCHMARK(BM_FadeOnVga)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

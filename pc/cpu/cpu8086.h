@@ -4,15 +4,16 @@
 // which stop the processor). It stands on the standard library alone: memory, ports, interrupts
 // and the machine's native services come through a Bus the machine implements.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace pc::cpu {
 
 // The registers, general and segment ones each in the instruction encoding's order.
 struct Registers {
-  std::uint16_t ax, cx, dx, bx, sp, bp, si, di;
-  std::uint16_t es, cs, ss, ds;
-  std::uint16_t ip, flags;
+  std::uint16_t ax = 0, cx = 0, dx = 0, bx = 0, sp = 0, bp = 0, si = 0, di = 0;
+  std::uint16_t es = 0, cs = 0, ss = 0, ds = 0;
+  std::uint16_t ip = 0, flags = 0;
 };
 
 // FLAGS bits.
@@ -135,6 +136,7 @@ class Cpu {
   StopReason run(std::uint64_t untilCycles);
   // One instruction, as run() does it (a pending interrupt is taken first), with no cycle limit:
   // a repeated string instruction runs to its end unless an interrupt comes between elements.
+  // A halted processor with no interrupt to take returns Halted at once, its cycles unchanged.
   StopReason step();
   // Asked by a service: run() returns Requested after the current instruction.
   void requestStop() { stopRequested_ = true; }
@@ -166,6 +168,8 @@ class Cpu {
   // A repeated string instruction stopped between elements, to go on at its first prefix; an
   // interrupt taken now returns to its last prefix instead, as the 8086 does.
   bool stringSuspended_ = false;
+  std::uint16_t stringCs_ = 0;
+  std::uint16_t stringFirstPrefixIp_ = 0;
   std::uint16_t stringLastPrefixIp_ = 0;
 };
 

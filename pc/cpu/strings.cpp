@@ -67,8 +67,8 @@ void Cpu::Executor::string() {
   charge(timing::kRepStart);
   while (r_.cx != 0) {
     bool run = false;
-    if constexpr (Op == StringOp::kMovs && !Word) run = repeatedMovsbFast();
-    if constexpr (Op == StringOp::kStos && !Word) run = repeatedStosbFast();
+    if constexpr (Op == StringOp::kMovs) run = repeatedMovsFast<Word>();
+    if constexpr (Op == StringOp::kStos) run = repeatedStosFast<Word>();
     if (!run) {
       stringElement<Op, Word>(delta);
       r_.cx = static_cast<std::uint16_t>(r_.cx - 1);
@@ -81,21 +81,14 @@ void Cpu::Executor::string() {
     if (r_.cx != 0 && (interruptPending() || c_.cycles_ >= until_)) {
       r_.ip = startIp_;
       c_.stringSuspended_ = true;
+      c_.stringCs_ = r_.cs;
+      c_.stringFirstPrefixIp_ = startIp_;
       c_.stringLastPrefixIp_ = static_cast<std::uint16_t>(opcodeIp_ - 1);
       break;
     }
   }
 }
 
-#define STRING_INSTANCES(op)                                  \
-  template void Cpu::Executor::string<StringOp::op, false>(); \
-  template void Cpu::Executor::string<StringOp::op, true>();
-STRING_INSTANCES(kMovs)
-STRING_INSTANCES(kCmps)
-STRING_INSTANCES(kStos)
-STRING_INSTANCES(kLods)
-STRING_INSTANCES(kScas)
-#undef STRING_INSTANCES
 
 namespace {
 
@@ -120,73 +113,118 @@ std::uint32_t contiguousReadRoom(const Bus::PageMap& pages, std::uint32_t addres
   return room < segment ? room : segment;
 }
 
-}  // namespace
-
-// REP MOVSB or STOSB forward into pages the bus serves (display memory): the run within the
-// segment, as far as the cycles left reach, handed to the bus at once when it takes it.
-bool Cpu::Executor::repeatedToBus(std::uint32_t to, const std::uint8_t* source, std::uint32_t n,
-                                  std::uint32_t perByte) {
-  const std::uint64_t left = c_.cycles_ < until_ ? until_ - c_.cycles_ : 0;
-  n = static_cast<std::uint32_t>(std::min<std::uint64_t>(n, left / perByte + 1));
-  const bool taken = source != nullptr ? bus_.writeBlock(to, source, n)
-                                       : bus_.fillBlock(to, byte(0), n);
-  if (!taken) return false;
-  if (source != nullptr) r_.si = static_cast<std::uint16_t>(r_.si + n);
-  r_.di = static_cast<std::uint16_t>(r_.di + n);
-  r_.cx = static_cast<std::uint16_t>(r_.cx - n);
-  charge(perByte * n);
-  return true;
+// How many bytes forward from `address` a run handed to the bus may take: within the segment
+// and below the 1 MB wrap.
+std::uint32_t busRoom(std::uint32_t address, std::uint16_t offset) {
+  return std::min(kSegmentSize - offset, kAddressMask + 1 - address);
 }
 
-// REP MOVSB forward, with both pages in RAM and no interrupt waiting: as many bytes as fit in
-// both pages, the count and the cycles left, in one go. Overlapping the way a forward byte copy
-// replicates (destination just above the source) it copies byte by byte.
-bool Cpu::Executor::repeatedMovsbFast() {
+}  // namespace
+
+std::uint32_t Cpu::Executor::elementsWithinBudget(std::uint32_t elements, std::uint32_t cyclesEach) const {
+  const std::uint64_t left = c_.cycles_ < until_ ? until_ - c_.cycles_ : 0;
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(elements, left / cyclesEach + 1));
+}
+
+// A forward run of bytes into pages the bus serves (display memory): taken by the bus at once,
+// or written byte by byte through write8 when it declines.
+void Cpu::Executor::repeatedToBus(std::uint32_t to, const std::uint8_t* source, std::uint32_t bytes) {
+  if (source) {
+    if (!bus_.writeBlock(to, source, bytes))
+      for (std::uint32_t i = 0; i < bytes; ++i) bus_.write8(to + i, source[i]);
+  } else {
+    const std::uint8_t value = byte(0);
+    if (!bus_.fillBlock(to, value, bytes))
+      for (std::uint32_t i = 0; i < bytes; ++i) bus_.write8(to + i, value);
+  }
+}
+
+// REP MOVS forward from RAM with no interrupt waiting: as many whole elements as the count and
+// the cycles left allow in one go, within both segments: into RAM within both 4 KB pages, or
+// into pages without a write pointer as one run handed to the bus (as far as the source's pages
+// follow each other in the host's memory). Overlapping the way a forward copy replicates (the
+// destination just above the source) it copies element by element.
+template <bool Word>
+bool Cpu::Executor::repeatedMovsFast() {
+  constexpr std::uint32_t kSize = Word ? 2 : 1;
   if ((r_.flags & kDirection) || interruptPending()) return false;
   const std::uint32_t from = linear(dataSegment(kDs), r_.si);
   const std::uint32_t to = linear(r_.es, r_.di);
   const std::uint8_t* source = pages_.read[from >> kPageShift];
-  std::uint8_t* target = pages_.write[to >> kPageShift];
-  if (source != nullptr && target == nullptr) {
-    const std::uint32_t n = std::min({std::uint32_t{r_.cx}, contiguousReadRoom(pages_, from, r_.si),
-                                      kSegmentSize - r_.di});
-    return repeatedToBus(to, source + (from & kPageOffsetMask), n, timing::kRepMovs);
-  }
-  if (!source || !target) return false;
-  std::uint32_t n = r_.cx;
-  n = std::min(n, forwardRoom(from, r_.si));
-  n = std::min(n, forwardRoom(to, r_.di));
-  const std::uint64_t left = c_.cycles_ < until_ ? until_ - c_.cycles_ : 0;
-  n = static_cast<std::uint32_t>(std::min<std::uint64_t>(n, left / timing::kRepMovs + 1));
+  if (!source) return false;
   source += from & kPageOffsetMask;
-  target += to & kPageOffsetMask;
-  const auto s = reinterpret_cast<std::uintptr_t>(source);
-  const auto t = reinterpret_cast<std::uintptr_t>(target);
-  if (t > s && t < s + n) {
-    for (std::uint32_t i = 0; i < n; ++i) target[i] = source[i];
+  std::uint8_t* target = pages_.write[to >> kPageShift];
+  const std::uint32_t room = target ? std::min(forwardRoom(from, r_.si), forwardRoom(to, r_.di))
+                                    : std::min(contiguousReadRoom(pages_, from, r_.si), busRoom(to, r_.di));
+  const std::uint32_t n = elementsWithinBudget(std::min<std::uint32_t>(room / kSize, r_.cx), timing::kRepMovs);
+  if (n == 0) return false;
+  const std::uint32_t bytes = n * kSize;
+  if (target) {
+    target += to & kPageOffsetMask;
+    const auto s = reinterpret_cast<std::uintptr_t>(source);
+    const auto t = reinterpret_cast<std::uintptr_t>(target);
+    if (t > s && t < s + bytes) {
+      for (std::uint32_t i = 0; i < bytes; i += kSize) {
+        const std::uint8_t low = source[i];
+        if constexpr (Word) {
+          const std::uint8_t high = source[i + 1];
+          target[i + 1] = high;
+        }
+        target[i] = low;
+      }
+    } else {
+      std::memmove(target, source, bytes);
+    }
   } else {
-    std::memmove(target, source, n);
+    if (to > from && to < from + bytes) return false;  // replicating: element by element
+    repeatedToBus(to, source, bytes);
   }
-  r_.si = static_cast<std::uint16_t>(r_.si + n);
-  r_.di = static_cast<std::uint16_t>(r_.di + n);
+  r_.si = static_cast<std::uint16_t>(r_.si + bytes);
+  r_.di = static_cast<std::uint16_t>(r_.di + bytes);
   r_.cx = static_cast<std::uint16_t>(r_.cx - n);
   charge(timing::kRepMovs * n);
   return true;
 }
 
-bool Cpu::Executor::repeatedStosbFast() {
+// REP STOS forward: a run of elements into RAM within the page, or into pages without a write
+// pointer as one run handed to the bus when all its bytes are alike.
+template <bool Word>
+bool Cpu::Executor::repeatedStosFast() {
+  constexpr std::uint32_t kSize = Word ? 2 : 1;
   if ((r_.flags & kDirection) || interruptPending()) return false;
   const std::uint32_t to = linear(r_.es, r_.di);
   std::uint8_t* target = pages_.write[to >> kPageShift];
-  if (!target) return repeatedToBus(to, nullptr, std::min<std::uint32_t>(r_.cx, kSegmentSize - r_.di), timing::kRepStos);
-  std::uint32_t n = std::min<std::uint32_t>(r_.cx, forwardRoom(to, r_.di));
-  const std::uint64_t left = c_.cycles_ < until_ ? until_ - c_.cycles_ : 0;
-  n = static_cast<std::uint32_t>(std::min<std::uint64_t>(n, left / timing::kRepStos + 1));
-  std::memset(target + (to & kPageOffsetMask), byte(0), n);
-  r_.di = static_cast<std::uint16_t>(r_.di + n);
+  const bool sameBytes = !Word || byte(0) == byte(4);
+  if (!target && !sameBytes) return false;
+  const std::uint32_t room = target ? forwardRoom(to, r_.di) : busRoom(to, r_.di);
+  const std::uint32_t n = elementsWithinBudget(std::min<std::uint32_t>(room / kSize, r_.cx), timing::kRepStos);
+  if (n == 0) return false;
+  const std::uint32_t bytes = n * kSize;
+  if (!target) {
+    repeatedToBus(to, nullptr, bytes);
+  } else if (sameBytes) {
+    std::memset(target + (to & kPageOffsetMask), byte(0), bytes);
+  } else {
+    std::uint8_t* p = target + (to & kPageOffsetMask);
+    for (std::uint32_t i = 0; i < n; ++i) {
+      p[2 * i] = byte(0);
+      p[2 * i + 1] = byte(4);
+    }
+  }
+  r_.di = static_cast<std::uint16_t>(r_.di + bytes);
   r_.cx = static_cast<std::uint16_t>(r_.cx - n);
   charge(timing::kRepStos * n);
   return true;
 }
+
+#define STRING_INSTANCES(op)                                  \
+  template void Cpu::Executor::string<StringOp::op, false>(); \
+  template void Cpu::Executor::string<StringOp::op, true>();
+STRING_INSTANCES(kMovs)
+STRING_INSTANCES(kCmps)
+STRING_INSTANCES(kStos)
+STRING_INSTANCES(kLods)
+STRING_INSTANCES(kScas)
+#undef STRING_INSTANCES
 
 }  // namespace pc::cpu

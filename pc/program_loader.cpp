@@ -1,6 +1,7 @@
 #include "pc/program_loader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace pc {
@@ -30,6 +31,15 @@ void buildPrefix(std::uint8_t* psp, const std::string& tail) {
 
 }  // namespace
 
+bool isComName(std::string_view name) {
+  constexpr std::string_view kCom = ".com";
+  if (name.size() < kCom.size()) return false;
+  const std::string_view end = name.substr(name.size() - kCom.size());
+  return std::equal(end.begin(), end.end(), kCom.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == b;
+  });
+}
+
 std::size_t mzProgramBytes(std::uint16_t pages, std::uint16_t lastPageBytes) {
   return std::size_t{pages} * 512 - (lastPageBytes == 0 ? 0 : 512 - lastPageBytes);
 }
@@ -55,6 +65,10 @@ std::string readMzHeader(std::span<const std::uint8_t> file, MzHeader& header) {
   header.relocationCount = wordAt(file, 6);
   const std::uint16_t headerParagraphs = wordAt(file, 8);
   header.minExtraParagraphs = wordAt(file, 10);
+  header.initialSs = wordAt(file, 14);
+  header.initialSp = wordAt(file, 16);
+  header.initialIp = wordAt(file, 20);
+  header.initialCs = wordAt(file, 22);
   header.relocationTable = wordAt(file, 24);
   if (pages == 0 || lastPageBytes >= 512) {
     return "malformed MZ header: " + std::to_string(pages) + " pages with " +
@@ -77,7 +91,8 @@ std::string readMzHeader(std::span<const std::uint8_t> file, MzHeader& header) {
 }
 
 LoadResult loadProgram(std::span<const std::uint8_t> file, std::span<const std::string> arguments,
-                       std::span<std::uint8_t> conventional, std::uint16_t prefixSegment) {
+                       std::span<std::uint8_t> conventional, std::uint16_t prefixSegment,
+                       ProgramEntry* start) {
   // The header's own size is told apart first: a file read only as far as a header that makes no
   // sense is not cut off.
   MzHeader header;
@@ -122,6 +137,32 @@ LoadResult loadProgram(std::span<const std::uint8_t> file, std::span<const std::
     const auto fixed = static_cast<std::uint16_t>((image[at] | (image[at + 1] << 8)) + imageSegment);
     image[at] = static_cast<std::uint8_t>(fixed & 0xFF);
     image[at + 1] = static_cast<std::uint8_t>(fixed >> 8);
+  }
+  if (start != nullptr) {
+    *start = {.cs = static_cast<std::uint16_t>(imageSegment + header.initialCs),
+              .ip = header.initialIp,
+              .ss = static_cast<std::uint16_t>(imageSegment + header.initialSs),
+              .sp = header.initialSp};
+  }
+  return {true, {}};
+}
+
+LoadResult loadComProgram(std::span<const std::uint8_t> file,
+                          std::span<const std::string> arguments,
+                          std::span<std::uint8_t> conventional, std::uint16_t prefixSegment,
+                          ProgramEntry* start) {
+  if (file.size() > kMaxComBytes) {
+    return refuse("program too big for a .COM file: " + std::to_string(file.size()) +
+                  " bytes, at most " + std::to_string(kMaxComBytes));
+  }
+  const std::size_t base = std::size_t{prefixSegment} * 16;
+  if (base + 0x10000 > conventional.size()) return refuse("program too big to fit in memory");
+  std::uint8_t* segment = conventional.data() + base;
+  buildPrefix(segment, buildCommandTail(arguments));
+  std::memset(segment + kPrefixBytes, 0, 0x10000 - kPrefixBytes);
+  std::memcpy(segment + kComEntryOffset, file.data(), file.size());
+  if (start != nullptr) {
+    *start = {.cs = prefixSegment, .ip = kComEntryOffset, .ss = prefixSegment, .sp = kComStackPointer};
   }
   return {true, {}};
 }

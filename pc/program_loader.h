@@ -1,9 +1,11 @@
 #pragma once
-// What DOS does with an MZ program file: checks the header against the file, builds the program
-// segment prefix with the command tail, and places the load image after it with its relocations.
+// What DOS does with a program file: for an MZ program, checks the header against the file,
+// builds the program segment prefix with the command tail, and places the load image after it
+// with its relocations; a .COM program's bytes go after the prefix in its own segment.
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "pc/pc.h"
 
@@ -23,6 +25,7 @@ std::size_t mzProgramBytes(std::uint16_t pages, std::uint16_t lastPageBytes);
 struct MzHeader {
   std::uint16_t relocationCount = 0;
   std::uint16_t minExtraParagraphs = 0;
+  std::uint16_t initialSs = 0, initialSp = 0, initialIp = 0, initialCs = 0;  // CS and SS as in the image
   std::uint16_t relocationTable = 0;
   std::size_t programBytes = 0;  // what the size fields take in, header included
   std::size_t headerBytes = 0;
@@ -41,9 +44,31 @@ inline constexpr std::size_t kMaxImageBytes =
 // 126 characters; empty without arguments.
 std::string buildCommandTail(std::span<const std::string> arguments);
 
-// Loads `file` into `conventional` (memory from address 0) with its prefix at `prefixSegment`.
-// On a refusal nothing in memory is changed.
+// Where the program starts, as DOS hands it the processor.
+struct ProgramEntry {
+  std::uint16_t cs = 0, ip = 0, ss = 0, sp = 0;
+};
+
+// Loads the MZ program `file` into `conventional` (memory from address 0) with its prefix at
+// `prefixSegment`; `entry` gets its initial CS:IP and SS:SP, relocated. On a refusal nothing in
+// memory is changed.
 LoadResult loadProgram(std::span<const std::uint8_t> file, std::span<const std::string> arguments,
-                       std::span<std::uint8_t> conventional, std::uint16_t prefixSegment);
+                       std::span<std::uint8_t> conventional, std::uint16_t prefixSegment,
+                       ProgramEntry* entry = nullptr);
+
+// The largest .COM program DOS loads: its segment less the prefix (65,280 bytes).
+inline constexpr std::size_t kMaxComBytes = 0x10000 - kPrefixBytes;
+inline constexpr std::uint16_t kComEntryOffset = 0x0100;
+inline constexpr std::uint16_t kComStackPointer = 0xFFFE;  // a zero word there: RET reaches INT 20h
+
+// Whether DOS takes a file of this name (a path will do) for a .COM program when it has no MZ
+// signature: the name ends in .COM, in any case.
+bool isComName(std::string_view name);
+
+// Loads the .COM program `file` at PSP:0100h.
+LoadResult loadComProgram(std::span<const std::uint8_t> file,
+                          std::span<const std::string> arguments,
+                          std::span<std::uint8_t> conventional, std::uint16_t prefixSegment,
+                          ProgramEntry* entry);
 
 }  // namespace pc

@@ -11,8 +11,8 @@ set -euo pipefail
 pkgs=(build-essential cmake ninja-build libncurses-dev)
 # The web page: emscripten (with Debian's node and its JavaScript optimiser's acorn), the
 # libraries of the native mkplate that makes its picture programs, and the console fonts.
-web=(emscripten pkg-config libsdl2-dev libpng-dev libjpeg62-turbo-dev libimagequant-dev
-     console-data console-setup-linux python3)
+web=(emscripten pkg-config libsdl2-dev libpng-dev libjpeg62-turbo-dev libimagequant-dev zlib1g-dev
+     nasm console-data console-setup-linux python3)
 # Every program: the picture programs' libraries, the 8086 assembler, the icons' drawer and the
 # package tools.
 # (zlib: the console fonts, and the 8086 single-step tests' gzip'd files.)

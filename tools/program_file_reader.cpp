@@ -34,9 +34,12 @@ bool readUpTo(int fd, std::size_t size, std::vector<std::uint8_t>& bytes) {
 }
 
 // How much of the file DOS would read, from its first bytes; the bytes themselves when they are
-// no MZ header the loader takes, so that it says what is wrong.
+// no MZ header the loader takes, so that it says what is wrong. A file named .COM without the MZ
+// signature is read whole, up to one byte more than a .COM program may have.
 std::size_t bytesToRead(const std::vector<std::uint8_t>& start, const std::string& path,
                         std::string& error) {
+  const bool mz = start.size() >= 2 && start[0] == 'M' && start[1] == 'Z';
+  if (!mz && pc::isComName(path)) return pc::kMaxComBytes + 1;
   pc::MzHeader header;
   if (!pc::readMzHeader(start, header).empty()) return start.size();
   const std::size_t imageBytes = header.programBytes - header.headerBytes;

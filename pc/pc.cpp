@@ -154,6 +154,9 @@ LoadResult Pc::load(std::span<const std::uint8_t> file, std::span<const std::str
 }
 
 Pc::ProgramEnd Pc::runProgram() {
+  if (!impl_->loaded) {
+    return {.why = ProgramEnd::Why::Fault, .exitCode = kFaultExitCode, .fault = "no program loaded"};
+  }
   // The program's own timer interrupt counts the ticks: the native services' timer thread stops.
   impl_->cpu.stop();
   impl_->code->enter(impl_->entry, impl_->programPrefix);

@@ -138,6 +138,7 @@ void CodeRun::syncClock() {
   const std::uint64_t now = cpu_.cycles();
   const std::uint64_t scaled = (now - syncedCycles_) * kNanosPerSecond + nanoRemainder_;
   syncedCycles_ = now;
+  cyclesCharged_.store(now, std::memory_order_release);
   nanoRemainder_ = scaled % cycleHz_;
   m_.clock.charge(scaled / cycleHz_);
 }
@@ -301,7 +302,7 @@ void CodeRun::out8(std::uint16_t port, std::uint8_t value) {
 
 std::uint8_t CodeRun::acknowledgeInterrupt() {
   const std::uint8_t vector = m_.pic.acknowledge();
-  if (vector == kTimerVector) ++timerInterrupts_;
+  if (vector == kTimerVector) timerInterrupts_.fetch_add(1, std::memory_order_acq_rel);
   return vector;
 }
 

@@ -1,7 +1,9 @@
 // readout: the readout and word search of whole texts, from the command line.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <iostream>
+#include <string_view>
 #include <new>
 
 #include "companion/descriptor_output.h"
@@ -15,8 +17,16 @@ int main(int argc, char** argv) {
   // standard error must not flush standard output on the way.
   std::cerr.tie(nullptr);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  companion::Streams io{out, std::cerr, ::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1,
-                        [&output] { return output.error(); }};
+  const char* noColour = std::getenv("NO_COLOR");
+  const char* term = std::getenv("TERM");
+  companion::Streams io{
+      .out = out,
+      .err = std::cerr,
+      .outIsTerminal = ::isatty(STDOUT_FILENO) == 1,
+      .errIsTerminal = ::isatty(STDERR_FILENO) == 1,
+      .outError = [&output] { return output.error(); },
+      .colourRefused = (noColour != nullptr && *noColour != '\0') ||
+                       (term != nullptr && std::string_view(term) == "dumb")};
   try {
     return companion::runCompanion(args, io);
   } catch (const std::bad_alloc&) {

@@ -115,6 +115,17 @@ std::optional<std::vector<const GivenPart*>> checkParts(const std::vector<GivenP
   return byPart;
 }
 
+// A part made with another --format than part 1: the merge writes part 1's, and says so.
+void noteOtherFormats(const std::vector<const GivenPart*>& byPart, std::ostream& err) {
+  const Format written = byPart[1]->part.format;
+  for (std::size_t k = 2; k < byPart.size(); ++k) {
+    if (byPart[k]->part.format == written) continue;
+    err << "readout: " << byPart[k]->name << " was made with --format "
+        << formatName(byPart[k]->part.format) << "; the merge writes " << formatName(written)
+        << ", part 1's (give --format to choose)\n";
+  }
+}
+
 }  // namespace
 
 int mergeParts(const Options& options, Streams io) {
@@ -122,8 +133,9 @@ int mergeParts(const Options& options, Streams io) {
   for (const std::string& name : options.files) {
     std::string reason;
     const std::optional<std::string> text = readWhole(name, reason);
-    std::optional<PartFile> part = text ? readPart(*text) : std::nullopt;
-    if (text && !part) reason = "not a readout part file, or one cut short";
+    std::string damage;
+    std::optional<PartFile> part = text ? readPart(*text, damage) : std::nullopt;
+    if (text && !part) reason = damage;
     if (!part) {
       io.err << "readout: " << name << ": " << reason << '\n';
       return kExitBadInput;
@@ -139,6 +151,7 @@ int mergeParts(const Options& options, Streams io) {
 
   const PartFile& first = (*byPart)[1]->part;  // the part that carries the hits
   const PartRun& run = first.run;
+  if (!options.formatGiven) noteOtherFormats(*byPart, io.err);
   ReportSettings settings;
   settings.colour = io.outIsTerminal;
   settings.severalFiles = first.files.size() > 1;

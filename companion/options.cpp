@@ -25,6 +25,11 @@ constexpr Named<InputKind> kInputKinds[] = {
     {.name = "diskfile", .value = InputKind::Diskfile},
     {.name = "text", .value = InputKind::Text},
 };
+constexpr Named<ColourChoice> kColourChoices[] = {
+    {.name = "auto", .value = ColourChoice::Automatic},
+    {.name = "always", .value = ColourChoice::Always},
+    {.name = "never", .value = ColourChoice::Never},
+};
 constexpr Named<Format> kFormats[] = {
     {.name = "text", .value = Format::Text},
     {.name = "csv", .value = Format::Csv},
@@ -116,8 +121,15 @@ const std::map<std::string, ValueRule>& valueOptions() {
       {"--seed",
        [](Options& o, const std::string& n, const std::string& v) -> std::string {
          const auto seed = parseWhole(v);
-         if (!seed) return badValue(n, v, "a whole number");
+         if (!seed) return badValue(n, v, "a whole number, 0 or more");
          o.seed = *seed;
+         return {};
+       }},
+      {"--color",
+       [](Options& o, const std::string& n, const std::string& v) -> std::string {
+         const auto choice = named(kColourChoices, v);
+         if (!choice) return badValue(n, v, "auto, always or never");
+         o.colour = *choice;
          return {};
        }},
       {"--format",
@@ -172,16 +184,13 @@ std::string checkMerge(const Options& o, const std::set<std::string>& given) {
 
 std::string checkPart(const Options& o) {
   if (o.shuffles == 0) return "--part splits the copies of --shuffle N; give --shuffle";
-  if (o.part->parts > o.shuffles)
-    return "--part " + std::to_string(o.part->part) + "/" + std::to_string(o.part->parts) +
-           ": more parts than the " + std::to_string(o.shuffles) + " shuffled copies";
   if (o.gridWidth > 0) return "--grid cannot be split into parts; run it without --part";
   return {};
 }
 
 // Checks the options against each other once all are read.
 std::string checkTogether(const Options& o, const std::set<std::string>& given) {
-  if (o.help) return {};
+  if (o.help || o.version) return {};
   if (o.merge) return checkMerge(o, given);
   if (o.files.empty()) return "no input file (use - for standard input)";
   if (!o.partOutput.empty() && !o.part) return "--part-output needs --part K/M";
@@ -224,6 +233,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     if (arg == "--help" || arg == "-h") {
       o.help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      o.version = true;
       continue;
     }
     const std::size_t equals = arg.find('=');
@@ -304,7 +317,8 @@ Readout and search:
 Shuffles in parts, for many processes or machines:
   --part K/M                  count only the K-th of M equal shares of the --shuffle copies
                               and write a part file (JSON) instead of the output; the part
-                              keeps --format for the merge
+                              keeps --format for the merge (with more parts than copies,
+                              the parts past the copies count none and merge all the same)
   --part-output FILE          where the part file goes (default: standard output)
   --merge PART...             check that the part files are the M parts of one run, each
                               once, and print that run's output (only --format may be given,
@@ -319,7 +333,11 @@ Output:
                               svg or html each word's letters on a colour of its own, with a
                               legend and a caption of the row length and every hit; the
                               page also lays the grid out at a hit's skip when it is chosen
+  --color auto|always|never   the marks of --grid and the text format in colour: on a
+                              terminal (auto, the default; not when NO_COLOR is set or
+                              TERM is dumb), always, or never
   --help                      this text
+  --version                   the version and licence
 
 Words are reduced by the same rule as a text. Each hit gives the word, the skip, the series,
 the direction (forward or backward) and the 1-based positions of its letters in the ciphertext

@@ -23,6 +23,9 @@ struct PartChoice {
   std::size_t parts = 1;
 };
 
+// --color: marks in colour when the output is a terminal that takes colour, always, or never.
+enum class ColourChoice { Automatic, Always, Never };
+
 struct Options {
   std::vector<std::string> files;
   InputKind input = InputKind::Detect;
@@ -41,6 +44,8 @@ struct Options {
   std::string partOutput;          // the part file; empty: standard output
   bool merge = false;              // FILEs are part files to merge
   bool help = false;
+  bool version = false;
+  ColourChoice colour = ColourChoice::Automatic;
 
   bool searching() const { return !findWords.empty() || !wordFiles.empty(); }
 };

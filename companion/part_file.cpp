@@ -7,12 +7,18 @@
 
 #include "companion/json_text.h"
 #include "companion/json_value.h"
+#include "companion/sha256.h"
 
 namespace companion {
 
 namespace {
 
 constexpr char kProgram[] = "readout part";
+constexpr std::string_view kBodyEnd = "}\n";
+constexpr std::string_view kDigestStart = ",\n\"part_digest\":\"";
+constexpr std::string_view kDigestEnd = "\"}\n";
+constexpr std::size_t kDigestDigits = 64;
+constexpr char kUnreadable[] = "not a readout part file, or one cut short";
 constexpr char kFigureFormat[] = "%.17g";  // enough digits to read back the very double
 constexpr int kFigureSize = 32;
 
@@ -40,8 +46,8 @@ std::string hitText(const StoredHit& h) {
 }
 
 std::string fileText(const FilePart& f, bool withHits) {
-  std::string out = R"({"file":)" + jsonString(f.name) + R"(,"digest":")" + f.digest +
-                    R"(","letters":)" + std::to_string(f.letters) + R"(,"found":)" +
+  std::string out = R"({"file":)" + jsonString(f.name) + R"(,"digest":)" + jsonString(f.digest) +
+                    R"(,"letters":)" + std::to_string(f.letters) + R"(,"found":)" +
                     wholes(f.found) + R"(,"expected":)" + list(f.expected, figure) +
                     R"(,"shuffled_hits":)" + wholes(f.shuffled.hits) +
                     R"(,"shuffled_at_least":)" + wholes(f.shuffled.atLeast);
@@ -166,10 +172,53 @@ std::string writePart(const PartFile& p) {
                     jsonString(formatName(p.format)) + ",\n\"files\":[";
   for (std::size_t k = 0; k < p.files.size(); ++k)
     out += (k ? ",\n" : "\n") + fileText(p.files[k], p.part == 1);
-  return out + "]}\n";
+  out += "]";
+  const std::string digest = sha256Hex(out + std::string(kBodyEnd));
+  return out + std::string(kDigestStart) + digest + std::string(kDigestEnd);
 }
 
-std::optional<PartFile> readPart(const std::string& text) {
+std::optional<std::string> partBody(const std::string& text) {
+  const std::size_t start = text.rfind(kDigestStart);
+  if (start == std::string::npos ||
+      text.size() != start + kDigestStart.size() + kDigestDigits + kDigestEnd.size() ||
+      !text.ends_with(kDigestEnd))
+    return std::nullopt;
+  return text.substr(0, start) + std::string(kBodyEnd);
+}
+
+namespace {
+
+// What must hold within a part beyond its form; empty, or what does not.
+std::string inconsistency(const PartFile& p) {
+  const CopyRange share = shareOf(p.part, p.run.parts, p.run.shuffles);
+  const std::size_t copies = share.end - share.first;
+  for (const FilePart& f : p.files) {
+    for (std::size_t w = 0; w < f.shuffled.atLeast.size(); ++w) {
+      if (f.shuffled.atLeast[w] > copies)
+        return std::to_string(f.shuffled.atLeast[w]) + " copies with at least as many hits of " +
+               p.run.words[w] + " among its " + std::to_string(copies) + " copies";
+    }
+    if (p.part != 1) continue;
+    std::vector<std::uint64_t> listed(p.run.words.size(), 0);
+    for (const StoredHit& hit : f.hits) {
+      ++listed[hit.word];
+      for (const std::size_t position : hit.positions)
+        if (position == 0 || position > f.letters)
+          return "a hit at letter " + std::to_string(position) + " of " + std::to_string(f.letters);
+    }
+    for (std::size_t w = 0; w < listed.size(); ++w) {
+      if (listed[w] != f.found[w])
+        return std::to_string(listed[w]) + " hits of " + p.run.words[w] + " listed where it counts " +
+               std::to_string(f.found[w]);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<PartFile> readPart(const std::string& text, std::string& why) {
+  why = kUnreadable;
   const std::optional<JsonValue> json = JsonValue::parse(text);
   if (!json || json->kind() != JsonValue::Kind::Object) return std::nullopt;
   PartFile p;
@@ -187,7 +236,7 @@ std::optional<PartFile> readPart(const std::string& text) {
       !get(*json, "format", format) || !formatNamed(format) || isPicture(*formatNamed(format)))
     return std::nullopt;
   p.format = *formatNamed(format);
-  if (r.parts == 0 || p.part == 0 || p.part > r.parts || r.parts > r.shuffles ||
+  if (r.parts == 0 || p.part == 0 || p.part > r.parts || r.shuffles == 0 ||
       skips.size() != 2 || skips[0] == 0 || skips[0] > skips[1] || copies.size() != 2)
     return std::nullopt;
   r.skips = {skips[0], skips[1]};
@@ -198,6 +247,20 @@ std::optional<PartFile> readPart(const std::string& text) {
       }))
     return std::nullopt;
   if (p.files.empty()) return std::nullopt;
+  std::string digest;
+  const std::optional<std::string> body = partBody(text);
+  if (!get(*json, "part_digest", digest) || !body) {
+    why = "damaged: it has no part digest (or was made by an earlier readout: make it again)";
+    return std::nullopt;
+  }
+  if (sha256Hex(*body) != digest) {
+    why = "damaged: its contents do not match its part digest";
+    return std::nullopt;
+  }
+  if (const std::string wrong = inconsistency(p); !wrong.empty()) {
+    why = "damaged: " + wrong;
+    return std::nullopt;
+  }
   return p;
 }
 

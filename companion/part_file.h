@@ -59,9 +59,15 @@ struct PartFile {
 // The copies of part `part` (1-based) of `parts` equal shares of `copies`.
 CopyRange shareOf(std::size_t part, std::size_t parts, std::size_t copies);
 
+// The part file's text: a JSON object whose last member, "part_digest", is the SHA-256 digest of
+// the same text without that member (partBody), so that an edit anywhere in it is found.
 std::string writePart(const PartFile& part);
-// Nothing when `text` is not a whole, consistent part file (cut short, damaged, or of another
-// program).
-std::optional<PartFile> readPart(const std::string& text);
+// Nothing when `text` is not a whole, consistent part file (cut short, damaged, edited, or of
+// another program); `why` then says which, in words that follow the file's name.
+std::optional<PartFile> readPart(const std::string& text, std::string& why);
+
+// The text a part file's digest is taken over: the file without its "part_digest" member, or
+// nothing when it has none where writePart puts it.
+std::optional<std::string> partBody(const std::string& text);
 
 }  // namespace companion

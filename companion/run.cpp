@@ -17,6 +17,7 @@
 #include "companion/sha256.h"
 #include "companion/significance.h"
 #include "companion/source_text.h"
+#include "cli/standard_options.h"
 #include "companion/word_list.h"
 #include "companion/word_summary.h"
 #include "readout/core/alphabet.h"
@@ -45,12 +46,24 @@ struct Letters {
   std::size_t positionOf(std::size_t i) const { return reversed ? cipher.size() - i : i + 1; }
 };
 
+bool wantsColour(ColourChoice choice, const Streams& io) {
+  switch (choice) {
+    case ColourChoice::Always:
+      return true;
+    case ColourChoice::Never:
+      return false;
+    case ColourChoice::Automatic:
+      break;
+  }
+  return io.outIsTerminal && !io.colourRefused;
+}
+
 class Run {
  public:
   Run(const Options& options, Streams io, const WordList& words, const PassRunner& passes)
       : o_(options), io_(io), words_(words), passes_(passes) {
     ReportSettings settings;
-    settings.colour = io.outIsTerminal;
+    settings.colour = wantsColour(o_.colour, io);
     settings.severalFiles = o_.files.size() > 1;
     settings.shuffles = o_.shuffles;
     settings.reversed = o_.reverse;
@@ -224,6 +237,10 @@ int runCompanion(const std::vector<std::string>& args, Streams io, const PassRun
   const Options& o = parsed.options;
   if (o.help) {
     io.out << helpText();
+    return flushOutput(io);
+  }
+  if (o.version) {
+    io.out << cli::versionNotice("readout");
     return flushOutput(io);
   }
   if (o.merge) {

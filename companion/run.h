@@ -20,6 +20,8 @@ struct Streams {
   bool outIsTerminal = false;  // B and N and the grid's marks in colour
   bool errIsTerminal = false;  // a progress line for searches
   std::function<int()> outError;  // the errno value of a failed write to `out`, when it knows
+  // The environment asks for no colour: NO_COLOR set (to anything but nothing), or TERM=dumb.
+  bool colourRefused = false;
 };
 
 // `passes` runs the search's passes: on threads unless the host has none.

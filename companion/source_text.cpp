@@ -143,7 +143,8 @@ SourceResult readDiskfileField(const std::string& name, std::FILE* file, std::si
     result.error = name + ": " + describeErrno(read.error != 0 ? read.error : EIO);
   } else if (result.text.cipher.size() < readout::kShortestDiskfileText) {
     result.error = name + ": not a Diskfile: fewer than " +
-                   std::to_string(readout::kShortestDiskfileText) + " characters";
+                   std::to_string(readout::kShortestDiskfileText) +
+                   " characters (give --input text to read it as a text)";
   }
   readout::foldDiskfileText(result.text.cipher);
   return result;

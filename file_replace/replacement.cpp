@@ -7,10 +7,13 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "file_replace/commit_seam.h"
 #include "file_replace/temporary_names.h"
 
 namespace file_replace {
 namespace {
+
+void (*betweenLinkAndRename)() = nullptr;
 
 // Where the open descriptors of this process can be named.
 constexpr char kOwnDescriptors[] = "/proc/self/fd";
@@ -117,6 +120,7 @@ int commitUnnamed(const Replacement& r, std::string_view prefix) {
     temp.clear();
   }
   if (temp.empty()) return EEXIST;
+  if (betweenLinkAndRename != nullptr) betweenLinkAndRename();
   if (::rename(temp.c_str(), r.target.c_str()) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());
@@ -132,28 +136,58 @@ void syncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+// Opens what `path` names for writing into it as it is, after the same permission check.
+Replacement writeStraight(const std::string& path, const struct stat& info) {
+  if (const int error = writePermission(path, info); error != 0) return failed(error);
+  Replacement r;
+  r.target = path;
+  r.fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  return r.fd < 0 ? failed(errno) : r;
+}
+
+bool sameInode(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 }  // namespace
 
+void setBetweenLinkAndRename(void (*hook)()) { betweenLinkAndRename = hook; }
+
 Replacement beginReplacement(const std::string& path, std::string_view tempPrefix) {
+  // What the path itself names comes first: the kernel follows every kind of link, the
+  // descriptors of /proc/self/fd and /dev/fd (whose text, "pipe:[N]", names nothing) included.
+  struct stat named {};
+  const bool exists = ::stat(path.c_str(), &named) == 0;
+  if (exists && S_ISDIR(named.st_mode)) return failed(EISDIR);
+  // A device, a FIFO or a pipe: nothing to replace, the bytes go straight to it.
+  if (exists && !S_ISREG(named.st_mode)) return writeStraight(path, named);
   Replacement r;
   if (const int error = followLinks(path, r.target); error != 0) return failed(error);
   struct stat info {};
-  if (::stat(r.target.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return failed(EISDIR);
-    if (const int error = writePermission(r.target, info); error != 0) return failed(error);
-    if (!S_ISREG(info.st_mode)) {
-      // A device or a FIFO: nothing to replace, the bytes go straight to it.
-      r.fd = ::open(r.target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-      return r.fd < 0 ? failed(errno) : r;
+  const bool found = ::stat(r.target.c_str(), &info) == 0;
+  if (exists && !(found && sameInode(info, named))) {
+    // A regular file whose links give no name of it (an open descriptor of a removed file, say):
+    // only the file itself can be written.
+    r = writeStraight(path, named);
+    if (r.fd >= 0 && ::ftruncate(r.fd, 0) != 0) {
+      const int error = errno;
+      ::close(r.fd);
+      return failed(error);
     }
+    return r;
+  }
+  if (found) {
+    if (const int error = writePermission(r.target, info); error != 0) return failed(error);
     r.replacing = true;
   }
   const std::string folder = folderOf(r.target);
+  // Hidden files left by a writer of ours that was killed: a named temporary file, or an unnamed
+  // one linked under a hidden name but never renamed.
+  removeStaleTemporaries(folder, tempPrefix);
   r.way = Way::Unnamed;
   r.fd = openUnnamed(folderToOpen(r.target));
   if (r.fd < 0 && unnamedUnsupported(errno)) {
     r.way = Way::Named;
-    removeStaleTemporaries(folder, tempPrefix);  // left by a writer of ours that was killed
     r.fd = openNamedTemp(folder, tempPrefix, r.temp);
   }
   if (r.fd < 0 && r.replacing && folderRefusesNewFiles(errno)) {
@@ -164,15 +198,38 @@ Replacement beginReplacement(const std::string& path, std::string_view tempPrefi
   }
   if (r.fd < 0) return failed(errno);
   if (r.replacing) {
-    // The new file keeps the old one's permissions and, where allowed, its owner.
-    if (::fchown(r.fd, info.st_uid, info.st_gid) != 0) {
-      // Not allowed to give it away: it stays ours.
+    // The new file keeps the old one's permissions and, where allowed, its owner and group.
+    if (::fchown(r.fd, info.st_uid, info.st_gid) != 0 &&
+        ::fchown(r.fd, static_cast<uid_t>(-1), info.st_gid) != 0) {
+      // Not allowed to give it away, nor to give it the group (one we are not in): it stays ours.
     }
     if (::fchmod(r.fd, info.st_mode & 07777) != 0) {
       // A file system without permissions of its own: it gives the file its own.
     }
   }
   return r;
+}
+
+int replacementRefusal(const std::string& path) {
+  struct stat named {};
+  const bool exists = ::stat(path.c_str(), &named) == 0;
+  if (exists && S_ISDIR(named.st_mode)) return EISDIR;
+  if (exists && !S_ISREG(named.st_mode)) return writePermission(path, named);
+  std::string target;
+  if (const int error = followLinks(path, target); error != 0) return error;
+  struct stat info {};
+  const bool found = ::stat(target.c_str(), &info) == 0;
+  if (exists && !(found && sameInode(info, named))) return writePermission(path, named);
+  const int fileRefusal = found ? writePermission(target, info) : 0;
+  if (fileRefusal != 0) return fileRefusal;
+  const std::string folder = folderToOpen(target);
+  struct stat place {};
+  if (::stat(folder.c_str(), &place) != 0) return errno;
+  if (!S_ISDIR(place.st_mode)) return ENOTDIR;
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return 0;
+  const int folderRefusal = errno;
+  // A folder that takes no new file, holding a file we may write: written in place.
+  return found && folderRefusesNewFiles(folderRefusal) ? 0 : folderRefusal;
 }
 
 int commitReplacement(const Replacement& r, std::string_view tempPrefix) {

@@ -1,8 +1,10 @@
 // mkplate's input readers (PNG, JPEG, PGM and PPM, told apart by their bytes) over bytes as an
-// input file, then the colour reduction and the builder over what they accept, as mkplate runs
-// them.
+// input file, read through the file path mkplate reads by, then the colour reduction and the
+// builder over what they accept, as mkplate runs them.
+#include <unistd.h>
+
 #include <cstdint>
-#include <span>
+#include <cstdio>
 #include <string>
 
 #include "tools/builder/plate_builder.h"
@@ -24,7 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                ? std::string("too large to fuzz")
                : std::string();
   };
-  const tools::ImageResult read = tools::readImage(std::span(data, size), limits);
+  static const std::string path = "/tmp/fuzz_image_reader." + std::to_string(::getpid());
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return 0;
+  std::fwrite(data, 1, size, file);
+  std::fclose(file);
+  const tools::ImageResult read = tools::readImageFile(path, limits);
+  std::remove(path.c_str());
   if (!read.ok) return 0;
   // The depth, dithering and encoding from the input's size, so every one of them is reached.
   constexpr int kDepths[] = {1, 2, 3, 4, 8};

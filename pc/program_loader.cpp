@@ -54,38 +54,54 @@ std::string buildCommandTail(std::span<const std::string> arguments) {
   return tail;
 }
 
+std::string readMzHeader(std::span<const std::uint8_t> file, MzHeader& header) {
+  if (file.size() < kMzFixedHeaderBytes) {
+    return "not a DOS program: " + std::to_string(file.size()) +
+           " bytes is too short for an MZ header";
+  }
+  if (file[0] != 'M' || file[1] != 'Z') return "not a DOS program: no MZ signature";
+  const std::uint16_t lastPageBytes = wordAt(file, 2);
+  const std::uint16_t pages = wordAt(file, 4);
+  header.relocationCount = wordAt(file, 6);
+  const std::uint16_t headerParagraphs = wordAt(file, 8);
+  header.minExtraParagraphs = wordAt(file, 10);
+  header.initialSs = wordAt(file, 14);
+  header.initialSp = wordAt(file, 16);
+  header.initialIp = wordAt(file, 20);
+  header.initialCs = wordAt(file, 22);
+  header.relocationTable = wordAt(file, 24);
+  if (pages == 0 || lastPageBytes >= 512) {
+    return "malformed MZ header: " + std::to_string(pages) + " pages with " +
+           std::to_string(lastPageBytes) + " bytes in the last";
+  }
+  header.programBytes = mzProgramBytes(pages, lastPageBytes);
+  header.headerBytes = std::size_t{headerParagraphs} * 16;
+  if (header.headerBytes < kMzFixedHeaderBytes || header.headerBytes > header.programBytes) {
+    return "malformed MZ header: its header size is " + std::to_string(header.headerBytes) +
+           " bytes, which a program of " + std::to_string(header.programBytes) +
+           " bytes cannot have (at least " + std::to_string(kMzFixedHeaderBytes) +
+           ", at most the program's size)";
+  }
+  if (header.relocationCount > 0 &&
+      std::size_t{header.relocationTable} + std::size_t{header.relocationCount} * 4 >
+          header.headerBytes) {
+    return "malformed MZ header: the relocation table runs past the header";
+  }
+  return {};
+}
+
 LoadResult loadProgram(std::span<const std::uint8_t> file, std::span<const std::string> arguments,
                        std::span<std::uint8_t> conventional, std::uint16_t prefixSegment,
                        ProgramEntry* start) {
-  if (file.size() < kMzFixedHeaderBytes) {
-    return refuse("not a DOS program: " + std::to_string(file.size()) +
-                  " bytes is too short for an MZ header");
-  }
-  if (file[0] != 'M' || file[1] != 'Z') return refuse("not a DOS program: no MZ signature");
-  const std::uint16_t lastPageBytes = wordAt(file, 2);
-  const std::uint16_t pages = wordAt(file, 4);
-  const std::uint16_t relocationCount = wordAt(file, 6);
-  const std::uint16_t headerParagraphs = wordAt(file, 8);
-  const std::uint16_t minExtraParagraphs = wordAt(file, 10);
-  const std::uint16_t initialSs = wordAt(file, 14);
-  const std::uint16_t initialSp = wordAt(file, 16);
-  const std::uint16_t initialIp = wordAt(file, 20);
-  const std::uint16_t initialCs = wordAt(file, 22);
-  const std::uint16_t relocationTable = wordAt(file, 24);
-  if (pages == 0 || lastPageBytes >= 512) {
-    return refuse("malformed MZ header: " + std::to_string(pages) + " pages with " +
-                  std::to_string(lastPageBytes) + " bytes in the last");
-  }
-  const std::size_t programBytes = mzProgramBytes(pages, lastPageBytes);
   // The header's own size is told apart first: a file read only as far as a header that makes no
   // sense is not cut off.
-  const std::size_t headerBytes = std::size_t{headerParagraphs} * 16;
-  if (headerBytes < kMzFixedHeaderBytes || headerBytes > programBytes) {
-    return refuse("malformed MZ header: its header size is " + std::to_string(headerBytes) +
-                  " bytes, which a program of " + std::to_string(programBytes) +
-                  " bytes cannot have (at least " + std::to_string(kMzFixedHeaderBytes) +
-                  ", at most the program's size)");
-  }
+  MzHeader header;
+  if (std::string why = readMzHeader(file, header); !why.empty()) return refuse(std::move(why));
+  const std::size_t programBytes = header.programBytes;
+  const std::size_t headerBytes = header.headerBytes;
+  const std::uint16_t relocationCount = header.relocationCount;
+  const std::uint16_t relocationTable = header.relocationTable;
+  const std::uint16_t minExtraParagraphs = header.minExtraParagraphs;
   if (programBytes > file.size()) {
     return refuse("truncated program file: the MZ header gives " + std::to_string(programBytes) +
                   " bytes, the file has " + std::to_string(file.size()));
@@ -99,10 +115,6 @@ LoadResult loadProgram(std::span<const std::uint8_t> file, std::span<const std::
     return refuse("program too big to fit in memory: it needs " +
                   std::to_string(neededParagraphs * 16) + " bytes, " +
                   std::to_string(freeParagraphs * 16) + " are free");
-  }
-  if (relocationCount > 0 &&
-      std::size_t{relocationTable} + std::size_t{relocationCount} * 4 > headerBytes) {
-    return refuse("malformed MZ header: the relocation table runs past the header");
   }
   for (std::size_t i = 0; i < relocationCount; ++i) {
     const std::size_t entry = relocationTable + i * 4;
@@ -127,10 +139,10 @@ LoadResult loadProgram(std::span<const std::uint8_t> file, std::span<const std::
     image[at + 1] = static_cast<std::uint8_t>(fixed >> 8);
   }
   if (start != nullptr) {
-    *start = {.cs = static_cast<std::uint16_t>(imageSegment + initialCs),
-              .ip = initialIp,
-              .ss = static_cast<std::uint16_t>(imageSegment + initialSs),
-              .sp = initialSp};
+    *start = {.cs = static_cast<std::uint16_t>(imageSegment + header.initialCs),
+              .ip = header.initialIp,
+              .ss = static_cast<std::uint16_t>(imageSegment + header.initialSs),
+              .sp = header.initialSp};
   }
   return {true, {}};
 }

@@ -21,6 +21,21 @@ inline constexpr std::size_t kPrefixBytes = 256;
 // them holding `lastPageBytes` (0: all 512).
 std::size_t mzProgramBytes(std::uint16_t pages, std::uint16_t lastPageBytes);
 
+// The fixed fields of an MZ header, as DOS reads them.
+struct MzHeader {
+  std::uint16_t relocationCount = 0;
+  std::uint16_t minExtraParagraphs = 0;
+  std::uint16_t relocationTable = 0;
+  std::uint16_t initialSs = 0, initialSp = 0, initialIp = 0, initialCs = 0;  // before relocation
+  std::size_t programBytes = 0;  // what the size fields take in, header included
+  std::size_t headerBytes = 0;
+};
+
+// Reads the header at the start of `file` (its first kMzFixedHeaderBytes are enough) and checks
+// its fields against each other; empty, or why the file is refused. Whether the file holds all of
+// `programBytes` is the caller's to check.
+std::string readMzHeader(std::span<const std::uint8_t> file, MzHeader& header);
+
 // The largest load image that fits in conventional memory above our program segment prefix.
 inline constexpr std::size_t kMaxImageBytes =
     std::size_t{kTopOfMemorySegment - kProgramPrefixSegment} * 16 - kPrefixBytes;

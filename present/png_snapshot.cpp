@@ -2,9 +2,11 @@
 
 #include <png.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "file_replace/replacement.h"
 #include "file_replace/whole_file.h"
 
 namespace present {
@@ -47,6 +49,11 @@ std::string writePngSnapshot(const pc::Frame& frame, const std::string& path) {
   if (!made) return why;
   file.resize(size);
   return file_replace::writeWholeFile(path, file, kTemporaryPrefix);
+}
+
+std::string snapshotRefusal(const std::string& path) {
+  const int error = file_replace::replacementRefusal(path);
+  return error == 0 ? std::string() : "cannot write " + path + ": " + std::strerror(error);
 }
 
 }  // namespace present

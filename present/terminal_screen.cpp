@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <optional>
+#include <string_view>
 
 #include "present/monitor_shape.h"
 #include "present/pc_keys.h"
@@ -29,7 +31,16 @@ std::optional<PcKey> pcKeyFor(const std::string& key) {
 
 }  // namespace
 
-bool terminalAvailable() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
+std::string terminalRefusal() {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    return "needs a terminal on standard input and output";
+  }
+  const char* term = std::getenv("TERM");
+  if (term != nullptr && std::string_view(term) == "dumb") {
+    return "cannot draw in this terminal: TERM=dumb takes no colours or cursor moves";
+  }
+  return {};
+}
 
 TerminalScreenResult runTerminalScreen(pc::Pc& machine, const std::atomic<bool>& programEnded,
                                        int endFd) {

@@ -21,7 +21,9 @@ struct TerminalScreenResult {
 TerminalScreenResult runTerminalScreen(pc::Pc& machine, const std::atomic<bool>& programEnded,
                                        int endFd);
 
-// Whether standard input and output are both a terminal.
-bool terminalAvailable();
+// Why the screen cannot be drawn in the terminal: standard input and output are not both a
+// terminal, or the terminal says it takes no control sequences (TERM=dumb). Empty: it can be.
+std::string terminalRefusal();
+inline bool terminalAvailable() { return terminalRefusal().empty(); }
 
 }  // namespace present

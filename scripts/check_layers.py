@@ -14,7 +14,7 @@ import sys
 # From the bottom up. A folder may include its own files and those of the layers below it; folders
 # of one layer may include each other as long as no cycle runs between folders.
 LAYERS = [
-    ("the shared rules, character set, colours and file rule", ["readout/core", "charset", "rgbi", "file_replace"]),
+    ("the shared rules, character set, colours, file rule and standard options", ["readout/core", "charset", "rgbi", "file_replace", "cli"]),
     ("the logic's services and records", ["readout/console", "picture/records"]),
     ("the viewer's display code", ["picture/display"]),
     ("the programs' logic", ["readout", "picture", "companion"]),
@@ -39,7 +39,7 @@ FAMILIES = {
 }
 # The web page (web/) runs programs of both families, as each program's main does one: it is of
 # neither, and may include both.
-SHARED = ["charset", "file_replace", "rgbi", "terminal"]
+SHARED = ["charset", "cli", "file_replace", "rgbi", "terminal"]
 # Folders whose sub-folders count as the folder itself.
 WHOLE = {"tests", "bench", "fuzz"}
 SKIPPED = {".git", ".ci", "cmake", "man", "pictures", "scripts"}

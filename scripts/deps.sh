@@ -1,28 +1,36 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that are missing, when any is.
-#   deps.sh        everything: the programs, the tests and the benchmarks
+#   deps.sh        everything (also `deps.sh all`): the programs, the tests, the benchmarks and
+#                  the web page with the tools its tests use
 #   deps.sh run    only what building VEXLOR needs
+#   deps.sh build  only what building every program and its Debian packages needs (no test,
+#                  benchmark or page tools: what a packager installs)
 #   deps.sh fuzz   everything, and clang with libFuzzer for the fuzz targets
 #   deps.sh web    only what building the web page needs (emscripten, and a native mkplate)
 set -euo pipefail
-pkgs=(build-essential cmake ninja-build)
+pkgs=(build-essential cmake ninja-build libncurses-dev)
 # The web page: emscripten (with Debian's node and its JavaScript optimiser's acorn), the
 # libraries of the native mkplate that makes its picture programs, and the console fonts.
 web=(emscripten pkg-config libsdl2-dev libpng-dev libjpeg62-turbo-dev libimagequant-dev
      console-data console-setup-linux python3)
-case ${1:-} in
+# Every program: the picture programs' libraries, the 8086 assembler, the icons' drawer and the
+# package tools.
+# (zlib: the console fonts, and the 8086 single-step tests' gzip'd files.)
+programs=(pkg-config libsdl2-dev libpng-dev libjpeg62-turbo-dev libimagequant-dev zlib1g-dev nasm
+          python3 dpkg-dev file)
+case ${1:-all} in
   run) ;;
+  build) pkgs+=("${programs[@]}") ;;
   web) pkgs+=("${web[@]}") ;;
-  *)
-    pkgs+=(nasm pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev libsdl2-dev libpng-dev
-           libjpeg62-turbo-dev libimagequant-dev libx11-dev tmux xvfb xauth parallel
-           console-data console-setup-linux file python3 python3-selenium chromium chromium-driver)
-    # zlib: the 8086 single-step tests' gzip'd files (and the emulated PC's picture output).
-    pkgs+=(zlib1g-dev)
+  all|fuzz)
+    pkgs+=("${programs[@]}" lintian libgtest-dev libgmock-dev googletest libbenchmark-dev libx11-dev
+           tmux xvfb xauth parallel console-data console-setup-linux python3-selenium chromium
+           chromium-driver)
     # The web page, and ImageMagick for its tests' comparisons.
     pkgs+=("${web[@]}" imagemagick)
     [[ ${1:-} == fuzz ]] && pkgs+=(clang libclang-rt-14-dev)
     ;;
+  *) echo "usage: deps.sh [all|run|build|web|fuzz]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${pkgs[@]}"; do

@@ -11,7 +11,8 @@ root=$PWD  # the targets may change folder (fuzz_diskfile does): every path hand
 seconds=${1:-60}
 bash scripts/deps.sh fuzz
 
-targets=(${FUZZ_TARGETS:-fuzz_diskfile fuzz_picture_program fuzz_image_reader fuzz_keys fuzz_settings})
+targets=(${FUZZ_TARGETS:-fuzz_diskfile fuzz_picture_program fuzz_image_reader fuzz_keys fuzz_settings
+                         fuzz_part_file fuzz_word_list fuzz_console_font})
 cmake -S . -B build-fuzz -DFUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DBUILD_BENCHMARKS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-fuzz -j "${JOBS:-$(nproc)}" --target "${targets[@]}"

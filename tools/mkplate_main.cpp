@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/standard_options.h"
 #include "file_replace/whole_file.h"
 #include "tools/builder/plate_builder.h"
 #include "tools/images/colour_reduction.h"
@@ -23,6 +24,7 @@ constexpr char kUsage[] =
     "usage: mkplate [--bits 1|2|3|4|8] [--fit vga|vesa|ega|cga|hercules] [--rle | --auto]\n"
     "               [--dither] [--grey] [--threshold] INPUT OUTPUT.EXE\n"
     "       mkplate --info FILE.EXE\n"
+    "       mkplate --help | --version\n"
     "INPUT is a PNG, JPEG, or binary PGM or PPM image.\n";
 
 int refuse(const std::string& message) {
@@ -30,10 +32,10 @@ int refuse(const std::string& message) {
   return 1;
 }
 
-int usage(const std::string& message) {
-  std::fputs(kUsage, stderr);
-  return refuse(message);
-}
+constexpr cli::ProgramText kText{.name = "mkplate", .usage = kUsage};
+
+// A command line mkplate cannot take: the message and the usage, exit code 2.
+int usage(const std::string& message) { return cli::usageError(kText, message); }
 
 enum class Encoding { Raw, RunLength, Smaller };
 
@@ -75,7 +77,7 @@ std::string memoryRefusal(tools::ImageSize size, int bits, Encoding encoding) {
 
 bool parse(int argc, char** argv, Request& request, int& exitCode) {
   int names = 0;
-  exitCode = 1;
+  exitCode = cli::kExitUsage;  // every refusal of the command line
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -115,6 +117,10 @@ bool parse(int argc, char** argv, Request& request, int& exitCode) {
       std::fputs(kUsage, stdout);
       exitCode = 0;
       return false;
+    } else if (arg == "--version") {
+      std::fputs(cli::versionNotice("mkplate").c_str(), stdout);
+      exitCode = 0;
+      return false;
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
       usage("unknown option " + arg);
       return false;
@@ -142,6 +148,7 @@ bool parse(int argc, char** argv, Request& request, int& exitCode) {
   }
   request.bits = bits;
   request.reduce.bitsPerPixel = bits;
+  request.reduce.egaPalette = request.fit != nullptr && request.fit->egaPalette;
   return true;
 }
 

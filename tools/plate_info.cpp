@@ -19,13 +19,6 @@ namespace {
 
 constexpr std::uint8_t kEgaLevels[] = {0x00, 0x55, 0xAA, 0xFF};
 
-constexpr std::size_t kLastPageField = 2;
-constexpr std::size_t kPagesField = 4;
-
-std::uint16_t mzWord(std::span<const std::uint8_t> head, std::size_t at) {
-  return static_cast<std::uint16_t>(head[at] | (head[at + 1] << 8));
-}
-
 int word(std::span<const std::uint8_t> head, std::size_t imageOffset) {
   const std::size_t at = picture::kMzHeaderBytes + imageOffset;
   return static_cast<std::int16_t>(head[at] | (head[at + 1] << 8));
@@ -80,16 +73,12 @@ std::string describePictureProgram(std::span<const std::uint8_t> head, std::uint
     const char c = static_cast<char>(head[creatorAt + i]);
     creator.push_back(c >= ' ' && c <= '~' ? c : '?');
   }
-  // The program is as long as its MZ header says (DOS loads no more); a shorter file is cut off,
-  // as plate finds too. A device or FIFO (size 0) has no size to check.
-  const std::uint16_t pages = mzWord(head, kPagesField);
-  const std::uint16_t lastPageBytes = mzWord(head, kLastPageField);
-  if (pages == 0 || lastPageBytes >= 512) {
-    error = "malformed MZ header: " + std::to_string(pages) + " pages with " +
-            std::to_string(lastPageBytes) + " bytes in the last";
-    return {};
-  }
-  const std::uint64_t programBytes = pc::mzProgramBytes(pages, lastPageBytes);
+  // The MZ header is read as plate's loader reads it, so that the two refuse the same files. The
+  // program is as long as the header says (DOS loads no more); a shorter file is cut off, as plate
+  // finds too. A device or FIFO (size 0) has no size to check.
+  pc::MzHeader header;
+  if (error = pc::readMzHeader(head, header); !error.empty()) return {};
+  const std::uint64_t programBytes = header.programBytes;
   if (fileSize != 0 && fileSize < programBytes) {
     error = "truncated program file: the MZ header gives " + withCommas(programBytes) +
             " bytes, the file has " + withCommas(fileSize);

@@ -13,16 +13,8 @@ namespace tools {
 
 namespace {
 
-constexpr std::size_t kPagesField = 4;
-constexpr std::size_t kLastPageField = 2;
-constexpr std::size_t kHeaderParagraphsField = 8;
-
 std::string systemError(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
-}
-
-std::uint16_t wordAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
 // Reads on until `bytes` holds `size` bytes or the input ends. False on a read error.
@@ -48,19 +40,15 @@ std::size_t bytesToRead(const std::vector<std::uint8_t>& start, const std::strin
                         std::string& error) {
   const bool mz = start.size() >= 2 && start[0] == 'M' && start[1] == 'Z';
   if (!mz && pc::isComName(path)) return pc::kMaxComBytes + 1;
-  if (start.size() < pc::kMzFixedHeaderBytes || !mz) return start.size();
-  const std::uint16_t pages = wordAt(start, kPagesField);
-  const std::uint16_t lastPageBytes = wordAt(start, kLastPageField);
-  if (pages == 0 || lastPageBytes >= 512) return start.size();
-  const std::size_t programBytes = pc::mzProgramBytes(pages, lastPageBytes);
-  const std::size_t headerBytes = std::size_t{wordAt(start, kHeaderParagraphsField)} * 16;
-  if (headerBytes < pc::kMzFixedHeaderBytes || headerBytes > programBytes) return start.size();
-  if (programBytes - headerBytes > pc::kMaxImageBytes) {
+  pc::MzHeader header;
+  if (!pc::readMzHeader(start, header).empty()) return start.size();
+  const std::size_t imageBytes = header.programBytes - header.headerBytes;
+  if (imageBytes > pc::kMaxImageBytes) {
     error = "cannot load " + path + ": program too big to fit in memory: its load image is " +
-            std::to_string(programBytes - headerBytes) + " bytes, " +
-            std::to_string(pc::kMaxImageBytes) + " are free";
+            std::to_string(imageBytes) + " bytes, " + std::to_string(pc::kMaxImageBytes) +
+            " are free";
   }
-  return programBytes;
+  return header.programBytes;
 }
 
 }  // namespace

@@ -90,11 +90,21 @@ struct PresenterChoice {
   bool refused = false;             // what was asked for cannot be had (the message is out)
 };
 
+// The window's place taken without a display named (nor PLATE_DISPLAY set): said in one line, as
+// when a display named cannot be reached.
+void noteNoDisplayNamed(const SessionOptions& options) {
+  complain(options, std::string("no window can be opened: no display is named (DISPLAY and "
+                                "WAYLAND_DISPLAY are not set)") +
+                        (terminalAvailable() ? "; the screen is shown in the terminal"
+                                             : "; running without a display"));
+}
+
 // A window when asked for or when a display is there to take one, else the terminal when asked
 // for or when the program runs in one, else none.
 PresenterChoice choosePresenter(const Settings& settings, const SessionOptions& options) {
   PresenterChoice choice;
   const bool automatic = settings.display == DisplayChoice::Automatic;
+  if (automatic && !displayNamed(environmentValue)) noteNoDisplayNamed(options);
   if (settings.display == DisplayChoice::Window || (automatic && displayNamed(environmentValue))) {
     choice.video = std::make_unique<SdlVideo>(environmentValue);
     if (choice.video->ok()) {
@@ -113,8 +123,8 @@ PresenterChoice choosePresenter(const Settings& settings, const SessionOptions& 
                                                     : "; running without a display"));
   }
   if (settings.display == DisplayChoice::Terminal || (automatic && terminalAvailable())) {
-    if (!terminalAvailable()) {
-      complain(options, "PLATE_DISPLAY=terminal needs a terminal on standard input and output");
+    if (const std::string refusal = terminalRefusal(); !refusal.empty()) {
+      complain(options, "PLATE_DISPLAY=terminal " + refusal);
       choice.refused = true;
       return choice;
     }
@@ -261,6 +271,15 @@ bool reportSnapshot(WaitWatch& watch, const SessionOptions& options) {
   return true;
 }
 
+// A snapshot place that cannot be written is refused before the program runs, not after the
+// user has watched the picture.
+bool snapshotPlaceRefused(const Settings& settings, const SessionOptions& options) {
+  if (settings.snapshotPath.empty()) return false;
+  const std::string refusal = snapshotRefusal(settings.snapshotPath);
+  if (!refusal.empty()) complain(options, "no snapshot written: " + refusal);
+  return !refusal.empty();
+}
+
 }  // namespace
 
 int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string> args) {
@@ -271,6 +290,7 @@ int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string
                       const SessionOptions& options) {
   const std::optional<Settings> settings = settingsFor(options);
   if (!settings) return kBadSetting;
+  if (snapshotPlaceRefused(*settings, options)) return kCannotRun;
 
   // The viewer's records outlive the machine: its timer thread may run the tick handler until
   // the machine is gone.

@@ -1,8 +1,7 @@
 // The page's current directory lives in the browser's storage (emscripten's IDBFS): every change
 // of it is saved there before the program goes on (web/page/vexlor.js). When the storage refuses
-// (it is full, or the browser keeps the page from storing), the folder is read back from the
-// storage, so the program sees it as it was before the change, and the change fails as on a full
-// disk.
+// (it is full, or the browser keeps the page from storing), the folder is put back as it was
+// before the change, so the program sees it so, and the change fails as on a full disk.
 #include <emscripten.h>
 
 #include <cerrno>

@@ -123,21 +123,10 @@ Glyph blockGlyph(std::uint8_t code, int height) {
   return g;
 }
 
-class FontSet {
- public:
-  FontSet() { build(); }
-  const ConsoleFont& forHeight(int height) {
-    if (height <= 8) return fonts_[0];
-    if (height <= 14) return fonts_[1];
-    return fonts_[2];
-  }
-  ConsoleFont fonts_[3];
+}  // namespace
 
- private:
-  void build();
-};
-
-void FontSet::build() {
+std::array<ConsoleFont, 3> readConsoleFonts() {
+  std::array<ConsoleFont, 3> fonts;
   std::array<Glyph, 256> tall{};
   const std::optional<PsfFont> vga = loadPsf(kFont16File);
   const bool haveTall = vga && vga->count >= 256 && vga->height == 16;
@@ -151,7 +140,7 @@ void FontSet::build() {
   const int heights[3] = {8, 14, 16};
   const char* files[3] = {kFont8File, kFont14File, nullptr};
   for (int f = 0; f < 3; ++f) {
-    ConsoleFont& font = fonts_[f];
+    ConsoleFont& font = fonts[f];
     font.height = heights[f];
     font.loaded = haveTall;
     std::optional<PsfFont> mapped;
@@ -188,15 +177,17 @@ void FontSet::build() {
       }
     }
   }
+  return fonts;
 }
 
-}  // namespace
-
 const ConsoleFont& consoleFont(int height) {
-  static FontSet* set = nullptr;
+  static const std::array<ConsoleFont, 3>* fonts = nullptr;
   static std::once_flag once;
-  std::call_once(once, [] { set = new FontSet(); });  // kept for the life of the process
-  return set->forHeight(height);
+  // Kept for the life of the process.
+  std::call_once(once, [] { fonts = new std::array<ConsoleFont, 3>(readConsoleFonts()); });
+  if (height <= 8) return (*fonts)[0];
+  if (height <= 14) return (*fonts)[1];
+  return (*fonts)[2];
 }
 
 }  // namespace pc

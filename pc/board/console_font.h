@@ -24,6 +24,9 @@ struct ConsoleFont {
 // the 16-line one above. Loaded once, on first use, from the system's console font folder.
 const ConsoleFont& consoleFont(int height);
 
+// The 8-, 14- and 16-line fonts as the files readConsoleFontFile gives make them, read anew.
+std::array<ConsoleFont, 3> readConsoleFonts();
+
 // Where the fonts are read from, and the files; for messages and the README.
 inline constexpr const char* kConsoleFontFolder = "/usr/share/consolefonts";
 inline constexpr const char* kFont16File = "default8x16.psf.gz";  // Debian package console-data

@@ -27,11 +27,23 @@ bool isDeletableFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// A write-protected file is not deleted, as a DOS user expects of a read-only file.
+constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+
+// A file whose permissions do not let us write it, or whose mode gives no one write permission
+// (which root would pass over): a read-only file to a DOS user, not erased or renamed, as it is
+// not written either.
+bool readOnlyFile(const std::string& path) {
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) return true;
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & kAnyWrite) == 0;
+}
+
+// A write-protected file (a read-only one, or one on a store that takes no change) is not deleted.
 int deleteOne(const std::string& path) {
   if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
     return kPathFileAccessError;
   }
+  if (readOnlyFile(path)) return kPathFileAccessError;
   if (::unlink(path.c_str()) != 0) return fileErrorFor(errno, FileAction::Delete);
   return kNoError;
 }
@@ -103,6 +115,7 @@ int FileServices::renameFile(std::string_view oldName, std::string_view newName)
   const LocatedName to = locateName(newName);
   if (to.error != 0) return to.error;
   const std::string newPath = nameForFileSystem(newName);
+  if (readOnlyFile(from.path)) return kPathFileAccessError;
   if (to.exists) {
     // Only a change of letter case of the same file may use a name that exists in another case.
     const bool onlyCaseChanges = to.path != newPath && sameEntry(from.path, to.path);

@@ -1,6 +1,7 @@
 #include "readout/terminal/colours.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 #include "rgbi/rgbi_colours.h"
@@ -17,8 +18,38 @@ bool blinks(int fg) { return (fg & 16) != 0; }
 
 void appendNumber(std::string& out, unsigned n) { out += std::to_string(n); }
 
+// The 256-colour palette past the terminal's own 16: a 6 by 6 by 6 cube of these levels from
+// entry 16, then 24 greys from 8 in steps of 10 from entry 232.
+constexpr int kCubeStart = 16;
+constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
+constexpr int kGreyStart = 232;
+constexpr int kGreys = 24;
+constexpr int kFirstGrey = 8;
+constexpr int kGreyStep = 10;
+
+int component(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
+
+int distance(std::uint32_t rgb, int r, int g, int b) {
+  const int dr = component(rgb, 16) - r, dg = component(rgb, 8) - g, db = component(rgb, 0) - b;
+  return dr * dr + dg * dg + db * db;
+}
+
+int nearestLevel(int value) {
+  int best = 0;
+  for (int i = 1; i < static_cast<int>(kCubeLevels.size()); ++i)
+    if (std::abs(kCubeLevels[i] - value) < std::abs(kCubeLevels[best] - value)) best = i;
+  return best;
+}
+
+void appendPaletteEntry(std::string& out, bool foreground, int colour) {
+  out += foreground ? "38;5;" : "48;5;";
+  appendNumber(out, static_cast<unsigned>(nearestPaletteEntry(rgbi::kColours[colour])));
+}
+
 void appendForeground(std::string& out, int colour, ColourMode mode) {
-  if (mode == ColourMode::TrueColour) {
+  if (mode == ColourMode::Palette256) {
+    appendPaletteEntry(out, true, colour);
+  } else if (mode == ColourMode::TrueColour) {
     escape::appendTrueColourForeground(out, rgbi::kColours[colour]);
   } else {
     const int base = colour < 8 ? 30 : 90;
@@ -27,7 +58,9 @@ void appendForeground(std::string& out, int colour, ColourMode mode) {
 }
 
 void appendBackground(std::string& out, int colour, ColourMode mode) {
-  if (mode == ColourMode::TrueColour) {
+  if (mode == ColourMode::Palette256) {
+    appendPaletteEntry(out, false, colour);
+  } else if (mode == ColourMode::TrueColour) {
     escape::appendTrueColourBackground(out, rgbi::kColours[colour]);
   } else {
     appendNumber(out, static_cast<unsigned>(40 + kTerminalIndex[colour]));
@@ -36,11 +69,28 @@ void appendBackground(std::string& out, int colour, ColourMode mode) {
 
 }  // namespace
 
-ColourMode colourModeFor(const char* colorterm) {
+ColourMode colourModeFor(const char* colorterm, int terminalColours) {
   if (colorterm != nullptr &&
       (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
     return ColourMode::TrueColour;
-  return ColourMode::Sixteen;
+  constexpr int kPaletteEntries = 256;
+  return terminalColours >= kPaletteEntries ? ColourMode::Palette256 : ColourMode::Sixteen;
+}
+
+int nearestPaletteEntry(std::uint32_t rgb) {
+  const int r = nearestLevel(component(rgb, 16));
+  const int g = nearestLevel(component(rgb, 8));
+  const int b = nearestLevel(component(rgb, 0));
+  int best = kCubeStart + 36 * r + 6 * g + b;
+  int bestDistance = distance(rgb, kCubeLevels[r], kCubeLevels[g], kCubeLevels[b]);
+  for (int i = 0; i < kGreys; ++i) {
+    const int level = kFirstGrey + kGreyStep * i;
+    if (const int d = distance(rgb, level, level, level); d < bestDistance) {
+      best = kGreyStart + i;
+      bestDistance = d;
+    }
+  }
+  return best;
 }
 
 void appendAttributes(std::string& out, const std::optional<readout::Cell>& from,

@@ -14,14 +14,14 @@ constexpr readout::Cell kUnknownCell{0, 0xFF, 0xFF};
 // when there are at most this many of them in the current colours (a jump costs 4-8 bytes).
 constexpr int kMaxRewrittenGap = 4;
 
-// Blanks to the end of a row are erased (3 bytes) rather than written when at least this many of
-// them differ from what the terminal shows.
+// Blanks to the end of a row are erased rather than written when at least this many of them
+// differ from what the terminal shows (and more than the erase's own bytes).
 constexpr int kMinErasedCells = 4;
 
 // Saving the cursor with its colours and restoring them (ESC 7, ESC 8) costs this much.
 constexpr std::size_t kSaveAndRestoreBytes = 4;
 
-constexpr std::string_view kEraseToEndOfRow = "\x1b[K";
+constexpr std::string_view kDefaultColours = "\x1b[0m";
 constexpr std::string_view kSaveCursor = "\x1b" "7";
 constexpr std::string_view kRestoreCursor = "\x1b" "8";
 
@@ -63,7 +63,8 @@ void ScreenRenderer::invalidate() {
 }
 
 void ScreenRenderer::startFresh(std::string& out) {
-  // Default colours for the clear, so whatever lies beyond 80 by 25 is the terminal's own. The
+  // Default colours for the clear, so whatever lies beyond 80 by 25 is the terminal's own (and
+  // every cell is then drawn, which a terminal without back-colour erase needs too). The
   // scroll margins stay on the text area from here on: row 25 is still reached by a move, and a
   // scroll of the text area needs no margins set and reset around it.
   out += "\x1b[0m\x1b[?7l\x1b[1;";
@@ -76,6 +77,10 @@ void ScreenRenderer::startFresh(std::string& out) {
 }
 
 void ScreenRenderer::scrollTextArea(int rows, std::string& out) {
+  // The rows scrolled in take the terminal's own colours past column 80 too (and on a terminal
+  // without back-colour erase in any case): their cells are drawn afresh.
+  out += kDefaultColours;
+  attributes_.reset();
   if (options_.scrollByIndex) {
     out += "\x1b[";
     appendNumber(out, kTextRows);
@@ -199,6 +204,9 @@ void ScreenRenderer::writeOnFromCursor(const Frame& target, std::string& out) {
 }
 
 bool ScreenRenderer::eraseRestOfRow(const Frame& target, int row, int column, std::string& out) {
+  // Only an erase of an exact count in the current background shows the model's colours and
+  // leaves a wider window's columns past 80 alone.
+  if (!options_.backColourErase || !options_.eraseCharacters) return false;
   const std::uint8_t bg = target.at(row, column).bg;
   int differing = 0;
   for (int c = column; c <= kCols; ++c) {
@@ -206,12 +214,13 @@ bool ScreenRenderer::eraseRestOfRow(const Frame& target, int row, int column, st
     if (!looksBlank(cell.ch) || cell.bg != bg) return false;
     if (!looksAlike(shownAt(row, c), cell)) ++differing;
   }
-  if (differing < kMinErasedCells) return false;
+  const std::string erase = "\x1b[" + std::to_string(kCols + 1 - column) + "X";
+  if (differing < std::max(kMinErasedCells, static_cast<int>(erase.size()))) return false;
   prepareToChange(out);
   moveTo(row, column, out);
   // An erase paints the current background: the colours are set first.
   setPen({' ', attributes_ ? attributes_->fg : target.at(row, column).fg, bg}, out);
-  out += kEraseToEndOfRow;
+  out += erase;
   for (int c = column; c <= kCols; ++c) shownAt(row, c) = {' ', attributes_->fg, bg};
   return true;
 }

@@ -2,8 +2,11 @@
 // Turns the 80 by 25 screen model into the bytes that bring a terminal up to date with it. Keeps
 // a copy of what the terminal shows and sends only what differs; a scroll of the text area is
 // sent as a terminal scroll of rows 1-24 (the terminal's scroll margins), so a scrolling readout
-// is not redrawn row by row. Blanks to the end of a row are erased; the changed cells go row by
-// row, or the commonest colours first and the others after, whichever takes fewer bytes.
+// is not redrawn row by row. Blanks to the end of a row are erased where the terminal erases an
+// exact count of cells in the current background, else written; the changed cells go row by
+// row, or the commonest colours first and the others after, whichever takes fewer bytes. A
+// window larger than 80 by 25 keeps the terminal's own colours past the screen: the clear and
+// the scrolls are made in them, and no erase reaches past column 80.
 //
 // The cursor never shows on a cell being rewritten: with the cursor in view, only the cells from
 // its own cell onwards are written as typing writes them (the cursor moving ahead of each); any
@@ -44,8 +47,13 @@ inline bool looksAlike(const readout::Cell& shown, const readout::Cell& wanted) 
 struct RenderOptions {
   ColourMode colours = ColourMode::Sixteen;
   // Scroll with repeated index (ESC D) at the bottom row instead of the scroll-up control, for
-  // terminals that lack the latter (the Linux console).
+  // terminals that lack the latter (the Linux console, GNU screen).
   bool scrollByIndex = false;
+  // Erased cells take the current background (else the terminal's own: cleared cells are then
+  // written as blanks in their colours).
+  bool backColourErase = true;
+  // CSI n X erases n cells from the cursor.
+  bool eraseCharacters = true;
 };
 
 class ScreenRenderer {

@@ -1,15 +1,20 @@
 #include "readout/terminal/terminal_display.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "readout/terminal/terminal_capabilities.h"
 #include "terminal/terminal.h"
 
 namespace terminal {
 
 DisplayOptions displayOptionsFor(const char* colorterm, const char* term) {
+  const TerminalCapabilities can = capabilitiesOf(term);
   DisplayOptions options;
-  options.render.colours = colourModeFor(colorterm);
-  options.render.scrollByIndex = term != nullptr && std::strncmp(term, "linux", 5) == 0;
+  options.render.colours = colourModeFor(colorterm, can.colours);
+  options.render.scrollByIndex = !can.scrollControl;
+  options.render.backColourErase = can.backColourErase;
+  options.render.eraseCharacters = can.eraseCharacters;
   return options;
 }
 
@@ -138,15 +143,41 @@ void TerminalDisplay::redrawEverything() {
   lastSent_ = clock_();
 }
 
+namespace {
+
+bool roomEnough(const std::optional<WindowSize>& size) {
+  return !size ||
+         (size->columns >= readout::ScreenModel::kCols && size->rows >= readout::ScreenModel::kRows);
+}
+
+// How long a terminal asked to grow is given to do it.
+constexpr std::chrono::milliseconds kResizeWait{500};
+
+}  // namespace
+
+bool TerminalDisplay::askForRoom(int columns, int rows) {
+  roomAskedFor_ = true;
+  std::string request = "\x1b[8;" + std::to_string(std::max(rows, readout::ScreenModel::kRows)) +
+                        ";" + std::to_string(std::max(columns, readout::ScreenModel::kCols)) + "t";
+  send(request);
+  const auto until = std::chrono::steady_clock::now() + kResizeWait;
+  for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
+    terminal_->waitForRedrawRequest(std::chrono::duration_cast<std::chrono::milliseconds>(until - now));
+    terminal_->takeRedrawRequest();
+    if (roomEnough(terminal_->size())) return true;
+  }
+  return false;
+}
+
 bool TerminalDisplay::waitForRoom() {
   if (terminal_ == nullptr) return false;
   bool waited = false;
   std::optional<WindowSize> shown;
   for (;;) {
     const std::optional<WindowSize> size = terminal_->size();
-    if (!size || (size->columns >= readout::ScreenModel::kCols &&
-                  size->rows >= readout::ScreenModel::kRows))
-      break;
+    if (roomEnough(size)) break;
+    waited = true;
+    if (!roomAskedFor_ && askForRoom(size->columns, size->rows)) continue;
     if (!shown || shown->columns != size->columns || shown->rows != size->rows) {
       // Broken into lines at blanks, and autowrap on as well, so a narrow window shows all of it.
       std::string message = "\x1b[0m\x1b[r\x1b[H\x1b[2J\x1b[?7h";
@@ -155,7 +186,6 @@ bool TerminalDisplay::waitForRoom() {
       send(message);
       shown = size;
     }
-    waited = true;
     terminal_->waitForRedrawRequest(std::chrono::milliseconds(500));
     terminal_->takeRedrawRequest();
   }

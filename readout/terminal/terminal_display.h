@@ -48,8 +48,12 @@ class TerminalDisplay : public readout::Display {
 
  private:
   void redrawEverything();
-  // Waits while the window is smaller than 80 by 25, showing why. True when it had to wait.
+  // Waits while the window is smaller than 80 by 25, showing why (once the terminal has been
+  // asked to grow and a moment given to it). True when it had to wait.
   bool waitForRoom();
+  // Asks the terminal to make its window at least 80 by 25 (xterm's window operation, which many
+  // terminals honour) and waits a moment for the new size. True when it is now large enough.
+  bool askForRoom(int columns, int rows);
   void send(std::string& bytes);
 
   TerminalOutput& output_;
@@ -61,6 +65,7 @@ class TerminalDisplay : public readout::Display {
   bool lastCursorShown_ = false;
   bool resumedAfterWait_ = false;  // the last update sent was the one before a wait for a key
   bool drawnOnce_ = false;
+  bool roomAskedFor_ = false;  // once a run: a terminal that ignores it is not asked again
   std::uint64_t lastChangeCount_ = 0;
   std::chrono::steady_clock::time_point lastSent_;
   bool bellPending_ = false;

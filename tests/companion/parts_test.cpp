@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "companion/part_file.h"
 #include "companion/sha256.h"
 #include "tests/companion/companion_run.h"
 
@@ -56,7 +58,8 @@ TEST_F(Parts, MergedGiveTheSingleRunsOutputInEveryFormat) {
           {"--threads", "2", "--skips", "1-6", "--find", "god,dog,lamb", "--shuffle", "14", "--seed", seed}, flags);
       for (const std::vector<std::string>& files :
            {std::vector<std::string>{text}, std::vector<std::string>{text, other}}) {
-        for (const std::size_t parts : {1u, 3u, 7u}) {
+        // 16 parts of 14 copies: the last two count none, and merge all the same.
+        for (const std::size_t parts : {1u, 3u, 7u, 16u}) {
           const std::vector<std::string> made = makeParts(concat(args, files), parts);
           for (const char* format : {"text", "csv", "json"}) {
             const Outcome single = runInProcess(concat({"--format", format}, concat(args, files)));
@@ -87,6 +90,21 @@ TEST_F(Parts, WithoutAnOutputFileGoToStandardOutputAndAnyOrderMerges) {
     files.push_back(write(std::string("p") + share[0], made.out));
   }
   EXPECT_EQ(runInProcess(concat({"--merge"}, files)).out, runInProcess(args).out);
+}
+
+// Parts made with different formats merge in part 1's, and the merge says so (unless --format
+// chooses).
+TEST_F(Parts, MadeWithAnotherFormatAreNamedWithTheFormatWritten) {
+  const std::vector<std::string> args = {"--find", "god,dog", "--shuffle", "4", text};
+  const std::string one = write("ONE", runInProcess(concat({"--part", "1/2", "--format", "csv"}, args)).out);
+  const std::string two = write("TWO", runInProcess(concat({"--part", "2/2", "--format", "json"}, args)).out);
+  const Outcome merged = runInProcess({"--merge", two, one});
+  EXPECT_EQ(merged.code, 0);
+  EXPECT_EQ(merged.err, "readout: " + two +
+                            " was made with --format json; the merge writes csv, part 1's (give "
+                            "--format to choose)\n");
+  EXPECT_EQ(merged.out, runInProcess(concat({"--format", "csv"}, args)).out);
+  EXPECT_EQ(runInProcess({"--merge", "--format", "text", two, one}).err, "");
 }
 
 TEST_F(Parts, RunThroughGnuParallelMergeIntoTheSingleRun) {
@@ -160,6 +178,56 @@ INSTANTIATE_TEST_SUITE_P(
                  "@cut.json: not a readout part file, or one cut short"},
         BadMerge{"NoSuchFile", {"A1", "A9"}, "@A9.json: No such file or directory"}));
 
+// A part file edited by hand: its own digest finds any edit, and the counts that must hold within a
+// part are checked as well (for a digest made again after the edit). Each is refused naming the
+// file, and nothing is printed.
+TEST_F(Parts, EditedPartsAreRefusedNamingTheFile) {
+  struct Damage {
+    const char* label;
+    std::string from, to;  // the edit
+    bool signedAgain;      // the part digest made again after it
+    std::string message;   // after "readout: FILE: damaged: "
+  };
+  const Damage damages[] = {
+      {"a count of copies edited", R"("shuffled_at_least":[0,0])", R"("shuffled_at_least":[999,0])",
+       false, "its contents do not match its part digest"},
+      {"shuffled hits edited", R"("shuffled_hits":[4,4])", R"("shuffled_hits":[5,4])", false,
+       "its contents do not match its part digest"},
+      {"a hit position moved", "[4,5,6]", "[4,5,7]", false,
+       "its contents do not match its part digest"},
+      {"a count of copies past the part's copies", R"("shuffled_at_least":[0,0])",
+       R"("shuffled_at_least":[999,0])", true,
+       "999 copies with at least as many hits of GOD among its 3 copies"},
+      {"a hit line deleted", "[1,1,0,0,[4,5,6]],\n", "", true,
+       "8 hits of GOD listed where it counts 9"},
+      {"a hit past the text", "[4,5,6]", "[4,5,77]", true, "a hit at letter 77 of 76"},
+      {"no part digest", "\"part_digest\"", "\"digest_of_part\"", false,
+       "it has no part digest (or was made by an earlier readout: make it again)"},
+  };
+  const std::vector<std::string> made =
+      makeParts({"--raw", "--skips", "1-5", "--find", "god,dog", "--shuffle", "9", "--seed", "4", text}, 3);
+  const std::string whole = runScript("cat '" + made[0] + "'").out;
+  ASSERT_EQ(runInProcess(concat({"--merge"}, made)).code, 0);
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.label);
+    std::string edited = whole;
+    const std::size_t at = edited.find(d.from);
+    ASSERT_NE(at, std::string::npos) << d.from;
+    edited.replace(at, d.from.size(), d.to);
+    if (d.signedAgain) {
+      const std::string digest = sha256Hex(*partBody(whole));
+      const std::size_t old = edited.rfind(digest);
+      ASSERT_NE(old, std::string::npos);
+      edited.replace(old, digest.size(), sha256Hex(*partBody(edited)));
+    }
+    const std::string name = write("EDITED.json", edited);
+    const Outcome merged = runInProcess({"--merge", name, made[1], made[2]});
+    EXPECT_EQ(merged.code, kBadInput);
+    EXPECT_EQ(merged.err, "readout: " + name + ": damaged: " + d.message + "\n");
+    EXPECT_EQ(merged.out, "");
+  }
+}
+
 // The digest the parts are told apart by, checked against the standard's own examples.
 TEST(Sha256, GivesTheKnownDigests) {
   struct Case {
@@ -175,6 +243,38 @@ TEST(Sha256, GivesTheKnownDigests) {
                 "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
        })
     EXPECT_EQ(sha256Hex(c.bytes), c.digest) << c.bytes.size() << " bytes";
+}
+
+}  // namespace
+}  // namespace companion::testing
+
+namespace companion::testing {
+namespace {
+
+// A part file read back writes as the same part: a digest damaged into any text (a fuzzing
+// finding: backslashes in it were halved on every pass) is written as it was read.
+TEST(PartFile, WritesBackWhatItReadEvenOfADamagedDigest) {
+  PartFile part;
+  part.run.words = {"LION"};
+  part.run.skips = {2, 5};
+  part.run.shuffles = 2;
+  part.run.parts = 2;
+  part.part = 1;
+  FilePart file;
+  file.name = "t.txt";
+  file.digest = "87ae\\\\\"0e";
+  file.letters = 4;
+  file.found = {0};
+  file.expected = {0.5};
+  file.shuffled.hits = {0};
+  file.shuffled.atLeast = {1};
+  part.files.push_back(file);
+  const std::string written = writePart(part);
+  std::string why;
+  const std::optional<PartFile> read = readPart(written, why);
+  ASSERT_TRUE(read.has_value()) << why << "\n" << written;
+  EXPECT_EQ(read->files.at(0).digest, file.digest);
+  EXPECT_EQ(writePart(*read), written);
 }
 
 }  // namespace

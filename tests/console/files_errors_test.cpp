@@ -94,6 +94,25 @@ const ErrorCase kErrorCases[] = {
      [](FileServices& f) { return f.deleteFiles("NODIR/FILE"); }, kPathNotFound},
     {"delete_read_only_file", [] { file("LOCKED"); }, "LOCKED",
      [](FileServices& f) { return f.deleteFiles("LOCKED"); }, kPathFileAccessError},
+    // No write permission in its mode: a read-only file, not erased or renamed, by root too.
+    {"delete_file_without_write_permission",
+     [] {
+       file("LOCKED");
+       ::chmod("LOCKED", 0444);
+     },
+     "", [](FileServices& f) { return f.deleteFiles("LOCKED"); }, kPathFileAccessError},
+    {"delete_wildcard_file_without_write_permission",
+     [] {
+       file("LOCKED");
+       ::chmod("LOCKED", 0444);
+     },
+     "", [](FileServices& f) { return f.deleteFiles("LOCK*"); }, kPathFileAccessError},
+    {"rename_file_without_write_permission",
+     [] {
+       file("LOCKED");
+       ::chmod("LOCKED", 0444);
+     },
+     "", [](FileServices& f) { return f.renameFile("LOCKED", "OPEN"); }, kPathFileAccessError},
     {"delete_in_read_only_folder",
      [] {
        folder("RO");

@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 
+#include "file_replace/commit_seam.h"
 #include "file_replace/temporary_names.h"
 #include "file_replace/whole_file.h"
 #include "tests/console/files_test_dir.h"
@@ -76,6 +77,8 @@ TEST_F(Replacing, EachKindOfTarget) {
     SCOPED_TRACE(c.label);
     for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
     c.setUp();
+    // The check made before writing (nothing opened or made) foresees the outcome.
+    EXPECT_EQ(replacementRefusal(c.name) == 0, *c.message == 0);
     const std::string error = write(c.name);
     if (*c.message == 0) {
       EXPECT_EQ(error, "");
@@ -104,6 +107,74 @@ TEST_F(Replacing, DevicesAndFifosAreWrittenStraightInto) {
   EXPECT_TRUE(S_ISCHR(modeOf("/dev/full")));
 }
 
+// A descriptor named by a path (/dev/stdout of `mkplate ... /dev/stdout | wc -c`): the kernel's
+// link to a pipe reads as "pipe:[N]", which names no file, and a removed file's as its old name
+// with " (deleted)". Each is written straight into, and nothing appears beside it.
+TEST_F(Replacing, DescriptorsNamedByAPathAreWrittenStraightInto) {
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+  const int removedFile = ::open("GONE", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(removedFile, 0);
+  ASSERT_EQ(::write(removedFile, "OLD AND LONGER", 14), 14);
+  ::unlink("GONE");
+  for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    SCOPED_TRACE(folder);
+    EXPECT_EQ(write(folder + std::to_string(ends[1])), "");
+    char got[64] = {};
+    EXPECT_EQ(::read(ends[0], got, sizeof got), static_cast<ssize_t>(kNew.size()));
+    EXPECT_EQ(std::string(got), kNew);
+    EXPECT_EQ(write(folder + std::to_string(removedFile)), "");
+    char file[64] = {};
+    EXPECT_EQ(::pread(removedFile, file, sizeof file, 0), static_cast<ssize_t>(kNew.size()));
+    EXPECT_EQ(std::string(file), kNew);
+  }
+  EXPECT_EQ(entriesOf("."), std::set<std::string>{});
+  ::close(ends[0]);
+  ::close(ends[1]);
+  ::close(removedFile);
+}
+
+// A replace makes a new file under the old name (the rename's nature): another hard link of the
+// old file keeps the old bytes.
+TEST_F(Replacing, AHardLinksOtherNameKeepsTheOldBytes) {
+  writeFile("FIRST", "OLD");
+  std::filesystem::create_hard_link("FIRST", "SECOND");
+  ASSERT_EQ(write("FIRST"), "");
+  EXPECT_EQ(readFile("FIRST"), kNew);
+  EXPECT_EQ(readFile("SECOND"), "OLD");
+  EXPECT_FALSE(sameFile("FIRST", "SECOND"));
+}
+
+// Another user who may write a file (through its group) replaces it: the owner cannot be given
+// back, but the group is kept, as the shell's `>` keeps both.
+TEST_F(Replacing, TheGroupIsKeptWhenTheOwnerCannotBe) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to act as another user in a second group";
+  constexpr gid_t kShared = 100;  // a group of the other user besides its own
+  std::filesystem::create_directory("SHARED");
+  ::chmod("SHARED", 0777);
+  writeFile("SHARED/FILE", "OLD");
+  ASSERT_EQ(::chown("SHARED/FILE", 0, kShared), 0);
+  ::chmod("SHARED/FILE", 0664);
+  ::chmod(".", 0755);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const gid_t groups[] = {kOtherUser, kShared};
+    if (::setgroups(2, groups) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
+      ::_exit(2);
+    ::_exit(write("SHARED/FILE").empty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  struct stat st {};
+  ASSERT_EQ(::stat("SHARED/FILE", &st), 0);
+  EXPECT_EQ(readFile("SHARED/FILE"), kNew);
+  EXPECT_EQ(st.st_uid, kOtherUser);
+  EXPECT_EQ(st.st_gid, kShared);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+}
+
 TEST_F(Replacing, TheReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
   for (const mode_t mode : {0755u, 0640u, 0600u, 0604u}) {
     writeFile("OUT", "OLD");
@@ -122,6 +193,7 @@ TEST_F(Replacing, TheReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
 TEST_F(Replacing, AFileWithoutWritePermissionIsRefusedAndKept) {
   writeFile("LOCKED", "OLD");
   ::chmod("LOCKED", 0444);
+  EXPECT_EQ(replacementRefusal("LOCKED"), EACCES);
   EXPECT_EQ(write("LOCKED"), "cannot write LOCKED: Permission denied");
   EXPECT_EQ(readFile("LOCKED"), "OLD");
   EXPECT_EQ(modeOf("LOCKED") & 07777, 0444u);
@@ -169,6 +241,29 @@ TEST_F(Replacing, AKilledWriterLeavesNothingBehind) {
     ::close(unnamed);
     EXPECT_EQ(entriesOf("."), std::set<std::string>{"DATA"});
   }
+  ASSERT_EQ(write("LATER"), "");
+  EXPECT_EQ(entriesOf("."), (std::set<std::string>{"DATA", "LATER"}));
+}
+
+// A writer killed between the hidden link of its finished file and the rename over the target
+// leaves a whole hidden copy; the next write into that folder removes it.
+TEST_F(Replacing, AHiddenCopyLeftBetweenLinkAndRenameGoesAtTheNextWrite) {
+  const int unnamed = ::open(".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
+  if (unnamed < 0) GTEST_SKIP() << "no unnamed files here";
+  ::close(unnamed);
+  writeFile("DATA", "EARLIER CONTENTS");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    setBetweenLinkAndRename([] { ::kill(::getpid(), SIGKILL); });
+    write("DATA");
+    ::_exit(1);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(readFile("DATA"), "EARLIER CONTENTS");
+  EXPECT_EQ(entriesOf(".").size(), 2u);  // the hidden copy
   ASSERT_EQ(write("LATER"), "");
   EXPECT_EQ(entriesOf("."), (std::set<std::string>{"DATA", "LATER"}));
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package of the build folder BUILD into OUT and checks what it holds and the
-# packages it depends on.
+# Builds the Debian packages of the build folder BUILD into OUT and checks them: lintian finds no
+# error or warning, the readout tools stand on the C and C++ runtime and terminfo alone, the
+# picture programs name their libraries and only recommend the console fonts, and the desktop
+# entries start the programs with their icons.
 #   check_package.sh BUILD OUT
 set -euo pipefail
 build=$1
@@ -11,45 +13,51 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&
   cat "$out/cpack.log" >&2
   exit 1
 }
-debs=("$out"/*.deb)
-((${#debs[@]} == 1)) || { echo "expected one package, found: ${debs[*]}" >&2; exit 1; }
-deb=${debs[0]}
 failed=0
 fail() { echo "$*" >&2; failed=1; }
+deb_of() {
+  local found=("$out"/"$1"_*.deb)
+  [[ -f ${found[0]} ]] || { echo "no package $1 in $out: $(ls "$out")" >&2; exit 1; }
+  echo "${found[0]}"
+}
+vexlor=$(deb_of vexlor)
+plates=$(deb_of plates)
 
-contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's#^\./#/#')
-for path in /usr/bin/VEXLOR /usr/bin/readout /usr/bin/PLATE1 /usr/bin/PLATE2 /usr/bin/plate \
-            /usr/bin/mkplate /usr/share/plates/PLATE1.EXE /usr/share/plates/PLATE2.EXE \
-            /usr/share/man/man1/VEXLOR.1 /usr/share/man/man1/readout.1 \
-            /usr/share/man/man1/PLATE1.1 /usr/share/man/man1/PLATE2.1 \
-            /usr/share/man/man1/plate.1 /usr/share/man/man1/mkplate.1 \
-            /usr/share/applications/VEXLOR.desktop /usr/share/applications/PLATE1.desktop \
-            /usr/share/applications/PLATE2.desktop; do
-  grep -qx "$path" <<<"$contents" || fail "missing from the package: $path"
-done
-# Nothing of the build or the tests goes with it.
-if grep -E '/tests/|_tests$|_bench$|\.a$' <<<"$contents"; then fail "build or test files in the package"; fi
-
-depends=$(dpkg-deb -f "$deb" Depends)
-names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
-for package in libsdl2-2.0-0 libpng16-16 libjpeg62-turbo libimagequant0 console-data \
-               console-setup-linux libc6 libstdc++6; do
-  grep -qxF "$package" <<<"$names" || fail "not among the dependencies: $package ($depends)"
+# Debian's own review of a package: no error and no warning (informational tags are allowed).
+for deb in "$vexlor" "$plates"; do
+  report=$(lintian --pedantic --fail-on none "$deb" 2>&1 | grep -E '^[EW]: ' || true)
+  [[ -z $report ]] || fail "lintian on $(basename "$deb"):
+$report"
 done
 
-# The desktop entries start the programs from the PATH; VEXLOR in a terminal.
+names_of() { dpkg-deb -f "$1" "$2" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | sed '/^$/d'; }
+unexpected=$(names_of "$vexlor" Depends | grep -vxE 'libc6|libstdc\+\+6|libgcc-s1|libtinfo6' || true)
+[[ -z $unexpected ]] || fail "vexlor depends on more than the C and C++ runtime and terminfo: $unexpected"
+depends=$(names_of "$plates" Depends)
+for package in libsdl2-2.0-0 libpng16-16 libjpeg62-turbo libimagequant0; do
+  grep -qxF "$package" <<<"$depends" || fail "plates does not depend on $package ($depends)"
+done
+recommends=$(names_of "$plates" Recommends)
+for package in console-data console-setup-linux; do
+  grep -qxF "$package" <<<"$recommends" || fail "plates does not recommend $package"
+  grep -qxF "$package" <<<"$depends" && fail "plates depends on $package, which it only recommends"
+done
+
+# The desktop entries start the programs from the PATH, with an icon of every size; VEXLOR in a
+# terminal.
 entries=$out/entries
-mkdir -p "$entries"
-dpkg-deb -x "$deb" "$entries"
+for deb in "$vexlor" "$plates"; do dpkg-deb -x "$deb" "$entries"; done
 for name in VEXLOR PLATE1 PLATE2; do
   entry=$entries/usr/share/applications/$name.desktop
-  [[ -f $entry ]] || continue
+  [[ -f $entry ]] || { fail "no desktop entry $name"; continue; }
   grep -qx "Exec=$name" "$entry" || fail "$name.desktop does not start $name"
-  grep -qx "Type=Application" "$entry" || fail "$name.desktop is not an application"
+  grep -qx "Icon=$name" "$entry" || fail "$name.desktop names no icon $name"
   terminal=false
   [[ $name == VEXLOR ]] && terminal=true
   grep -qx "Terminal=$terminal" "$entry" || fail "$name.desktop: Terminal is not $terminal"
+  for size in 16 32 48 256; do
+    [[ -s $entries/usr/share/icons/hicolor/${size}x${size}/apps/$name.png ]] ||
+      fail "no ${size}x${size} icon for $name"
+  done
 done
-# The programs are stripped of what only a debugger needs.
-file "$entries/usr/bin/VEXLOR" | grep -q ', stripped' || fail "VEXLOR is not stripped"
 exit "$failed"

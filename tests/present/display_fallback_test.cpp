@@ -1,5 +1,6 @@
 // A window that cannot be had: asked for by name, the run ends at once with exit code 1 and says
-// why; not asked for, the run goes on without a window and says how.
+// why; not asked for, the run goes on without a window and says how, whether a display is named
+// but not there or none is named.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,6 +31,10 @@ TEST(DisplayFallback, AWindowThatCannotBeHadEndsOrGivesWayAtOnce) {
            // Keys come from standard input, which ends at once: the key wait ends as Escape.
            Case{.label = "unreachable display, no terminal", .displayNamed = true, .windowAskedFor = false,
                 .exitCode = 27, .message = "; running without a display"},
+           Case{.label = "no display, no terminal", .displayNamed = false, .windowAskedFor = false,
+                .exitCode = 27,
+                .message = "no window can be opened: no display is named (DISPLAY and "
+                           "WAYLAND_DISPLAY are not set); running without a display"},
        }) {
     SCOPED_TRACE(c.label);
     tools_test::ProgramCall call;

@@ -174,16 +174,31 @@ TEST_F(TerminalDisplay, KeptGraphicsStayOnTheScreenAfterTheProgram) {
   EXPECT_GT(dark, 200);
 }
 
-// A display named but not there (a stale DISPLAY): the terminal takes over, with a note.
-TEST_F(TerminalDisplay, AnUnreachableDisplayGivesWayToTheTerminal) {
-  auto tmux = start("", "fast", "", present_test::unreachableDisplayName());
-  ASSERT_TRUE(pictureShown(*tmux));
-  tmux->sendKeys({"a"});
-  EXPECT_TRUE(tmux->waitFor("status=97"));
-  const std::string errors = tools_test::readText(folder_ / "errors");
-  EXPECT_NE(errors.find("no window can be opened: cannot reach the display DISPLAY=:"), std::string::npos) << errors;
-  EXPECT_NE(errors.find("; the screen is shown in the terminal\n"), std::string::npos) << errors;
-  EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+// A display named but not there (a stale DISPLAY), or none named: the terminal takes over, with
+// a note of one line.
+TEST_F(TerminalDisplay, WithoutAReachableDisplayTheTerminalTakesOverWithANote) {
+  struct Case {
+    const char* label;
+    std::string xDisplay;  // "" for none named
+    const char* note;
+  };
+  const Case cases[] = {
+      {"unreachable", present_test::unreachableDisplayName(),
+       "no window can be opened: cannot reach the display DISPLAY=:"},
+      {"none named", "",
+       "no window can be opened: no display is named (DISPLAY and WAYLAND_DISPLAY are not set)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto tmux = start("", "fast", "", c.xDisplay);
+    ASSERT_TRUE(pictureShown(*tmux));
+    tmux->sendKeys({"a"});
+    EXPECT_TRUE(tmux->waitFor("status=97"));
+    const std::string errors = tools_test::readText(folder_ / "errors");
+    EXPECT_NE(errors.find(c.note), std::string::npos) << errors;
+    EXPECT_NE(errors.find("; the screen is shown in the terminal\n"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+  }
 }
 
 // Without a display the keys still come from the terminal, read a key at a time without echo,

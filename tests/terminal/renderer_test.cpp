@@ -31,12 +31,18 @@ constexpr std::uint32_t kTextRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 
                                         0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                         0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
+// The 256-colour entries nearest those (brown is 130, the greys from the grey ramp).
+constexpr int kText256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+
 EmulatedCell expectedCell(const readout::Cell& cell, ColourMode mode) {
   EmulatedCell out;
   out.ch = cell.ch;
   out.blink = (cell.fg & 16) != 0;
   const int fg = cell.fg & 15;
-  if (mode == ColourMode::TrueColour) {
+  if (mode == ColourMode::Palette256) {
+    out.fg = 2000 + kText256[fg];
+    out.bg = 2000 + kText256[cell.bg & 7];
+  } else if (mode == ColourMode::TrueColour) {
     out.fg = 1000 + static_cast<int>(kTextRgb[fg]);
     out.bg = 1000 + static_cast<int>(kTextRgb[cell.bg & 7]);
   } else {
@@ -234,18 +240,53 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{31, 4, ColourMode::Sixteen, "\x1b[0;5;97;41m"},
         ColourCase{14, 6, ColourMode::TrueColour, "\x1b[0;38;2;255;255;85;48;2;170;85;0m"},
         ColourCase{7, 0, ColourMode::TrueColour, "\x1b[0;38;2;170;170;170;48;2;0;0;0m"},
-        ColourCase{24, 1, ColourMode::TrueColour, "\x1b[0;5;38;2;85;85;85;48;2;0;0;170m"}));
+        ColourCase{24, 1, ColourMode::TrueColour, "\x1b[0;5;38;2;85;85;85;48;2;0;0;170m"},
+        // 256 colours: the PC's brown, not the terminal's own colour 3
+        ColourCase{14, 6, ColourMode::Palette256, "\x1b[0;38;5;227;48;5;130m"},
+        ColourCase{7, 0, ColourMode::Palette256, "\x1b[0;38;5;248;48;5;16m"},
+        ColourCase{25, 1, ColourMode::Palette256, "\x1b[0;5;38;5;63;48;5;19m"}));
+
+TEST(ColourModeTest, The256ColourEntriesAreTheNearestOfThePalettesFixedPart) {
+  for (int colour = 0; colour < 16; ++colour)
+    EXPECT_EQ(terminal::nearestPaletteEntry(kTextRgb[colour]), kText256[colour]) << colour;
+}
 
 TEST(ColourModeTest, TrueColourOnlyWhenTheTerminalSaysSo) {
   EXPECT_EQ(terminal::colourModeFor("truecolor"), ColourMode::TrueColour);
   EXPECT_EQ(terminal::colourModeFor("24bit"), ColourMode::TrueColour);
   EXPECT_EQ(terminal::colourModeFor(nullptr), ColourMode::Sixteen);
   EXPECT_EQ(terminal::colourModeFor(""), ColourMode::Sixteen);
-  // TERM=xterm (8 colours) still gets the bright foregrounds as 90-97.
-  const DisplayOptions xterm = terminal::displayOptionsFor(nullptr, "xterm");
-  EXPECT_EQ(xterm.render.colours, ColourMode::Sixteen);
-  EXPECT_FALSE(xterm.render.scrollByIndex);
-  EXPECT_TRUE(terminal::displayOptionsFor(nullptr, "linux").render.scrollByIndex);
+  EXPECT_EQ(terminal::colourModeFor(nullptr, 256), ColourMode::Palette256);
+  EXPECT_EQ(terminal::colourModeFor("truecolor", 256), ColourMode::TrueColour);
+}
+
+// What each terminal's terminfo entry gives (and GNU screen's, whose scroll control it ignores).
+TEST(ColourModeTest, EachTerminalGetsTheFormsItHas) {
+  struct Case {
+    const char* term;
+    ColourMode colours;
+    bool scrollByIndex, backColourErase, eraseCharacters;
+  };
+  const Case cases[] = {
+      // TERM=xterm (8 colours) still gets the bright foregrounds as 90-97.
+      {"xterm", ColourMode::Sixteen, false, true, true},
+      {"xterm-256color", ColourMode::Palette256, false, true, true},
+      {"linux", ColourMode::Sixteen, true, true, true},
+      {"screen", ColourMode::Sixteen, true, false, false},
+      {"screen-256color", ColourMode::Palette256, true, false, false},
+      {"vt100", ColourMode::Sixteen, true, false, false},
+      {"no-such-terminal", ColourMode::Sixteen, true, false, false},
+      {"", ColourMode::Sixteen, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    const DisplayOptions o = terminal::displayOptionsFor(nullptr, c.term);
+    EXPECT_EQ(o.render.colours, c.colours);
+    EXPECT_EQ(o.render.scrollByIndex, c.scrollByIndex);
+    EXPECT_EQ(o.render.backColourErase, c.backColourErase);
+    EXPECT_EQ(o.render.eraseCharacters, c.eraseCharacters);
+  }
+  EXPECT_TRUE(terminal::displayOptionsFor(nullptr, nullptr).render.scrollByIndex);
 }
 
 TEST_F(DisplayTest, ChangedColoursOnlySendTheirDifference) {
@@ -351,6 +392,51 @@ TEST_F(DisplayTest, RandomSessionsStayFaithfulInBothColourModes) {
           ASSERT_TRUE(showsModel(t, m, mode)) << "step " << step << " mode " << int(mode);
         }
       }
+    }
+  }
+}
+
+// The bytes sent for each TERM replayed through a terminal that behaves as that one does: GNU
+// screen ignores the scroll control and erases in its own colours, the Linux console has no
+// scroll control, and a window 100 columns wide keeps its columns past 80 in its own colours.
+TEST_F(DisplayTest, RandomSessionsShowTheScreenOnEveryKindOfTerminal) {
+  struct Case {
+    const char* term;
+    terminal_test::TerminalTraits traits;
+  };
+  const Case cases[] = {
+      {"screen", {.columns = 80, .scrollControl = false, .backColourErase = false}},
+      {"vt100", {.columns = 80, .scrollControl = false, .backColourErase = false}},
+      {"linux", {.columns = 80, .scrollControl = false, .backColourErase = true}},
+      {"xterm-256color", {.columns = 100, .scrollControl = true, .backColourErase = true}},
+      {"screen", {.columns = 100, .scrollControl = false, .backColourErase = false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + std::to_string(c.traits.columns) + " columns");
+    const DisplayOptions o = terminal::displayOptionsFor(nullptr, c.term);
+    RecordingOutput recorded;
+    ScreenEmulator t(c.traits);
+    ScreenModel m;
+    TerminalDisplay display(recorded, o, nullptr, clock.clock());
+    std::mt19937 random(11);
+    for (int step = 0; step < 1500; ++step) {
+      switch (random() % 8) {
+        case 0: m.setColour(static_cast<int>(random() % 16), static_cast<int>(random() % 8)); break;
+        case 1: m.moveCursor(static_cast<int>(1 + random() % 25), static_cast<int>(1 + random() % 80)); break;
+        case 2: m.lineEnd(); break;
+        case 3: if (random() % 40 == 0) m.clearScreen(); break;
+        case 4: m.printSpaces(static_cast<int>(random() % 90)); break;
+        default: m.printText(std::string(random() % 100, static_cast<char>('A' + random() % 26)));
+      }
+      if (random() % 4 != 0) continue;
+      display.update(m, true);
+      for (const std::string& w : recorded.writes) ASSERT_EQ(t.feed(w), "");
+      recorded.writes.clear();
+      ASSERT_TRUE(showsModel(t, m, o.render.colours)) << "step " << step;
+      for (int row = 1; row <= ScreenModel::kRows; ++row)
+        for (int column = ScreenModel::kCols + 1; column <= c.traits.columns; ++column)
+          ASSERT_EQ(t.at(row, column), EmulatedCell{}) << "step " << step << " row " << row
+                                                       << " column " << column;
     }
   }
 }
@@ -508,8 +594,9 @@ TEST_F(DisplayTest, BlanksToTheEndOfARowAreErasedInTheirBackground) {
     EXPECT_EQ(t.flicker(), "");
     EXPECT_TRUE(showsModel(t, m, ColourMode::Sixteen)) << "background " << c.bg;
     const std::string& sent = o.writes.back();
-    EXPECT_NE(sent.find(std::string(c.sent) + "\x1b[K"), std::string::npos) << sent;
-    EXPECT_EQ(sent.find("\x1b[K"), sent.rfind("\x1b[K")) << sent;  // row 6 written, not erased
+    // An exact count of cells: a wider window's columns past 80 are left alone.
+    EXPECT_NE(sent.find(std::string(c.sent) + "\x1b[71X"), std::string::npos) << sent;
+    EXPECT_EQ(sent.find("X"), sent.rfind("X")) << sent;  // row 6 written, not erased
     EXPECT_LT(sent.size(), 50u) << sent;
 
     // What the erase left is known: a letter in it later is the only change sent.

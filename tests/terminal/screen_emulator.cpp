@@ -43,13 +43,17 @@ const std::map<std::string, std::uint8_t>& glyphCodes() {
 
 }  // namespace
 
+EmulatedCell ScreenEmulator::erased() const {
+  EmulatedCell blank;
+  if (traits_.backColourErase) blank.bg = pen_.bg;
+  return blank;
+}
+
 void ScreenEmulator::scrollUp(int top, int bottom, int count) {
   for (int i = 0; i < count; ++i) {
     for (int r = top; r < bottom; ++r)
-      std::copy_n(cells_.begin() + r * kCols, kCols, cells_.begin() + (r - 1) * kCols);
-    EmulatedCell blank;
-    blank.bg = pen_.bg;  // erased in the current background
-    std::fill_n(cells_.begin() + (bottom - 1) * kCols, kCols, blank);
+      std::copy_n(cells_.begin() + r * columns_, columns_, cells_.begin() + (r - 1) * columns_);
+    std::fill_n(cells_.begin() + (bottom - 1) * columns_, columns_, erased());
   }
 }
 
@@ -61,11 +65,11 @@ void ScreenEmulator::changing(std::string_view what) {
 
 void ScreenEmulator::put(std::uint8_t ch) {
   changing("a cell written");
-  if (column_ == kCols) moving();  // a second write here would change the cell the cursor is on
+  if (column_ == columns_) moving();  // a second write here would change the cell the cursor is on
   EmulatedCell cell = pen_;
   cell.ch = ch;
-  cells_[(row_ - 1) * kCols + column_ - 1] = cell;
-  if (column_ < kCols) ++column_;
+  cells_[(row_ - 1) * columns_ + column_ - 1] = cell;
+  if (column_ < columns_) ++column_;
 }
 
 std::string ScreenEmulator::sgr(std::string_view parameters) {
@@ -82,6 +86,9 @@ std::string ScreenEmulator::sgr(std::string_view parameters) {
       pen_.fg = p;
     } else if (p >= 40 && p <= 47) {
       pen_.bg = p;
+    } else if ((p == 38 || p == 48) && i + 2 < n.size() && n[i + 1] == 5) {
+      (p == 38 ? pen_.fg : pen_.bg) = 2000 + n[i + 2];
+      i += 2;
     } else if ((p == 38 || p == 48) && i + 4 < n.size() && n[i + 1] == 2) {
       const int rgb = (n[i + 2] << 16) | (n[i + 3] << 8) | n[i + 4];
       (p == 38 ? pen_.fg : pen_.bg) = 1000 + rgb;
@@ -111,10 +118,10 @@ std::string ScreenEmulator::csi(std::string_view parameters, char final) {
   switch (final) {
     case 'H':
       row_ = std::clamp(numberOr(n, 0, 1), 1, kRows);
-      column_ = std::clamp(numberOr(n, 1, 1), 1, kCols);
+      column_ = std::clamp(numberOr(n, 1, 1), 1, columns_);
       return "";
     case 'G':
-      column_ = std::clamp(numberOr(n, 0, 1), 1, kCols);
+      column_ = std::clamp(numberOr(n, 0, 1), 1, columns_);
       return "";
     case 'A':  // up, stopping at the top margin from within the margins
       row_ = std::max(row_ - std::max(numberOr(n, 0, 1), 1), row_ >= top_ ? top_ : 1);
@@ -123,7 +130,7 @@ std::string ScreenEmulator::csi(std::string_view parameters, char final) {
       row_ = std::min(row_ + std::max(numberOr(n, 0, 1), 1), row_ <= bottom_ ? bottom_ : kRows);
       return "";
     case 'C':
-      column_ = std::min(column_ + std::max(numberOr(n, 0, 1), 1), kCols);
+      column_ = std::min(column_ + std::max(numberOr(n, 0, 1), 1), columns_);
       return "";
     case 'D':
       column_ = std::max(column_ - std::max(numberOr(n, 0, 1), 1), 1);
@@ -131,14 +138,20 @@ std::string ScreenEmulator::csi(std::string_view parameters, char final) {
     case 'J':
       if (numberOr(n, 0, 0) != 2) return "only ED 2 is expected";
       changing("the screen erased");
-      for (EmulatedCell& cell : cells_) cell = EmulatedCell{' ', 37, pen_.bg, false};
+      std::fill(cells_.begin(), cells_.end(), erased());
       return "";
     case 'K':  // erased in the current background, the cursor staying
       if (numberOr(n, 0, 0) != 0) return "only EL 0 is expected";
       changing("the row erased");
-      std::fill(cells_.begin() + (row_ - 1) * kCols + column_ - 1, cells_.begin() + row_ * kCols,
-                EmulatedCell{' ', 37, pen_.bg, false});
+      std::fill(cells_.begin() + (row_ - 1) * columns_ + column_ - 1, cells_.begin() + row_ * columns_,
+                erased());
       return "";
+    case 'X': {  // a count of cells erased from the cursor, which stays
+      changing("cells erased");
+      const int count = std::min(std::max(numberOr(n, 0, 1), 1), columns_ + 1 - column_);
+      std::fill_n(cells_.begin() + (row_ - 1) * columns_ + column_ - 1, count, erased());
+      return "";
+    }
     case 'r':
       moving();
       top_ = numberOr(n, 0, 1);
@@ -146,6 +159,7 @@ std::string ScreenEmulator::csi(std::string_view parameters, char final) {
       row_ = column_ = 1;
       return "";
     case 'S':
+      if (!traits_.scrollControl) return "";  // ignored, as GNU screen does
       changing("rows scrolled");
       scrollUp(top_, bottom_, numberOr(n, 0, 1));
       return "";

@@ -269,7 +269,7 @@ TEST(TerminalTest, StopHandsBackAndContinueTakesAgainWithARedraw) {
     ::kill(::getpid(), SIGTSTP);
     // Continued: a redraw must have been asked for.
     const char answer = term.takeRedrawRequest() ? 'y' : 'n';
-    (void)::write(report[1], &answer, 1);
+    [[maybe_unused]] const ssize_t written = ::write(report[1], &answer, 1);
     term.restore();
     ::_exit(0);
   }
@@ -326,6 +326,30 @@ TEST(TerminalTest, TooSmallWindowShowsWhyAndWaitsUntilItIsLargeEnough) {
   EXPECT_EQ(keys.pollKey(), "");
   ASSERT_EQ(::write(pty.master(), "z", 1), 1);
   EXPECT_EQ(keys.waitKey(), "z");
+}
+
+// A window of 80 by 24, the size many terminals open at: the terminal is asked to grow to 80 by 25
+// before anything is refused, and the screen is drawn once it has.
+TEST(TerminalTest, AWindowTooSmallIsAskedToGrowFirst) {
+  PtyPair pty(80, 24);
+  ASSERT_TRUE(pty.ok());
+  terminal::Terminal term(pty.slave(), pty.slave());
+  pty.drain();
+  terminal::FdOutput output(pty.slave());
+  terminal::TerminalDisplay display(output, terminal::DisplayOptions{}, &term);
+  readout::ScreenModel model;
+  model.printText("visible at last");
+
+  std::thread program([&] { display.update(model, true); });
+  const std::string asked = pty.readUntil(
+      [](const std::string& s) { return s.find("\x1b[8;25;80t") != std::string::npos; });
+  EXPECT_EQ(asked.find("\x1b[8;25;80t"), 0u) << "asked before anything else is shown: " << asked;
+  pty.resize(80, 25);  // as the terminal does
+  ::kill(::getpid(), SIGWINCH);
+  const std::string drawn = pty.readUntil(
+      [](const std::string& s) { return s.find("visible at last") != std::string::npos; });
+  program.join();
+  EXPECT_NE(drawn.find("visible at last"), std::string::npos);
 }
 
 TEST(TerminalTest, MessagesAreBrokenAtBlanksToFitTheWidth) {

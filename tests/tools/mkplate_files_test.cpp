@@ -110,6 +110,46 @@ TEST(MkplateFiles, InfoOfACutOffProgramReportsTheTruncation) {
   EXPECT_EQ(info.exitCode, 0) << info.errors;
 }
 
+// A damaged MZ header is refused by --info as plate refuses it, for the same reason (one reader of
+// the header serves both).
+TEST(MkplateFiles, InfoRefusesTheHeadersPlateRefuses) {
+  struct Damage {
+    const char* label;
+    std::size_t field;   // the header word changed
+    std::uint16_t value;
+    const char* reason;  // what both say
+  };
+  const Damage damages[] = {
+      {.label = "a header of no bytes", .field = 8, .value = 0,
+       .reason = "malformed MZ header: its header size is 0 bytes"},
+      {.label = "a header of 1 MB", .field = 8, .value = 0xFFFF,
+       .reason = "malformed MZ header: its header size is 1048560 bytes"},
+      {.label = "a relocation table past the header", .field = 24, .value = 60,
+       .reason = "malformed MZ header: the relocation table runs past the header"},
+      {.label = "no pages", .field = 4, .value = 0, .reason = "malformed MZ header: 0 pages"},
+  };
+  tools_test::TempDir dir;
+  const auto whole = tools_test::readAll(tools_test::binPath("PLATE1.EXE"));
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.label);
+    auto program = whole;
+    program[d.field] = static_cast<unsigned char>(d.value & 0xFF);
+    program[d.field + 1] = static_cast<unsigned char>(d.value >> 8);
+    if (d.field == 24) program[6] = 2;  // two relocations, the second's end past the header
+    tools_test::writeAll(dir.file("ODD.EXE"), std::string(program.begin(), program.end()));
+    const auto info = mkplate({"--info", dir.file("ODD.EXE")});
+    EXPECT_EQ(info.exitCode, 1);
+    EXPECT_EQ(info.output, "");
+    EXPECT_NE(info.errors.find(d.reason), std::string::npos) << info.errors;
+    ProgramCall call;
+    call.args = {tools_test::binPath("plate"), dir.file("ODD.EXE")};
+    call.setEnv = {{"PLATE_DISPLAY", "none"}, {"PLATE_CLOCK", "fast"}};
+    const auto run = runProgram(call);
+    EXPECT_EQ(run.exitCode, 127);
+    EXPECT_NE(run.errors.find(d.reason), std::string::npos) << run.errors;
+  }
+}
+
 // A PNG of a few bytes whose header claims 8192 by 8192 pixels (the readers' largest picture):
 // refused as damaged, and where the reader must hold the whole picture (an interlaced file) the
 // memory running out ends mkplate with a message, never an abort.

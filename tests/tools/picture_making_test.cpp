@@ -1,6 +1,7 @@
 // Fitting sizes to modes, scaling, and reducing colours to a depth's palette.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -129,6 +130,77 @@ double psnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>&
   double squares = 0;
   for (std::size_t i = 0; i < a.size(); ++i) squares += (a[i] - b[i]) * (a[i] - b[i]);
   return 10 * std::log10(255.0 * 255.0 * static_cast<double>(a.size()) / squares);
+}
+
+// Each pixel's grey as the screen shows it: through the EGA's palette registers (four levels), or
+// through the DAC's top six bits at 8 bits, widened back.
+std::vector<std::uint8_t> shownGreys(const tools::IndexedPicture& picture, bool ega) {
+  std::vector<std::uint8_t> shown;
+  for (const std::uint8_t index : picture.pixels) {
+    const std::uint8_t stored = picture.palette[index * 3u];
+    shown.push_back(ega ? tools::egaLevel(stored) : static_cast<std::uint8_t>((stored & 0xFC) | (stored >> 6)));
+  }
+  return shown;
+}
+
+// A box blur of `radius`, as an eye at a distance sees diffused pixels.
+std::vector<std::uint8_t> blurred(const std::vector<std::uint8_t>& grey, int width, int height, int radius) {
+  std::vector<std::uint8_t> out(grey.size());
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      int sum = 0, count = 0;
+      for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+          const int sx = std::clamp(x + dx, 0, width - 1), sy = std::clamp(y + dy, 0, height - 1);
+          sum += grey[static_cast<std::size_t>(sy * width + sx)];
+          ++count;
+        }
+      out[static_cast<std::size_t>(y * width + x)] = static_cast<std::uint8_t>((sum + count / 2) / count);
+    }
+  }
+  return out;
+}
+
+// A grey gradient with --dither is diffused against the greys the screen shows: the EGA's four
+// (the grey ramp's 16 entries fall on those), the DAC's 64 at 8 bits. Seen from a distance (a
+// blur), it keeps the gradient; diffused towards levels the card merges, it shows the bands.
+TEST(ReduceColours, GreysAreDiffusedAgainstTheLevelsTheScreenShows) {
+  struct Case {
+    const char* label;
+    int width, height, bits;
+    bool ega;
+    double leastBlurredPsnr;  // dB
+  };
+  const Case cases[] = {
+      {"the EGA's four greys", 640, 350, 4, true, 38},
+      {"the DAC's 64 levels", 640, 480, 8, false, 52},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Bytes rgb;
+    std::vector<std::uint8_t> source;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const auto level = static_cast<std::uint8_t>(x * 255 / (c.width - 1));
+        source.push_back(level);
+        rgb.insert(rgb.end(), 3, level);
+      }
+    const tools::RgbImage image = imageOf(c.width, c.height, rgb);
+    ASSERT_TRUE(image.grey);
+    const auto plain = tools::reduceColours(image, {.bitsPerPixel = c.bits, .egaPalette = c.ega});
+    const auto dithered =
+        tools::reduceColours(image, {.bitsPerPixel = c.bits, .dither = true, .egaPalette = c.ega});
+    ASSERT_TRUE(plain.ok && dithered.ok);
+    if (c.ega) {
+      for (const std::uint8_t component : dithered.picture.palette)
+        EXPECT_EQ(tools::egaLevel(component), component);  // what the EGA shows
+    }
+    const auto target = blurred(source, c.width, c.height, 3);
+    const double withDither = psnr(blurred(shownGreys(dithered.picture, c.ega), c.width, c.height, 3), target);
+    const double without = psnr(blurred(shownGreys(plain.picture, c.ega), c.width, c.height, 3), target);
+    EXPECT_GT(withDither, c.leastBlurredPsnr) << withDither << " dB, " << without << " dB without --dither";
+    EXPECT_GT(withDither, without + 3) << withDither << " dB, " << without << " dB without --dither";
+  }
 }
 
 // A JPEG a little larger than the screen, fitted, keeps the detail that the same pixels fitted

@@ -155,13 +155,15 @@ TEST(PlateRun, SnapshotTargetsAreWrittenOrRefusedLikeMkplatesOutput) {
   struct Case {
     std::string path;
     const char* refusal;  // a part of the message, or nullptr when written
+    bool refusedAtOnce;   // before the program runs (what the file-replacing rule refuses)
   };
   const Case cases[] = {
-      {dir.file("LINK.png"), nullptr},
-      {dir.file("PIPE"), nullptr},
-      {dir.file("SUB"), "Is a directory"},
-      {"/dev/full", "No space left on device"},
-      {"/nonexistent-folder/screen.png", "No such file or directory"},
+      {dir.file("LINK.png"), nullptr, false},
+      {dir.file("PIPE"), nullptr, false},
+      {dir.file("SUB"), "Is a directory", true},
+      {"/dev/full", "No space left on device", false},
+      {"/nonexistent-folder/screen.png", "No such file or directory", true},
+      {dir.file("SUB/NODIR/screen.png"), "No such file or directory", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -209,6 +211,16 @@ TEST(PlateRun, SnapshotTargetsAreWrittenOrRefusedLikeMkplatesOutput) {
       EXPECT_NE(run.errors.find("PLATE2: no snapshot written: cannot write " + c.path + ": " + c.refusal),
                 std::string::npos)
           << run.errors;
+    }
+    if (c.refusedAtOnce) {
+      // The program never starts: its version notice is not printed.
+      auto version = quietCall({tools_test::binPath("PLATE2"), "/VER"});
+      version.setEnv.emplace_back("PLATE_SNAPSHOT", c.path);
+      const auto refused = runProgram(version);
+      EXPECT_EQ(refused.exitCode, 127);
+      EXPECT_EQ(refused.output, "");
+      EXPECT_EQ(refused.errors, "PLATE2: no snapshot written: cannot write " + c.path + ": " +
+                                    c.refusal + "\n");
     }
   }
   EXPECT_TRUE(std::filesystem::is_symlink(dir.file("LINK.png")));

@@ -259,6 +259,15 @@ class VexlorFilesTest(VexlorPageTest):
             'IDBObjectStore.prototype.put = function (...what) {'
             '  const request = put.apply(this, what); this.transaction.abort(); return request; };')
 
+    def test_a_store_that_cannot_be_read_back_either_leaves_the_folder_as_it_was(self):
+        # Writes refused, and the reads that would bring the stored folder back fail too: the
+        # session's folder is put back from what the page knew was stored.
+        self.assert_refused_writes_are_full_disks(
+            'IDBObjectStore.prototype.put = function () {'
+            '  throw new DOMException("The storage is full.", "QuotaExceededError"); };'
+            'IDBIndex.prototype.openKeyCursor = IDBObjectStore.prototype.get = function () {'
+            '  throw new DOMException("The storage is gone.", "InvalidStateError"); };')
+
     def assert_refused_writes_are_full_disks(self, refusing_store):
         self.type(ENTRY_ROAD + AGAIN)
         self.page.wait_for('document.querySelector(\'#vexlor-files li[data-name="TESTA"]\')')
@@ -275,6 +284,50 @@ class VexlorFilesTest(VexlorPageTest):
         self.start()
         self.assertEqual(self.files(), ['TESTA'])
         self.assertEqual(self.download('TESTA'), before)
+
+class VexlorTabsTest(VexlorPageTest):
+    """Several tabs of the page on one storage."""
+
+    def tearDown(self):
+        driver = self.page.driver
+        for handle in driver.window_handles[1:]:
+            driver.switch_to.window(handle)
+            driver.close()
+        driver.switch_to.window(driver.window_handles[0])
+
+    def make_diskfile(self, name, letters):
+        self.type(f' \r{letters}\rM\r{name}\r ')
+        self.page.wait_for(f'document.querySelector(\'#vexlor-files li[data-name="{name}"]\')')
+
+    def new_tab(self):
+        self.page.driver.switch_to.new_window('tab')
+        self.start()
+        return self.page.driver.current_window_handle
+
+    def test_two_tabs_keep_each_others_files_and_learn_of_them(self):
+        driver = self.page.driver
+        first = driver.current_window_handle
+        second = self.new_tab()
+        self.make_diskfile('TABTWO', 'SECONDTAB')
+        driver.switch_to.window(first)
+        self.make_diskfile('TABONE', 'FIRSTTAB')
+        # Each learns of the other's file, and a third tab (as a reload) finds both.
+        self.page.wait_for('document.querySelector(\'#vexlor-files li[data-name="TABTWO"]\')')
+        driver.switch_to.window(second)
+        self.page.wait_for('document.querySelector(\'#vexlor-files li[data-name="TABONE"]\')')
+        self.assertEqual(self.download('TABONE'), b'FIRSTTAB')
+        self.new_tab()
+        self.assertEqual(self.files(), ['TABONE', 'TABTWO'])
+        self.assertEqual(self.download('TABTWO'), b'SECONDTAB')
+        # A file deleted in one tab goes from the others, and from the storage.
+        self.page.script(
+            'document.querySelector(\'#vexlor-files li[data-name="TABONE"] button:last-child\').click()')
+        self.page.wait_for('!document.querySelector(\'#vexlor-files li[data-name="TABONE"]\')')
+        driver.switch_to.window(first)
+        self.page.wait_for('!document.querySelector(\'#vexlor-files li[data-name="TABONE"]\')')
+        self.start()
+        self.assertEqual(self.files(), ['TABTWO'])
+
 
 if __name__ == '__main__':
     unittest.main()

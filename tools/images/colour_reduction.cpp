@@ -252,24 +252,37 @@ std::vector<std::uint8_t> paletteBytes(const std::vector<Colour>& colours) {
   return bytes;
 }
 
+// The eight-bit level the screen shows for a stored component at 8 bits: the viewer gives the
+// DAC its top six bits, which the screen widens back by repeating their top bits below them.
+int shownByDac(int component) {
+  const int dac = component >> kDacDroppedBits;
+  return (dac << kDacDroppedBits) | (dac >> (kDacBits - kDacDroppedBits));
+}
+
 // The grey ramp of the depth; levels spread evenly, error diffusion only when asked (and for
-// 1 bit unless a hard cut is asked).
+// 1 bit unless a hard cut is asked), against the levels the screen shows. For the EGA, the ramp
+// as it shows there: entries that fall on one of its four greys are that grey.
 void reduceGrey(const RgbImage& grey, const ReduceOptions& options, IndexedPicture& out) {
   const int bits = options.bitsPerPixel;
   out.palette = greyPalette(bits);
-  const bool dither = bits == 1 ? !options.threshold : options.dither && bits < 8;
-  if (!dither) {
+  const bool ega = options.egaPalette && bits >= 2 && bits <= 4;
+  if (ega) {
+    for (std::uint8_t& component : out.palette) component = egaLevel(component);
+  }
+  const bool dither = bits == 1 ? !options.threshold : options.dither;
+  if (!dither && !ega) {
     out.pixels.resize(grey.pixelCount());
     for (std::size_t i = 0; i < out.pixels.size(); ++i) out.pixels[i] = quantise(grey.rgb[i * 3], bits);
     return;
   }
-  const int entries = 1 << bits;
+  const int entries = bits >= 8 ? 256 : 1 << bits;
   std::vector<Colour> levels;
   for (int k = 0; k < entries; ++k) {
-    const int level = bits == 1 ? k * 255 : out.palette[static_cast<std::size_t>(k * 3)];
+    const int stored = out.palette[static_cast<std::size_t>(k * 3)];
+    const int level = bits == 1 ? k * 255 : bits >= 8 ? shownByDac(stored) : stored;
     levels.push_back({level, level, level});
   }
-  out.pixels = mapToPalette(grey, levels, true);
+  out.pixels = mapToPalette(grey, levels, dither);
 }
 
 bool quantiseColour(const RgbImage& image, const ReduceOptions& options, IndexedPicture& out,

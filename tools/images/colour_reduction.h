@@ -1,7 +1,9 @@
 #pragma once
 // Turning a picture into palette indices of a depth: the grey ramp for grey pictures (or when
 // asked), a palette of the picture's own chosen by libimagequant for colour ones, EGA colours
-// for 2 to 4 bits, and black and white by error diffusion for 1 bit.
+// for 2 to 4 bits, and black and white by error diffusion for 1 bit. Error diffusion works
+// against the levels the screen shows: the DAC's 64 at 8 bits, the EGA's four for a grey
+// picture made for it.
 #include <string>
 
 #include "tools/builder/plate_builder.h"
@@ -15,6 +17,9 @@ struct ReduceOptions {
   bool grey = false;       // the grey ramp even for a colour picture
   bool threshold = false;  // 1 bit: a hard cut at mid-grey instead of error diffusion
   int threads = 0;         // libimagequant's threads; 0: quantiserThreads' choice
+  // The picture is for the EGA (--fit ega), which shows 2 to 4-bit palettes through its palette
+  // registers, four levels a component: a grey picture's palette is then the greys it shows.
+  bool egaPalette = false;
 };
 
 // The threads libimagequant is given for a colour picture of `pixels`, chosen by measurement.

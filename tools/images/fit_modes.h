@@ -13,12 +13,13 @@ struct FitMode {
   int width;
   int height;
   int bitsPerPixel;
+  bool egaPalette = false;  // its card shows the palette through the EGA's palette registers
 };
 
 inline constexpr FitMode kFitModes[] = {
     {.name = "vga", .width = 320, .height = 200, .bitsPerPixel = 8},
     {.name = "vesa", .width = 640, .height = 480, .bitsPerPixel = 8},
-    {.name = "ega", .width = 640, .height = 350, .bitsPerPixel = 4},
+    {.name = "ega", .width = 640, .height = 350, .bitsPerPixel = 4, .egaPalette = true},
     {.name = "cga", .width = 640, .height = 200, .bitsPerPixel = 1},
     {.name = "hercules", .width = 720, .height = 348, .bitsPerPixel = 1},
 };

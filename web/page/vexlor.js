@@ -85,6 +85,129 @@ const vexlorPage = (() => {
     });
   }
 
+  // What this page knows the storage holds of the folder, name by name ({mode, contents}): the
+  // folder as it was before a change, to put back when the storage refuses the change, and what
+  // a save compares with, so that it writes only the files this page changed and deletes only the
+  // ones it deleted. Other pages of this origin change the storage too: each save is made under
+  // one lock for all of them, in one transaction, and told to the others, which read in what
+  // changed.
+  const stored = new Map();
+  const STORE = 'FILE_DATA';     // IDBFS's object store, whose entries the saves write as it does
+  const LOCK = 'vexlor-folder';  // the Web Lock the pages' saves take turns by
+  const changes = typeof BroadcastChannel !== 'undefined' ? new BroadcastChannel(LOCK) : null;
+
+  const keyOf = (name) => `${FOLDER}/${name}`;
+
+  function sameBytes(a, b) {
+    if (a.length !== b.length) return false;
+    for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+    return true;
+  }
+
+  // The folder's files as they are now: name -> {mode, contents, mtime}.
+  function folderNow() {
+    const files = new Map();
+    for (const name of fs.readdir(FOLDER)) {
+      if (name.startsWith('.')) continue;  // a write in progress
+      const stat = fs.stat(keyOf(name));
+      if (!fs.isFile(stat.mode)) continue;
+      files.set(name, {mode: stat.mode, contents: fs.readFile(keyOf(name)), mtime: stat.mtime});
+    }
+    return files;
+  }
+
+  function rememberFolder() {
+    stored.clear();
+    for (const [name, file] of folderNow()) stored.set(name, {mode: file.mode, contents: file.contents});
+  }
+
+  // Puts the folder back as the storage holds it (by this page's knowledge).
+  function restoreFolder() {
+    const now = folderNow();
+    for (const name of now.keys()) if (!stored.has(name)) fs.unlink(keyOf(name));
+    for (const [name, file] of stored) {
+      const there = now.get(name);
+      if (there && there.mode === file.mode && sameBytes(there.contents, file.contents)) continue;
+      fs.writeFile(keyOf(name), file.contents);
+      fs.chmod(keyOf(name), file.mode);
+    }
+  }
+
+  function database() {
+    return new Promise((resolve, reject) =>
+      idbfs.getDB(FOLDER, (error, db) => (error ? reject(error) : resolve(db))));
+  }
+
+  // One transaction over the store; resolves to true when it committed.
+  async function transact(mode, work) {
+    const db = await database();
+    return new Promise((resolve) => {
+      let transaction;
+      try {
+        transaction = db.transaction([STORE], mode);
+        transaction.oncomplete = () => resolve(true);
+        transaction.onabort = transaction.onerror = () => resolve(false);
+        work(transaction.objectStore(STORE));
+      } catch {
+        try {
+          if (transaction) transaction.abort();
+        } catch {
+          // already over
+        }
+        resolve(false);
+      }
+    });
+  }
+
+  const inTurn = (work) =>
+    (navigator.locks ? navigator.locks.request(LOCK, work) : work());
+
+  // Writes what this page changed since the storage last had its folder; true when kept.
+  async function storeChanges() {
+    const now = folderNow();
+    const written = [...now].filter(([name, file]) => {
+      const known = stored.get(name);
+      return !known || known.mode !== file.mode || !sameBytes(known.contents, file.contents);
+    });
+    const removed = [...stored.keys()].filter((name) => !now.has(name));
+    if (!written.length && !removed.length) return true;
+    const kept = await transact('readwrite', (store) => {
+      for (const [name, file] of written) {
+        store.put({timestamp: file.mtime, mode: file.mode, contents: file.contents}, keyOf(name));
+      }
+      for (const name of removed) store.delete(keyOf(name));
+    }).catch(() => false);
+    if (!kept) return false;
+    for (const [name, file] of written) stored.set(name, {mode: file.mode, contents: file.contents});
+    for (const name of removed) stored.delete(name);
+    if (changes) changes.postMessage([...written.map(([name]) => name), ...removed]);
+    return true;
+  }
+
+  // Another page changed these names: the folder takes them as the storage has them now.
+  async function readChanges(names) {
+    const entries = new Map();
+    const read = await transact('readonly', (store) => {
+      for (const name of names) {
+        store.get(keyOf(name)).onsuccess = (event) => entries.set(name, event.target.result);
+      }
+    }).catch(() => false);
+    if (!read) return;
+    for (const name of names) {
+      const entry = entries.get(name);
+      const there = fs.analyzePath(keyOf(name)).exists;
+      if (entry && entry.contents) {
+        fs.writeFile(keyOf(name), entry.contents);
+        fs.chmod(keyOf(name), entry.mode);
+        fs.utime(keyOf(name), entry.timestamp.getTime(), entry.timestamp.getTime());
+        stored.set(name, {mode: entry.mode, contents: entry.contents});
+      } else if (!entry) {
+        if (there && fs.isFile(fs.stat(keyOf(name)).mode)) fs.unlink(keyOf(name));
+        stored.delete(name);
+      }
+    }
+  }
+
   function mount() {
     // Without IndexedDB at all, IDBFS would stop the whole page: the folder stays in memory.
     const storable = typeof indexedDB !== 'undefined';
@@ -97,17 +220,27 @@ const vexlorPage = (() => {
         note('This browser keeps no files for this page: VEXLOR\'s files last only until the ' +
              'page is closed or reloaded.', true);
       }
+      rememberFolder();
+      if (persistent && changes) {
+        changes.onmessage = (event) => {
+          saving = saving.then(() => readChanges(event.data)).catch(() => {}).then(() => {
+            listFiles();
+            return true;
+          });
+        };
+      }
       listFiles();
     });
   }
 
-  // Saves the folder; when the storage refuses, reads it back as it was. Resolves to true when
-  // the change is kept. One save at a time, in the order asked.
+  // Saves the folder's change; when the storage refuses it, puts the folder back as it was
+  // before it. Resolves to true when the change is kept. One save at a time, in the order asked,
+  // and in turn with the other pages'.
   function saveFolder() {
     saving = saving.then(async () => {
       if (!persistent) return true;
-      if (await syncfs(false).catch(() => false)) return true;
-      await syncfs(true).catch(() => false);
+      if (await inTurn(storeChanges).catch(() => false)) return true;
+      restoreFolder();
       note('The browser\'s storage refused the change (it is full, or storing is not allowed): ' +
            'the files are as they were.', true);
       return false;

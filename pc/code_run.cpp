@@ -8,6 +8,7 @@
 #include "pc/board/bios_data_area.h"
 #include "pc/board/costs.h"
 #include "pc/board/system_rom.h"
+#include "pc/dos_functions.h"
 #include "pc/pc_impl.h"
 
 namespace pc {
@@ -17,7 +18,7 @@ using system_rom::Service;
 
 constexpr std::uint64_t kNanosPerSecond = 1'000'000'000;
 constexpr std::uint64_t kSliceNanos = 1'000'000;  // the longest slice: 1 ms of emulated time
-constexpr std::uint32_t kVectorTableEnd = 0x400;
+constexpr std::size_t kVectorTablePage = 0;
 constexpr std::uint32_t kUserTickVectorAt = kUserTickVector * 4;
 constexpr std::uint8_t kTimerVector = Pic8259::kBiosVectorBase + kTimerRequest;
 
@@ -30,16 +31,8 @@ constexpr std::uint16_t kShiftFlagsField = 0x17;  // in the BIOS data area
 // Time-of-day functions (AH of interrupt 1Ah).
 constexpr std::uint8_t kReadTicks = 0x00;
 constexpr std::uint8_t kSetTicks = 0x01;
-// DOS functions (AH of interrupt 21h).
-constexpr std::uint8_t kDosTerminate = 0x00;
-constexpr std::uint8_t kDosPrintCharacter = 0x02;
-constexpr std::uint8_t kDosPrintString = 0x09;
-constexpr std::uint8_t kDosSetVector = 0x25;
-constexpr std::uint8_t kDosVersion = 0x30;
-constexpr std::uint8_t kDosGetVector = 0x35;
-constexpr std::uint8_t kDosExit = 0x4C;
-constexpr std::uint8_t kDosProgramPrefix = 0x62;
 constexpr char kDosStringEnd = '$';
+constexpr std::uint32_t kSegmentBytes = 0x10000;  // how far a string may run
 // The version DOS reports: 5.00, no OEM serial number.
 constexpr std::uint16_t kDosVersionAx = 0x0005;
 // What DOS answers a function it does not have: carry set, "invalid function".
@@ -87,8 +80,8 @@ void CodeRun::mapPages() {
     const bool video = first >= kVideoWindowFirst && first < kVideoWindowEnd;
     map.read[page] = video ? nullptr : bytes + first;
     // The vector table's page is written through the bus, which watches the user tick vector.
-    const bool ram = first < kConventionalEnd && first >= kVectorTableEnd;
-    map.write[page] = ram && page != 0 ? bytes + first : nullptr;
+    const bool ram = first < kConventionalEnd && page != kVectorTablePage;
+    map.write[page] = ram ? bytes + first : nullptr;
   }
 }
 
@@ -138,6 +131,7 @@ void CodeRun::syncClock() {
   const std::uint64_t now = cpu_.cycles();
   const std::uint64_t scaled = (now - syncedCycles_) * kNanosPerSecond + nanoRemainder_;
   syncedCycles_ = now;
+  cyclesCharged_.store(now, std::memory_order_release);
   nanoRemainder_ = scaled % cycleHz_;
   m_.clock.charge(scaled / cycleHz_);
 }
@@ -301,7 +295,7 @@ void CodeRun::out8(std::uint16_t port, std::uint8_t value) {
 
 std::uint8_t CodeRun::acknowledgeInterrupt() {
   const std::uint8_t vector = m_.pic.acknowledge();
-  if (vector == kTimerVector) ++timerInterrupts_;
+  if (vector == kTimerVector) timerInterrupts_.fetch_add(1, std::memory_order_acq_rel);
   return vector;
 }
 
@@ -340,7 +334,7 @@ void CodeRun::service(std::uint8_t number, cpu::Cpu& cpu) {
     case system_rom::kTimerTickService: m_.countTick(); return;
     case system_rom::kDosService: dosService(cpu); return;
     case system_rom::kDosTerminateService:
-      m_.trace(dosEvent(0));
+      m_.trace(dosEvent(dos::call(dos::kTerminate)));
       endProgram(0);
       return;
     case system_rom::kDivideOverflowService:
@@ -407,7 +401,7 @@ void CodeRun::timeOfDayService(cpu::Cpu& cpu) {
     return;
   }
   m_.trace({.kind = MachineEvent::Kind::TimeOfDay,
-            .in = {.ax = static_cast<std::uint16_t>(function << 8),
+            .in = {.ax = dos::call(function),
                    .cx = function == kSetTicks ? r.cx : std::uint16_t{0},
                    .dx = function == kSetTicks ? r.dx : std::uint16_t{0}}});
   m_.clock.charge(cost::kBiosCall);
@@ -425,12 +419,12 @@ void CodeRun::dosService(cpu::Cpu& cpu) {
   cpu::Registers& r = cpu.registers();
   const std::uint8_t function = high(r.ax);
   switch (function) {
-    case kDosTerminate:
-      m_.trace(dosEvent(0));
+    case dos::kTerminate:
+      m_.trace(dosEvent(dos::call(dos::kTerminate)));
       endProgram(0);
       return;
-    case kDosPrintCharacter: {
-      MachineEvent event = dosEvent(static_cast<std::uint16_t>(function << 8));
+    case dos::kPrintCharacter: {
+      MachineEvent event = dosEvent(dos::call(function));
       event.in.dx = low(r.dx);
       m_.trace(event);
       const char c = static_cast<char>(low(r.dx));
@@ -439,9 +433,9 @@ void CodeRun::dosService(cpu::Cpu& cpu) {
       r.ax = withLow(r.ax, low(r.dx));
       return;
     }
-    case kDosPrintString: {
+    case dos::kPrintString: {
       std::string text;
-      for (std::uint32_t i = 0; i < 0x10000; ++i) {
+      for (std::uint32_t i = 0; i < kSegmentBytes; ++i) {
         const char c = static_cast<char>(m_.memory.read(r.ds, static_cast<std::uint16_t>(r.dx + i)));
         if (c == kDosStringEnd) break;
         text += c;
@@ -450,28 +444,28 @@ void CodeRun::dosService(cpu::Cpu& cpu) {
       r.ax = withLow(r.ax, static_cast<std::uint8_t>(kDosStringEnd));
       return;
     }
-    case kDosSetVector: {
+    case dos::kSetVector: {
       // The trace's entry and the wait hook's moment are dosSetVector's.
       pc_.dosSetVector(low(r.ax), {r.ds, r.dx});
       return;
     }
-    case kDosVersion:
-      m_.trace(dosEvent(static_cast<std::uint16_t>(function << 8)));
+    case dos::kVersion:
+      m_.trace(dosEvent(dos::call(function)));
       m_.clock.charge(cost::kBiosCall);
       r.ax = kDosVersionAx;
       r.bx = 0;
       r.cx = 0;
       return;
-    case kDosGetVector: {
+    case dos::kGetVector: {
       const picture::FarPtr vector = pc_.dosGetVector(low(r.ax));
       r.es = vector.segment;
       r.bx = vector.offset;
       return;
     }
-    case kDosExit: exitProgram(low(r.ax)); return;
-    case kDosProgramPrefix: r.bx = pc_.dosProgramPrefix(); return;
+    case dos::kExit: exitProgram(low(r.ax)); return;
+    case dos::kProgramPrefix: r.bx = pc_.dosProgramPrefix(); return;
     default:
-      m_.trace(dosEvent(static_cast<std::uint16_t>(function << 8)));
+      m_.trace(dosEvent(dos::call(function)));
       m_.clock.charge(cost::kBiosCall);
       r.ax = kInvalidFunction;
       setReturnedFlag(cpu::kCarry, true);

@@ -9,6 +9,7 @@
 // host sleep. The processor's cycles pass at the machine's rate on the one emulated clock, which
 // the timer follows, so the same program with the same keys runs the same way every time in the
 // fast clock.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -31,8 +32,9 @@ class CodeRun final : public cpu::Bus {
   // A key came, the keys were closed or the machine switched off: a waiting run looks again.
   void wake();
 
-  std::uint64_t cycles() const { return cpu_.cycles(); }
-  std::uint64_t timerInterrupts() const { return timerInterrupts_; }
+  // Callable from any thread: as of the last time the clock was charged.
+  std::uint64_t cycles() const { return cyclesCharged_.load(std::memory_order_acquire); }
+  std::uint64_t timerInterrupts() const { return timerInterrupts_.load(std::memory_order_acquire); }
   bool running() const { return running_; }
 
   // cpu::Bus
@@ -78,7 +80,8 @@ class CodeRun final : public cpu::Bus {
   std::uint64_t syncedCycles_ = 0;
   std::uint64_t nanoRemainder_ = 0;  // of cycles * 10^9 not yet a whole nanosecond
   std::uint64_t keysSeen_ = 0;
-  std::uint64_t timerInterrupts_ = 0;
+  std::atomic<std::uint64_t> cyclesCharged_{0};
+  std::atomic<std::uint64_t> timerInterrupts_{0};
   bool running_ = false;
   bool exited_ = false;
   bool blockOnKeys_ = false;

@@ -7,6 +7,7 @@
 #include "pc/adapters/video_bios_numbers.h"
 #include "pc/bios_teletype.h"
 #include "pc/code_run.h"
+#include "pc/dos_functions.h"
 #include "pc/board/bios_data_area.h"
 #include "pc/board/costs.h"
 #include "pc/board/system_rom.h"
@@ -154,6 +155,9 @@ LoadResult Pc::load(std::span<const std::uint8_t> file, std::span<const std::str
 }
 
 Pc::ProgramEnd Pc::runProgram() {
+  if (!impl_->loaded) {
+    return {.why = ProgramEnd::Why::Fault, .exitCode = kFaultExitCode, .fault = "no program loaded"};
+  }
   // The program's own timer interrupt counts the ticks: the native services' timer thread stops.
   impl_->cpu.stop();
   impl_->code->enter(impl_->entry, impl_->programPrefix);
@@ -318,7 +322,7 @@ std::uint32_t Pc::biosTicks() {
 void Pc::dosPrint(std::string_view text) {
   const std::size_t end = text.find('$');
   const std::string_view shown = end == std::string_view::npos ? text : text.substr(0, end);
-  MachineEvent event{.kind = MachineEvent::Kind::Dos, .in = {.ax = 0x0900}};
+  MachineEvent event{.kind = MachineEvent::Kind::Dos, .in = {.ax = dos::call(dos::kPrintString)}};
   event.text = shown;
   impl_->trace(event);
   Processor::Call call(impl_->cpu, cost::kBiosCall + shown.size() * cost::kPortAccess);
@@ -328,26 +332,26 @@ void Pc::dosPrint(std::string_view text) {
 }
 
 void Pc::dosExit(std::uint8_t code) {
-  impl_->trace({.kind = MachineEvent::Kind::Dos, .in = {.ax = static_cast<std::uint16_t>(0x4C00 | code)}});
+  impl_->trace({.kind = MachineEvent::Kind::Dos, .in = {.ax = dos::call(dos::kExit, code)}});
   { Processor::Call call(impl_->cpu, cost::kBiosCall); }
   impl_->exitWith(code);
 }
 
 std::uint16_t Pc::dosProgramPrefix() {
-  impl_->trace({.kind = MachineEvent::Kind::Dos, .in = {.ax = 0x6200}});
+  impl_->trace({.kind = MachineEvent::Kind::Dos, .in = {.ax = dos::call(dos::kProgramPrefix)}});
   Processor::Call call(impl_->cpu, cost::kBiosCall);
   return impl_->programPrefix;
 }
 
 picture::FarPtr Pc::dosGetVector(std::uint8_t vector) {
-  impl_->trace({.kind = MachineEvent::Kind::Dos, .in = {.ax = static_cast<std::uint16_t>(0x3500 | vector)}});
+  impl_->trace({.kind = MachineEvent::Kind::Dos, .in = {.ax = dos::call(dos::kGetVector, vector)}});
   Processor::Call call(impl_->cpu, cost::kBiosCall);
   return impl_->vector(vector);
 }
 
 void Pc::dosSetVector(std::uint8_t vector, picture::FarPtr handler) {
   impl_->trace({.kind = MachineEvent::Kind::Dos,
-                .in = {.ax = static_cast<std::uint16_t>(0x2500 | vector), .dx = handler.offset},
+                .in = {.ax = dos::call(dos::kSetVector, vector), .dx = handler.offset},
                 .ds = handler.segment});
   bool waitsOnTicks = false;
   {

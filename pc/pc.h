@@ -78,10 +78,11 @@ class Pc : public picture::MachineServices {
 
   // Runs the loaded program's own x86 code on the calling thread until it ends (DOS's exit, or
   // INT 20h), the machine is switched off, or the processor meets an instruction it does not run
-  // (the fault names the opcode and its CS:IP; kFaultExitCode is the run's exit code then). It
-  // starts at the program's entry point with SS:SP from its header, DS = ES = DX = the prefix,
-  // AX = 0000h (DOS's word that both command-line drives are valid) and interrupts enabled. The BIOS and DOS are the ROM's handlers (pc/system_rom.h); the timer
-  // interrupts through the 8259 on INT 08h; keys raise the keyboard's interrupt. Native code
+  // (the fault names the opcode and its CS:IP; kFaultExitCode is the run's exit code then; with
+  // no program loaded nothing runs, and the fault says so). It starts at the program's entry
+  // point with SS:SP from its header, DS = ES = DX = the prefix, AX = 0000h (DOS's word that both
+  // command-line drives are valid) and interrupts enabled. The BIOS and DOS are the ROM's
+  // handlers (pc/system_rom.h); the timer interrupts through the 8259 on INT 08h; keys raise the keyboard's interrupt. Native code
   // bound with bindNative is not run; neither is the timer thread the native services use.
   struct ProgramEnd {
     enum class Why { Exited, PoweredOff, Fault };
@@ -132,9 +133,12 @@ class Pc : public picture::MachineServices {
   std::uint64_t displayVersion() const;
   // How long the emulated monitor takes for one frame in the current mode.
   std::uint64_t framePeriodNanos() const;
-  // Called once per run, on the program's thread and outside the machine's lock, when the program
-  // reaches its wait, the moment its picture is at its fullest: at the first key wait (interrupt
-  // 16h AH 00h), when it installs native code on the user tick vector (the timed wait), and for a
+  // Called once per run, on the program's thread and outside the machine's lock (in a code run,
+  // inside the slice: the machine's calls made from the hook do not wait for the lock), when the
+  // program reaches its wait, the moment its picture is at its fullest: at the first key wait
+  // (interrupt 16h AH 00h), when it installs native code on the user tick vector (the timed wait;
+  // in a code run, any handler outside the ROM, set by DOS's 25h or written into the vector
+  // table), and for a
   // program that does not wait, just before the first DAC write that dims a colour after it drew
   // into a graphics mode (a fade-out), or just before it sets a mode to leave graphics or writes
   // the port that leaves the Hercules graphics, or at its exit if none of these came first.

@@ -27,6 +27,7 @@ struct MzHeader {
   std::uint16_t minExtraParagraphs = 0;
   std::uint16_t initialSs = 0, initialSp = 0, initialIp = 0, initialCs = 0;  // CS and SS as in the image
   std::uint16_t relocationTable = 0;
+  std::uint16_t initialSs = 0, initialSp = 0, initialIp = 0, initialCs = 0;  // before relocation
   std::size_t programBytes = 0;  // what the size fields take in, header included
   std::size_t headerBytes = 0;
 };

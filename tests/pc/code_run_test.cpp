@@ -38,6 +38,7 @@ Ran run(const std::string& name, const std::vector<std::pair<std::uint8_t, std::
   const std::vector<std::uint8_t> file = programFile(name);
   const pc::LoadResult loaded = machine.load(file, {}, name);
   EXPECT_TRUE(loaded.ok) << name << ": " << loaded.error;
+  if (!loaded.ok) return ran;
   for (const auto& [code, scan] : keys) machine.pushKey(code, scan);
   ran.end = machine.runProgram();
   ran.ticks = machine.ticksDelivered();
@@ -225,6 +226,13 @@ TEST(CodeRun, SameProgramGivesTheSameCyclesAndFrames) {
   // Four ticks of about 54.9 ms, and the drawing before them.
   EXPECT_GE(std::get<2>(first), 3 * 54'925u);
   EXPECT_LE(std::get<2>(first), 5 * 54'925u + 10'000u);
+}
+
+TEST(CodeRun, NothingRunsWithoutAProgram) {
+  pc::Pc machine(pc_test::fast());
+  const pc::Pc::ProgramEnd end = machine.runProgram();
+  EXPECT_EQ(end.why, pc::Pc::ProgramEnd::Why::Fault);
+  EXPECT_EQ(end.fault, "no program loaded");
 }
 
 TEST(CodeRun, PowerOffEndsATightLoopAtOnce) {

@@ -17,6 +17,8 @@ case ${1:-} in
     pkgs+=(pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev libsdl2-dev libpng-dev
            libjpeg62-turbo-dev libimagequant-dev libx11-dev tmux xvfb xauth parallel
            console-data console-setup-linux file python3 python3-selenium chromium chromium-driver)
+    # A PC that is not ours, for the tests that run the picture programs on DOS (label dosbox).
+    pkgs+=(dosbox nasm)
     # The web page, and ImageMagick for its tests' comparisons.
     pkgs+=("${web[@]}" imagemagick)
     [[ ${1:-} == fuzz ]] && pkgs+=(clang libclang-rt-14-dev)

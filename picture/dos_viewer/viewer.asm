@@ -19,6 +19,9 @@ org 0
 ;   0400h, `start` at 149Dh, `tick_handler` at 1F00h, and the end at most at 2760h.
 
 %include "records.inc"
+%ifdef MAP_FILE
+[map symbols MAP_FILE]
+%endif
 
 ; --- 0000h: the entry, a near jump to start (E9h 9Ah 14h) -------------------------------------
         jmp near start
@@ -29,7 +32,7 @@ org 0
 
 %include "switches.asm"
 %include "detect.asm"
-
+below_start_end:
         times (kEntryTarget - ($-$$)) db 0
 ; --- 149Dh: the start-up sequence ------------------------------------------------------------
 ; Where the rows start: the first 16-byte boundary past the stack.
@@ -128,11 +131,18 @@ fade_applies:
 %include "banks.asm"
 %include "rows.asm"
 %include "palette.asm"
-
+below_tick_handler_end:
         times (kTickHandlerOffset - ($-$$)) db 0
 ; --- 1F00h: the timer-tick handler and the waits ---------------------------------------------
 %include "wait.asm"
 %include "texts.asm"
 
+viewer_end:
 ; The viewer ends at 275Fh at the latest: a negative count fails the assembly.
         times (kStackOffset - ($-$$)) db 0
+
+; The bytes of the region the viewer uses: all of it but the free space before each fixed point.
+kViewerRegionBytes equ kStackOffset - kViewerOffset
+kViewerBytesUsed equ kViewerRegionBytes - (kFunctionalityBuffer - records_end) \
+        - (kEntryTarget - below_start_end) - (kTickHandlerOffset - below_tick_handler_end) \
+        - (kStackOffset - viewer_end)

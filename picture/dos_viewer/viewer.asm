@@ -27,21 +27,112 @@ org 0
 ; --- 0336h: the records, the BIOS's buffers at 0400h, the row table and the working palette ---
 %include "records_data.inc"
 
+%include "switches.asm"
+%include "detect.asm"
+
         times (kEntryTarget - ($-$$)) db 0
 ; --- 149Dh: the start-up sequence ------------------------------------------------------------
-start:
-        mov ax, cs
-        mov ds, ax
-        ; Step 1 comes in the next commit.
-        mov ax, (dos_kExit << 8) | 0
-        int kDosInterrupt
+; Where the rows start: the first 16-byte boundary past the stack.
+%if (kLastViewerOffset % 16) != 0
+kPictureDataOffset equ kStoredDataOffset + 16 - (kLastViewerOffset % 16)
+%else
+kPictureDataOffset equ kStoredDataOffset
+%endif
 
+start:
+        mov ah, dos_kProgramPrefix
+        int kDosInterrupt
+        add bx, kPrefixParagraphs       ; the image: its offsets are the data addresses
+        mov ds, bx
+        ; The records' first values that are not zero.
+        mov ax, ADAPTER_NONE
+        mov [state_adapter], ax
+        mov [state_waitSeconds], ax     ; kWaitForKey
+        mov word [layout_currentBank], kNoBank
+        mov word [header_dataOffset], kPictureDataOffset
+
+        call parse_switches
+        cmp word [state_adapter], ADAPTER_NONE
+        jne .mode
+        call detect_adapter
+        cmp word [state_adapter], ADAPTER_NONE
+        jne .super_vga
+        mov dx, no_adapter_message
+        call print_text
+        mov dx, help_text
+        call print_text
+        mov al, 1
+        jmp exit_program
+.super_vga:
+        ; A picture of 256 colours larger than 320 by 200 looks for a super VGA.
+        cmp word [header_bitsPerPixel], 4
+        jle .mode
+        cmp word [header_width], 320
+        jg .detect_super_vga
+        cmp word [header_height], 200
+        jle .mode
+.detect_super_vga:
+        call detect_super_vga
+        mov [state_adapter], ax
+.mode:
+        call set_display_mode
+        jnc .draw
+        mov dx, unsuitable_adapter_message
+        call print_text
+        mov al, 2
+        jmp exit_program
+.draw:
+        call draw_picture
+        call fade_applies
+        jnc .wait
+        call fade_in
+.wait:
+        mov ax, [state_waitSeconds]
+        cmp ax, kWaitForKey
+        jne .timed
+        call key_wait
+        jmp .fade_out
+.timed:
+        or ax, ax
+        jz .fade_out
+        call timed_wait
+.fade_out:
+        call fade_applies
+        jnc .text
+        call fade_out
+.text:
+        call return_to_text
+        mov al, [state_exitCode]
+        jmp exit_program
+
+; CF set when the fades apply: /FAD, an adapter with a colour table, more than 1 bit per pixel.
+fade_applies:
+        cmp byte [state_fade], 0
+        je .no
+        mov ax, [state_adapter]
+        cmp ax, ADAPTER_CGA
+        je .no
+        cmp ax, ADAPTER_EGA
+        je .no
+        cmp ax, ADAPTER_HERCULES
+        je .no
+        cmp word [header_bitsPerPixel], 1
+        je .no
+        stc
+        ret
+.no:
+        clc
+        ret
+
+%include "modes.asm"
+%include "banks.asm"
 %include "rows.asm"
 %include "palette.asm"
 
         times (kTickHandlerOffset - ($-$$)) db 0
 ; --- 1F00h: the timer-tick handler and the waits ---------------------------------------------
 %include "wait.asm"
+%include "texts.asm"
 
 ; The viewer ends at 275Fh at the latest: a negative count fails the assembly.
         times (kStackOffset - ($-$$)) db 0

@@ -19,7 +19,6 @@ kHerculesGraphicsFill   equ 0000h
 kHerculesGraphicsWords  equ 4000h
 
 hercules_graphics_crtc: db 35h, 2Dh, 2Eh, 07h, 5Bh, 02h, 57h, 57h, 02h, 03h, 00h, 00h
-hercules_text_crtc:     db 61h, 50h, 52h, 0Fh, 19h, 06h, 19h, 19h, 02h, 0Dh, 0Bh, 0Ch
 
 ; The banked table's work words.
 fill_row_bytes:         dw 0

@@ -6,6 +6,8 @@
 #   deps.sh web    only what building the web page needs (emscripten, and a native mkplate)
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build)
+# The picture programs' viewer is 8086 code, assembled at build time.
+pkgs+=(nasm)
 # The web page: emscripten (with Debian's node and its JavaScript optimiser's acorn), the
 # libraries of the native mkplate that makes its picture programs, and the console fonts.
 web=(emscripten pkg-config libsdl2-dev libpng-dev libjpeg62-turbo-dev libimagequant-dev

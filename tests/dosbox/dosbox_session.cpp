@@ -76,10 +76,13 @@ DosFile dosProgram(const std::string& name) {
 
 std::vector<std::string> runAndDump(const std::string& command) {
   std::vector<std::string> batch{"@echo off", command + " > OUT.TXT"};
-  // IF ERRORLEVEL n holds for every code from n up: the last line that writes is the code.
+  // IF ERRORLEVEL n holds for every code from n up, so one line a code writes the exact one. The
+  // shell opens a line's output file before it tests the condition: append, or every line that
+  // does not hold would empty the file.
   for (int code = 0; code <= kLargestExitCode; ++code) {
-    batch.push_back("IF ERRORLEVEL " + std::to_string(code) + " ECHO " + std::to_string(code) +
-                    " >EXIT.TXT");
+    const std::string n = std::to_string(code);
+    const std::string below = code < kLargestExitCode ? " IF NOT ERRORLEVEL " + std::to_string(code + 1) : "";
+    batch.push_back("IF ERRORLEVEL " + n + below + " ECHO " + n + " >>EXIT.TXT");
   }
   batch.push_back("DUMP");
   batch.push_back("exit");

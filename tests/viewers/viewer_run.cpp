@@ -1,0 +1,140 @@
+#include "tests/viewers/viewer_run.h"
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include "pc/board/display_adapter.h"
+#include "picture/records/image_layout.h"
+#include "picture/viewer.h"
+
+namespace viewers_test {
+namespace {
+
+constexpr std::uint16_t kDacReadIndex = 0x3C7;
+constexpr std::uint16_t kDacData = 0x3C9;
+constexpr std::uint16_t kGetMode = 0x0F00;
+
+bool isDacData(const pc::MachineEvent& event) {
+  return event.kind == pc::MachineEvent::Kind::PortWrite && event.port == kDacData;
+}
+
+// Follows the trace as it is reported, before each entry takes effect: the entry after a run of
+// DAC data writes is the first moment the run's last write shows.
+class TraceRecorder {
+ public:
+  TraceRecorder(const pc::Pc& machine, ViewerRun& run) : machine_(machine), run_(run) {}
+
+  void operator()(const pc::MachineEvent& event) {
+    if (inDacLoad_ && !isDacData(event)) sealNow();
+    if (isDacData(event)) inDacLoad_ = true;
+    run_.trace.push_back(event);
+  }
+  void finish() {
+    if (inDacLoad_) sealNow();
+  }
+
+ private:
+  // On the program's own thread, maybe inside a service that holds the machine: the adapter's
+  // capture, not the machine's scan-out, which would wait for the lock.
+  void sealNow() {
+    inDacLoad_ = false;
+    run_.afterDacLoads.push_back(sealOf(machine_.adapter().capture()->render()));
+  }
+
+  const pc::Pc& machine_;
+  ViewerRun& run_;
+  bool inDacLoad_ = false;
+};
+
+}  // namespace
+
+const char* viewerName(ViewerKind kind) { return kind == ViewerKind::Native ? "native" : "8086"; }
+
+FrameSeal sealOf(const pc::Frame& frame) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (std::uint32_t pixel : frame.pixels) {
+    hash = (hash ^ pixel) * 1099511628211ull;
+  }
+  return {frame.width, frame.height, hash};
+}
+
+bool hasDac(pc::MachineKind machine) {
+  switch (machine) {
+    case pc::MachineKind::Cga:
+    case pc::MachineKind::Ega:
+    case pc::MachineKind::Hercules:
+    case pc::MachineKind::Mda: return false;
+    default: return true;
+  }
+}
+
+ViewerRun runViewer(ViewerKind kind, const RunRequest& request) {
+  ViewerRun run;
+  // The native viewer's records outlive the machine: its timer thread may run the tick handler
+  // until the machine is gone.
+  picture::ViewerPtr viewer = picture::createViewer();
+  auto machine = std::make_unique<pc::Pc>(pc::Config{request.machine, pc::ClockMode::Fast});
+  const pc::LoadResult loaded = machine->load(request.file, request.arguments, request.fileName);
+  if (!loaded.ok) throw std::runtime_error("load: " + loaded.error);
+  machine->setOutput([&run](std::string_view text) { run.output += text; });
+  pc::Pc* pc = machine.get();
+  picture::Viewer* records = viewer.get();
+  if (kind == ViewerKind::Native) {
+    machine->bindNative(picture::FarPtr{machine->imageSegment(), picture::kTickHandlerOffset},
+                        [pc, records] { picture::tickHandler(*pc, *records); });
+  }
+  machine->setWaitHook([pc, &run] {
+    if (!run.frameAtWait) run.frameAtWait = pc->scanOut();
+  });
+  TraceRecorder recorder(*machine, run);
+  machine->setTrace([&recorder](const pc::MachineEvent& event) { recorder(event); });
+  for (const Key& key : request.keys) machine->pushKey(key.code, key.scan);
+  machine->closeKeys();
+
+  if (kind == ViewerKind::Native) {
+    run.exitCode = picture::runViewer(*machine, *viewer);
+  } else {
+    const pc::Pc::ProgramEnd end = machine->runProgram();
+    run.exitCode = end.exitCode;
+    run.fault = end.fault;
+  }
+  recorder.finish();
+  machine->setTrace({});
+  machine->setWaitHook({});
+
+  run.finalFrame = machine->scanOut();
+  picture::Regs r;
+  r.ax = kGetMode;
+  machine->biosVideo(r);
+  run.mode = static_cast<std::uint8_t>(r.ax & 0xFF);
+  if (hasDac(request.machine)) {
+    machine->portOut8(kDacReadIndex, 0);
+    for (std::uint8_t& component : run.dac) component = machine->portIn8(kDacData);
+  }
+  return run;
+}
+
+std::string describe(const pc::MachineEvent& event) {
+  char text[200];
+  const picture::Regs& r = event.in;
+  switch (event.kind) {
+    case pc::MachineEvent::Kind::PortWrite:
+      std::snprintf(text, sizeof text, "OUT %03Xh, %02Xh", event.port, event.value);
+      return text;
+    case pc::MachineEvent::Kind::Dos:
+      std::snprintf(text, sizeof text, "INT 21h AX=%04X DX=%04X DS=%04X \"%s\"", r.ax, r.dx, event.ds,
+                    event.text.c_str());
+      return text;
+    default: break;
+  }
+  const char* name = "INT 10h";
+  if (event.kind == pc::MachineEvent::Kind::VesaWindow) name = "window call";
+  if (event.kind == pc::MachineEvent::Kind::Keyboard) name = "INT 16h";
+  if (event.kind == pc::MachineEvent::Kind::TimeOfDay) name = "INT 1Ah";
+  std::snprintf(text, sizeof text, "%s AX=%04X BX=%04X CX=%04X DX=%04X ES=%04X DI=%04X", name, r.ax,
+                r.bx, r.cx, r.dx, r.es, r.di);
+  return text;
+}
+
+}  // namespace viewers_test

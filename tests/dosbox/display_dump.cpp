@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <algorithm>
 
 namespace dosbox_test {
 namespace {
@@ -19,6 +19,10 @@ constexpr std::size_t kColourTextBytes = 0x8000;
 constexpr std::size_t kModeControl = 0x10;
 constexpr std::size_t kColourSelect = 0x14;
 constexpr std::uint8_t kPaletteBits54 = 0x80;  // mode control: bits 5-4 from colour select
+
+// The chipsets' 640 x 480 256-colour BIOS modes that DOSBox's cards have.
+constexpr std::uint8_t kModeTseng640 = 0x2E;
+constexpr std::uint8_t kModeParadise640 = 0x5F;
 
 // Interleaved rows: the CGA's two banks of 8 KB, the Hercules card's four.
 constexpr std::size_t kInterleaveBank = 0x2000;
@@ -166,37 +170,66 @@ Screen screenOf(const DisplayDump& dump, bool vgaColours) {
   return screen;
 }
 
-std::string compareScreens(const Screen& theirs, const pc::Frame& ours) {
+std::string compareScreens(const Screen& theirs, const Screen& ours, const pc::Frame& ourFrame) {
   if (theirs.width != ours.width || theirs.height != ours.height) {
     return "DOSBox shows " + std::to_string(theirs.width) + "x" + std::to_string(theirs.height) +
            ", ours " + std::to_string(ours.width) + "x" + std::to_string(ours.height);
   }
-  std::map<std::uint8_t, std::uint32_t> colourOf;
-  std::map<std::uint32_t, std::uint8_t> numberOf;
+  const bool colours = !theirs.colours.empty();
+  if (colours && (ourFrame.width != ours.width || ourFrame.height != ours.height)) {
+    return "our scan-out is not the mode's size";
+  }
   std::size_t differing = 0;
   std::string first;
-  for (std::size_t i = 0; i < ours.pixels.size(); ++i) {
-    const std::uint32_t mine = ours.pixels[i];
-    bool same;
-    if (!theirs.colours.empty()) {
-      same = theirs.colours[i] == mine;
-    } else {
-      const std::uint8_t number = theirs.numbers[i];
-      const auto [c, newColour] = colourOf.emplace(number, mine);
-      const auto [n, newNumber] = numberOf.emplace(mine, number);
-      same = c->second == mine && n->second == number;
-    }
-    if (same) continue;
-    if (differing++ == 0) {
-      char text[160];
-      std::snprintf(text, sizeof text, "first at (%zu, %zu): DOSBox number %u colour %06X, ours %06X",
-                    i % static_cast<std::size_t>(ours.width), i / static_cast<std::size_t>(ours.width),
-                    theirs.numbers[i], theirs.colours.empty() ? 0u : theirs.colours[i], mine);
-      first = text;
-    }
+  for (std::size_t i = 0; i < ours.numbers.size(); ++i) {
+    const bool same = theirs.numbers[i] == ours.numbers[i] &&
+                      (!colours || theirs.colours[i] == ourFrame.pixels[i]);
+    if (same || differing++ != 0) continue;
+    char text[160];
+    std::snprintf(text, sizeof text, "first at (%zu, %zu): DOSBox %u (%06X), ours %u (%06X)",
+                  i % static_cast<std::size_t>(ours.width), i / static_cast<std::size_t>(ours.width),
+                  theirs.numbers[i], colours ? theirs.colours[i] : 0u, ours.numbers[i],
+                  colours ? ourFrame.pixels[i] : 0u);
+    first = text;
   }
   if (differing == 0) return {};
   return std::to_string(differing) + " pixels differ, " + first;
+}
+
+std::string compareText(std::span<const std::uint8_t> theirs, const pc::TextScreen& ours) {
+  for (std::size_t i = 0; i < ours.cells.size(); ++i) {
+    const pc::TextCell& cell = ours.cells[i];
+    if (2 * i + 1 >= theirs.size()) return "DOSBox's text memory is too short";
+    if (theirs[2 * i] == cell.character && theirs[2 * i + 1] == cell.attribute) continue;
+    char text[120];
+    std::snprintf(text, sizeof text, "cell %zu (row %zu): DOSBox %02X/%02X, ours %02X/%02X", i,
+                  i / static_cast<std::size_t>(ours.columns), theirs[2 * i], theirs[2 * i + 1],
+                  cell.character, cell.attribute);
+    return text;
+  }
+  return {};
+}
+
+Layout layoutFor(std::uint8_t mode, std::uint16_t vesaMode) {
+  if (vesaMode >= 0x100 || mode == kModeTseng640 || mode == kModeParadise640) return Layout::Banked;
+  if (mode == 0x13) return Layout::Linear;
+  if (mode >= 0x0D && mode <= 0x12) return Layout::Planar;
+  if (mode >= 0x04 && mode <= 0x06) return Layout::Cga;
+  if (mode == 0x07) return Layout::Mono;
+  return Layout::Text;
+}
+
+std::vector<std::uint8_t> asDumped(Layout layout, std::span<const std::uint8_t> video) {
+  const std::size_t bytes = regionBytes(layout) * regionCount(layout);
+  std::vector<std::uint8_t> memory(bytes, 0);
+  if (layout == Layout::Planar) {
+    for (std::size_t offset = 0; offset < k64k && offset * 4 + 3 < video.size(); ++offset) {
+      for (std::size_t plane = 0; plane < 4; ++plane) memory[plane * k64k + offset] = video[offset * 4 + plane];
+    }
+    return memory;
+  }
+  std::copy_n(video.begin(), std::min(bytes, video.size()), memory.begin());
+  return memory;
 }
 
 }  // namespace dosbox_test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pc/board/frame.h"
+#include "pc/board/text_renderer.h"
 
 namespace dosbox_test {
 
@@ -29,6 +30,13 @@ struct DisplayDump {
 
 std::optional<DisplayDump> parseDump(std::span<const std::uint8_t> bytes);
 
+// The layout DUMP.COM writes for a mode (dump.asm's choose_layout).
+Layout layoutFor(std::uint8_t mode, std::uint16_t vesaMode);
+
+// Our adapter's memory (pc.h: Pc::videoMemory) in the dump's form: the planes one after another
+// instead of interleaved, the window's bytes as they are otherwise.
+std::vector<std::uint8_t> asDumped(Layout layout, std::span<const std::uint8_t> video);
+
 // The bytes of one region of the layout: a plane, a bank, or the whole memory of the others.
 std::size_t regionBytes(Layout layout);
 std::size_t regionCount(Layout layout);
@@ -47,6 +55,9 @@ Screen screenOf(const DisplayDump& dump, bool vgaColours);
 // Whether two screens look the same. With colours on both sides they must be equal; where one
 // side has only colour numbers, each number must stand for one colour on the other side and no
 // two numbers for the same colour. The message names the first pixel that differs.
-std::string compareScreens(const Screen& theirs, const pc::Frame& ours);
+std::string compareScreens(const Screen& theirs, const Screen& ours, const pc::Frame& ourFrame);
+
+// The text cells of a text mode's memory (character, attribute) against ours.
+std::string compareText(std::span<const std::uint8_t> theirs, const pc::TextScreen& ours);
 
 }  // namespace dosbox_test

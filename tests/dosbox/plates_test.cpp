@@ -22,6 +22,10 @@ struct Machine {
   pc::MachineKind ours;
   int width;           // the picture that fills its screen
   int height;
+  // DOSBox's colour and Hercules cards leave ordinary memory at A000h, where a PC of the time had
+  // none, so the viewer's first probe finds an EGA there: the card's switch stands for the
+  // detection on both PCs.
+  const char* cardSwitch = "";
 };
 
 // DOSBox's machine types and ours of the same kind.
@@ -31,8 +35,9 @@ const Machine kMachines[] = {
     {.dosbox = "svga_paradise", .ours = pc::MachineKind::Paradise, .width = 640, .height = 480},
     {.dosbox = "vesa_nolfb", .ours = pc::MachineKind::Vesa, .width = 640, .height = 480},
     {.dosbox = "ega", .ours = pc::MachineKind::Ega, .width = 640, .height = 350},
-    {.dosbox = "cga", .ours = pc::MachineKind::Cga, .width = 640, .height = 200},
-    {.dosbox = "hercules", .ours = pc::MachineKind::Hercules, .width = 720, .height = 348},
+    {.dosbox = "cga", .ours = pc::MachineKind::Cga, .width = 640, .height = 200, .cardSwitch = "/CGA "},
+    {.dosbox = "hercules", .ours = pc::MachineKind::Hercules, .width = 720, .height = 348,
+     .cardSwitch = "/HER "},
 };
 
 // 0: PLATE1.EXE, -1: PLATE2.EXE, else a picture of that depth the size of the machine's screen.
@@ -46,14 +51,16 @@ const Program kPrograms[] = {{"PLATE1", 0}, {"PLATE2", -1}, {"Bits1", 1}, {"Bits
 struct Case {
   const Machine* machine;
   const Program* program;
-  const char* switches;
-  bool picture;  // the run ends in graphics: compare the screens
+  std::string switches;
+  bool picture;  // a run that shows its picture: compare the screens
 };
 
 std::vector<Case> allCases() {
   std::vector<Case> cases;
   for (const Machine& machine : kMachines) {
-    for (const Program& program : kPrograms) cases.push_back({&machine, &program, "/W00 /DIS", true});
+    for (const Program& program : kPrograms) {
+      cases.push_back({&machine, &program, std::string(machine.cardSwitch) + "/W00 /DIS", true});
+    }
     cases.push_back({&machine, &kPrograms[0], "?", false});
     cases.push_back({&machine, &kPrograms[0], "/VER", false});
   }
@@ -100,6 +107,15 @@ std::vector<std::string> splitSwitches(const std::string& switches) {
   return words;
 }
 
+bool setsTextMode(const std::vector<pc::MachineEvent>& trace) {
+  for (const pc::MachineEvent& event : trace) {
+    const bool setMode = event.kind == pc::MachineEvent::Kind::Video && (event.in.ax >> 8) == 0x00;
+    const std::uint8_t mode = event.in.ax & 0x7F;
+    if (setMode && (mode <= 0x03 || mode == 0x07)) return true;
+  }
+  return false;
+}
+
 class PlatesInDosbox : public testing::TestWithParam<Case> {};
 
 TEST_P(PlatesInDosbox, ShowAndSayWhatOurPcDoes) {
@@ -109,7 +125,7 @@ TEST_P(PlatesInDosbox, ShowAndSayWhatOurPcDoes) {
 
   const DosboxSession session = runInDosbox(
       c.machine->dosbox, {{name, file}, dosProgram("DUMP.COM")},
-      runAndDump(std::string("PICTURE ") + c.switches));
+      runAndDump("PICTURE " + c.switches));
   ASSERT_TRUE(session.ended) << session.log;
   ASSERT_TRUE(session.files.contains("DUMP.DAT")) << session.log;
   const std::optional<DisplayDump> dump = parseDump(session.files.at("DUMP.DAT"));
@@ -125,10 +141,29 @@ TEST_P(PlatesInDosbox, ShowAndSayWhatOurPcDoes) {
 
   EXPECT_EQ(outputText(session), ours.output);
   EXPECT_EQ(exitCode(session), ours.exitCode);
-  EXPECT_EQ(dump->mode, ours.mode);
+  // After a VESA mode set the mode number INT 10h AH 0Fh gives is the BIOS's own affair (DOSBox's
+  // S3 BIOS answers its internal number, 69h for 101h): the VESA mode stands for it.
+  if (dump->vesaMode >= 0x100 || ours.vesaMode >= 0x100) {
+    EXPECT_EQ(dump->vesaMode, ours.vesaMode);
+  } else {
+    EXPECT_EQ(dump->mode, ours.mode);
+  }
+  if (ours.finalText) {
+    EXPECT_TRUE(dump->layout == Layout::Text || dump->layout == Layout::Mono);
+    // The screen DOS showed before stays unless the program set a text mode, which clears it.
+    if (setsTextMode(ours.trace)) {
+      EXPECT_EQ(compareText(dump->memory, *ours.finalText), "");
+    }
+    return;
+  }
   if (!c.picture) return;
+  DisplayDump ourDump = *dump;
+  ourDump.mode = ours.mode;
+  ourDump.vesaMode = ours.vesaMode;
+  ourDump.layout = layoutFor(ours.mode, ours.vesaMode);
+  ourDump.memory = asDumped(ourDump.layout, ours.finalVideo);
   const bool vga = viewers_test::hasDac(c.machine->ours);
-  EXPECT_EQ(compareScreens(screenOf(*dump, vga), ours.finalFrame), "");
+  EXPECT_EQ(compareScreens(screenOf(*dump, vga), screenOf(ourDump, false), ours.finalFrame), "");
   if (vga) {
     EXPECT_TRUE(dump->dac == ours.dac) << "the DAC differs";
   }
@@ -138,9 +173,9 @@ INSTANTIATE_TEST_SUITE_P(Programs, PlatesInDosbox, testing::ValuesIn(allCases())
                          [](const testing::TestParamInfo<Case>& row) {
                            std::string name = std::string(row.param.machine->dosbox) + "_" +
                                               row.param.program->name + "_";
-                           for (const char* s = row.param.switches; *s; ++s) {
-                             if (std::isalnum(static_cast<unsigned char>(*s))) name += *s;
-                             if (*s == '?') name += "Help";
+                           for (char s : row.param.switches) {
+                             if (std::isalnum(static_cast<unsigned char>(s))) name += s;
+                             if (s == '?') name += "Help";
                            }
                            return name;
                          });

@@ -14,6 +14,8 @@ namespace {
 constexpr std::uint16_t kDacReadIndex = 0x3C7;
 constexpr std::uint16_t kDacData = 0x3C9;
 constexpr std::uint16_t kGetMode = 0x0F00;
+constexpr std::uint16_t kGetVesaMode = 0x4F03;
+constexpr std::uint16_t kVesaAnswered = 0x004F;
 
 bool isDacData(const pc::MachineEvent& event) {
   return event.kind == pc::MachineEvent::Kind::PortWrite && event.port == kDacData;
@@ -104,10 +106,15 @@ ViewerRun runViewer(ViewerKind kind, const RunRequest& request) {
   machine->setWaitHook({});
 
   run.finalFrame = machine->scanOut();
+  run.finalText = machine->scanOutText();
+  run.finalVideo.assign(machine->videoMemory(), machine->videoMemory() + machine->videoMemorySize());
   picture::Regs r;
   r.ax = kGetMode;
   machine->biosVideo(r);
   run.mode = static_cast<std::uint8_t>(r.ax & 0xFF);
+  r = {.ax = kGetVesaMode};
+  machine->biosVideo(r);
+  if (r.ax == kVesaAnswered) run.vesaMode = r.bx;
   if (hasDac(request.machine)) {
     machine->portOut8(kDacReadIndex, 0);
     for (std::uint8_t& component : run.dac) component = machine->portIn8(kDacData);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/board/text_renderer.h"
 #include "pc/machine_event.h"
 #include "pc/pc.h"
 
@@ -50,7 +51,10 @@ struct ViewerRun {
   std::optional<pc::Frame> frameAtWait;
   std::vector<FrameSeal> afterDacLoads;  // the screen at the end of each run of DAC data writes
   pc::Frame finalFrame;                  // the screen the program left
+  std::optional<pc::TextScreen> finalText;  // and its cells, when it is a text mode
+  std::vector<std::uint8_t> finalVideo;  // the adapter's memory (pc.h: Pc::videoMemory)
   std::uint8_t mode = 0;                 // INT 10h AH 0Fh afterwards
+  std::uint16_t vesaMode = 0;            // INT 10h 4F03h afterwards, 0 without a VESA BIOS
   std::array<std::uint8_t, 768> dac{};   // read back through the DAC's ports afterwards
 };
 

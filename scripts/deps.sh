@@ -21,6 +21,8 @@ case ${1:-} in
            console-data console-setup-linux file python3 python3-selenium chromium chromium-driver)
     # A PC that is not ours, for the tests that run the picture programs on DOS (label dosbox).
     pkgs+=(dosbox nasm)
+    # zlib: the 8086 single-step tests' gzip'd files (and the emulated PC's picture output).
+    pkgs+=(zlib1g-dev)
     # The web page, and ImageMagick for its tests' comparisons.
     pkgs+=("${web[@]}" imagemagick)
     [[ ${1:-} == fuzz ]] && pkgs+=(clang libclang-rt-14-dev)

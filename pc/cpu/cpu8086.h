@@ -10,9 +10,9 @@ namespace pc::cpu {
 
 // The registers, general and segment ones each in the instruction encoding's order.
 struct Registers {
-  std::uint16_t ax, cx, dx, bx, sp, bp, si, di;
-  std::uint16_t es, cs, ss, ds;
-  std::uint16_t ip, flags;
+  std::uint16_t ax = 0, cx = 0, dx = 0, bx = 0, sp = 0, bp = 0, si = 0, di = 0;
+  std::uint16_t es = 0, cs = 0, ss = 0, ds = 0;
+  std::uint16_t ip = 0, flags = 0;
 };
 
 // FLAGS bits.

@@ -67,7 +67,7 @@ std::vector<SuiteFile> suiteFiles() {
   const std::vector<int> none = {0x0F, 0x26, 0x2E, 0x36, 0x3E, 0x9B, 0xA4, 0xA5, 0xF0, 0xF1, 0xF2, 0xF3, 0xF4};
   const std::vector<int> groups = {0x80, 0x81, 0x82, 0x83, 0xD0, 0xD1, 0xD2, 0xD3, 0xF6, 0xF7, 0xFF};
   std::vector<SuiteFile> files;
-  char name[8];
+  char name[24];
   for (int op = 0; op < 256; ++op) {
     if (std::count(none.begin(), none.end(), op)) continue;
     const bool group = std::count(groups.begin(), groups.end(), op) != 0;

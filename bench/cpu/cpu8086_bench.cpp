@@ -1,0 +1,104 @@
+// The 8086 processor on a flat 1 MB of RAM reached through the page map: instructions a second
+// for a tight loop (DEC CX; JNZ) and for a mix of register, memory, stack and string
+// instructions, and bytes a second for REP MOVSB and REP STOSB.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "pc/cpu/cpu8086.h"
+
+namespace {
+
+using pc::cpu::Cpu;
+using pc::cpu::StopReason;
+
+class RamBus : public pc::cpu::Bus {
+ public:
+  RamBus() : memory_(1u << 20, 0) {
+    for (std::size_t page = 0; page < pc::cpu::kPageCount; ++page) {
+      pages().read[page] = memory_.data() + page * pc::cpu::kPageSize;
+      pages().write[page] = memory_.data() + page * pc::cpu::kPageSize;
+    }
+  }
+  std::uint8_t read8(std::uint32_t address) override { return memory_[address]; }
+  void write8(std::uint32_t address, std::uint8_t value) override { memory_[address] = value; }
+  std::uint8_t in8(std::uint16_t) override { return 0xFF; }
+  void out8(std::uint16_t, std::uint8_t) override {}
+  void service(std::uint8_t, Cpu&) override {}
+  std::uint8_t acknowledgeInterrupt() override { return 0; }
+
+  void load(std::uint32_t address, std::initializer_list<std::uint8_t> bytes) {
+    for (std::uint8_t b : bytes) memory_[address++] = b;
+  }
+
+ private:
+  std::vector<std::uint8_t> memory_;
+};
+
+constexpr std::uint16_t kCode = 0x0100;
+constexpr std::uint64_t kNoLimit = UINT64_MAX;
+
+// Runs the program at 0000:0100 to its HLT, `instructions` counted for each run.
+void runProgram(benchmark::State& state, std::initializer_list<std::uint8_t> code, std::uint64_t instructions,
+                std::uint64_t bytes = 0) {
+  RamBus bus;
+  bus.load(kCode, code);
+  for (auto _ : state) {
+    Cpu cpu(bus);  // a fresh one: the last run ended halted
+    cpu.registers() = {.cx = 0, .sp = 0xFFFE, .si = 0, .di = 0, .es = 0x2000, .cs = 0, .ss = 0x3000,
+                       .ds = 0x1000, .ip = kCode, .flags = 0xF002};
+    if (cpu.run(kNoLimit) != StopReason::Halted) state.SkipWithError("the program did not halt");
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * instructions));
+  if (bytes) state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+constexpr std::uint64_t kLoops = 65536;  // CX counted down from 0
+
+void BM_TightLoop(benchmark::State& state) {
+  // L: DEC CX ; JNZ L ; HLT
+  runProgram(state, {0x49, 0x75, 0xFD, 0xF4}, kLoops * 2 + 1);
+}
+BENCHMARK(BM_TightLoop);
+
+void BM_InstructionMix(benchmark::State& state) {
+  runProgram(state,
+             {
+                 0x8B, 0x04,              // L: MOV AX,[SI]
+                 0x01, 0xD8,              //    ADD AX,BX
+                 0x89, 0x05,              //    MOV [DI],AX
+                 0x31, 0xC2,              //    XOR DX,AX
+                 0xD1, 0xE3,              //    SHL BX,1
+                 0x43,                    //    INC BX
+                 0xAC,                    //    LODSB
+                 0xAA,                    //    STOSB
+                 0x03, 0x68, 0x04,        //    ADD BP,[BX+SI+4]
+                 0x50,                    //    PUSH AX
+                 0x5A,                    //    POP DX
+                 0x81, 0xE6, 0xFF, 0x7F,  //    AND SI,7FFFh
+                 0xE2, 0xE8,              //    LOOP L
+                 0xF4,                    //    HLT
+             },
+             kLoops * 13 + 1);
+}
+BENCHMARK(BM_InstructionMix);
+
+constexpr std::uint16_t kBlock = 64000;
+
+void BM_RepMovsb(benchmark::State& state) {
+  // MOV CX,64000 ; REP MOVSB ; HLT
+  runProgram(state, {0xB9, kBlock & 0xFF, kBlock >> 8, 0xF3, 0xA4, 0xF4}, 3, kBlock);
+}
+BENCHMARK(BM_RepMovsb);
+
+void BM_RepStosb(benchmark::State& state) {
+  // MOV CX,64000 ; REP STOSB ; HLT
+  runProgram(state, {0xB9, kBlock & 0xFF, kBlock >> 8, 0xF3, 0xAA, 0xF4}, 3, kBlock);
+}
+BENCHMARK(BM_RepStosb);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -16,7 +16,7 @@ case ${1:-} in
   run) ;;
   web) pkgs+=("${web[@]}") ;;
   *)
-    pkgs+=(pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev libsdl2-dev libpng-dev
+    pkgs+=(nasm pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev libsdl2-dev libpng-dev
            libjpeg62-turbo-dev libimagequant-dev libx11-dev tmux xvfb xauth parallel
            console-data console-setup-linux file python3 python3-selenium chromium chromium-driver)
     # A PC that is not ours, for the tests that run the picture programs on DOS (label dosbox).

@@ -29,6 +29,11 @@ picture::KeyStroke KeyboardBuffer::take() {
   return key;
 }
 
+void KeyboardBuffer::waitReady() {
+  std::unique_lock lock(mutex_);
+  arrived_.wait(lock, [this] { return !keys_.empty() || closed_; });
+}
+
 bool KeyboardBuffer::ready() const {
   std::lock_guard lock(mutex_);
   return !keys_.empty() || closed_;

@@ -22,6 +22,8 @@ class KeyboardBuffer {
   void close();
   // Whether take() would return at once: a key is there, or the buffer is closed.
   bool ready() const;
+  // Waits until ready() holds.
+  void waitReady();
   // Takes the next key, waiting for one; Escape when empty and closed.
   picture::KeyStroke take();
   // The next key without taking it; not available when empty.

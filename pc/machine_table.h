@@ -1,6 +1,7 @@
 #pragma once
 // The machines the emulated PC can be: each is a display adapter and the video BIOS that drives
 // it. A new card is a file in pc/adapters/ and one row in the table (machine_table.cpp).
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -17,6 +18,8 @@ struct MachineRow {
   MachineKind kind;
   std::string_view name;  // as PLATE_MACHINE spells it
   std::string_view description;  // what it is, for a person choosing one
+  // The rate the processor's cycles (the 8086's timings) pass at on this machine.
+  std::uint64_t cycleHz;
   std::unique_ptr<DisplayAdapter> (*adapter)(const EmulatedClock& clock);
   // `adapter` is the one the row's own adapter factory made.
   std::unique_ptr<VideoBios> (*bios)(DisplayAdapter& adapter, AddressSpace& memory);

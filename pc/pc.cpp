@@ -1,16 +1,21 @@
 // The emulated PC: its parts put together, and the services of DOS and the BIOS.
 #include "pc/pc.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "pc/adapters/ports.h"
 #include "pc/adapters/video_bios_numbers.h"
 #include "pc/bios_teletype.h"
+#include "pc/code_run.h"
 #include "pc/board/bios_data_area.h"
 #include "pc/board/costs.h"
+#include "pc/board/system_rom.h"
 #include "pc/machine_table.h"
 #include "pc/pc_impl.h"
 #include "pc/program_loader.h"
+#include "pc/system_rom.h"
 
 namespace pc {
 namespace {
@@ -20,20 +25,15 @@ void writeToStandardOutput(std::string_view text) {
   std::fflush(stdout);
 }
 
-// Where the system BIOS keeps its reset jump, its date and the model byte in the ROM at F0000h.
 constexpr std::uint32_t kSystemRomSize = 0x10000;
-constexpr std::size_t kResetVectorOffset = 0xFFF0;
-constexpr std::size_t kBiosDateOffset = 0xFFF5;
-constexpr std::size_t kModelByteOffset = 0xFFFE;
 
-void buildSystemRom(std::span<std::uint8_t> rom) {
-  std::fill(rom.begin(), rom.end(), std::uint8_t{0});
-  rom[kIretStubOffset] = 0xCF;  // IRET: where every vector points at power-on
-  constexpr std::uint8_t kReset[5] = {0xEA, 0x5B, 0xE0, 0x00, 0xF0};  // JMP F000:E05B
-  std::copy(std::begin(kReset), std::end(kReset), rom.begin() + kResetVectorOffset);
-  constexpr char kDate[] = "01/15/91";
-  std::copy(kDate, kDate + 8, rom.begin() + kBiosDateOffset);
-  rom[kModelByteOffset] = 0xFC;  // AT class
+bool hasComName(std::string_view name) {
+  constexpr std::string_view kCom = ".com";
+  if (name.size() < kCom.size()) return false;
+  const std::string_view end = name.substr(name.size() - kCom.size());
+  return std::equal(end.begin(), end.end(), kCom.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == b;
+  });
 }
 
 }  // namespace
@@ -45,18 +45,18 @@ Pc::Impl::Impl(const Config& c)
       memory(*adapter),
       bios(machineRow(c.kind).bios(*adapter, memory)),
       output(writeToStandardOutput),
+      pit(clock),
       cpu(clock, {[this] { timerTick(); }, [this] { return tickHandlerInstalled(); }}) {
   bios->buildRom(memory.romBytes(kVideoRomFirst, kVideoRomSize));
   buildSystemRom(memory.romBytes(kSystemRomFirst, kSystemRomSize));
-  for (unsigned v = 0; v < 256; ++v) {
-    memory.writeWord(0, static_cast<std::uint16_t>(v * 4), kIretStubOffset);
-    memory.writeWord(0, static_cast<std::uint16_t>(v * 4 + 2), kSystemRomSegment);
-  }
+  installVectors(memory);
   memory.writeWord(bios_data::kSegment, bios_data::kEquipment, bios_data::kEquipmentAtPowerOn);
   memory.writeWord(bios_data::kSegment, bios_data::kMemoryKb, 640);
   memory.writeWord(bios_data::kSegment, bios_data::kTimerTicksLow, kStartOfDayTicks & 0xFFFF);
   memory.writeWord(bios_data::kSegment, bios_data::kTimerTicksHigh, kStartOfDayTicks >> 16);
   adapter->attach(ports);
+  pit.attach(ports);
+  pic.attach(ports);
   bios->powerOn();
   cpu.start();
 }
@@ -76,6 +76,15 @@ std::uint32_t Pc::Impl::tickCount() const {
 }
 
 void Pc::Impl::timerTick() {
+  countTick();
+  const auto found = natives.find(key(vector(kUserTickVector)));
+  if (found != natives.end()) {
+    const std::function<void()> handler = found->second;
+    handler();
+  }
+}
+
+void Pc::Impl::countTick() {
   std::uint32_t ticks = tickCount() + 1;
   if (ticks >= kTicksPerDay) {
     ticks = 0;
@@ -85,11 +94,6 @@ void Pc::Impl::timerTick() {
                    static_cast<std::uint16_t>(ticks & 0xFFFF));
   memory.writeWord(bios_data::kSegment, bios_data::kTimerTicksHigh,
                    static_cast<std::uint16_t>(ticks >> 16));
-  const auto found = natives.find(key(vector(kUserTickVector)));
-  if (found != natives.end()) {
-    const std::function<void()> handler = found->second;
-    handler();
-  }
 }
 
 bool Pc::Impl::tickHandlerInstalled() const {
@@ -110,21 +114,67 @@ void Pc::Impl::reachedWait() {
   if (hook) hook();
 }
 
+void Pc::Impl::exitWith(std::uint8_t value) {
+  exitCode.store(value, std::memory_order_release);
+  reachedWait();
+}
+
+void Pc::Impl::print(std::string_view text) {
+  std::function<void(std::string_view)> sink;
+  {
+    std::lock_guard lock(hooksMutex);
+    sink = output;
+  }
+  if (sink) sink(text);
+}
+
+void Pc::Impl::printAndShow(std::string_view text) {
+  if (adapter->showsText()) teletypeWrite(memory, ports, text);
+  print(text);
+}
+
 // --- The machine's own interface ----------------------------------------------------------------
 
-Pc::Pc(const Config& config) : impl_(std::make_unique<Impl>(config)) {}
+Pc::Pc(const Config& config) : impl_(std::make_unique<Impl>(config)) {
+  impl_->code = std::make_unique<CodeRun>(*this, *impl_, machineRow(config.kind).cycleHz);
+}
 
 Pc::~Pc() = default;
 
 LoadResult Pc::load(std::span<const std::uint8_t> exeFile, std::span<const std::string> arguments) {
+  return load(exeFile, arguments, {});
+}
+
+LoadResult Pc::load(std::span<const std::uint8_t> file, std::span<const std::string> arguments,
+                    std::string_view fileName) {
   auto lock = impl_->cpu.hold();
+  const bool mz = file.size() >= 2 && file[0] == 'M' && file[1] == 'Z';
+  ProgramEntry entry;
   LoadResult result =
-      loadProgram(exeFile, arguments, impl_->memory.conventional(), kProgramPrefixSegment);
+      !mz && hasComName(fileName)
+          ? loadComProgram(file, arguments, impl_->memory.conventional(), kProgramPrefixSegment,
+                           &entry)
+          : loadProgram(file, arguments, impl_->memory.conventional(), kProgramPrefixSegment,
+                        &entry);
   if (result.ok) {
     impl_->programPrefix = kProgramPrefixSegment;
     impl_->loaded = true;
+    impl_->entry = entry;
   }
   return result;
+}
+
+Pc::ProgramEnd Pc::runProgram() {
+  // The program's own timer interrupt counts the ticks: the native services' timer thread stops.
+  impl_->cpu.stop();
+  impl_->code->enter(impl_->entry, impl_->programPrefix);
+  return impl_->code->run();
+}
+
+std::uint64_t Pc::cycles() const { return impl_->code->cycles(); }
+
+void Pc::setTrace(std::function<void(const MachineEvent&)> trace) {
+  impl_->tracer = std::move(trace);
 }
 
 std::uint16_t Pc::pspSegment() const { return kProgramPrefixSegment; }
@@ -138,13 +188,20 @@ void Pc::bindNative(picture::FarPtr where, std::function<void()> code) {
   impl_->cpu.wakeTimer();
 }
 
-void Pc::pushKey(std::uint8_t code, std::uint8_t scan) { impl_->keys.push(code, scan); }
+void Pc::pushKey(std::uint8_t code, std::uint8_t scan) {
+  if (impl_->keys.push(code, scan)) impl_->keyStrokes.fetch_add(1, std::memory_order_acq_rel);
+  impl_->code->wake();
+}
 
-void Pc::closeKeys() { impl_->keys.close(); }
+void Pc::closeKeys() {
+  impl_->keys.close();
+  impl_->code->wake();
+}
 
 void Pc::powerOff() {
   impl_->cpu.powerOff();
   impl_->keys.close();
+  impl_->code->wake();
 }
 
 bool Pc::showsText() const {
@@ -197,7 +254,9 @@ void Pc::setWaitHook(std::function<void()> hook) {
 
 std::uint64_t Pc::emulatedMicros() const { return impl_->clock.nanos() / 1000; }
 
-std::uint64_t Pc::ticksDelivered() const { return impl_->cpu.ticksDelivered(); }
+std::uint64_t Pc::ticksDelivered() const {
+  return impl_->cpu.ticksDelivered() + impl_->code->timerInterrupts();
+}
 
 std::uint8_t Pc::peek(std::uint32_t linear) const {
   auto lock = impl_->cpu.hold();
@@ -222,17 +281,20 @@ void Pc::biosVideo(picture::Regs& r) {
                               impl_->bios->currentMode() != video_modes::kColourText &&
                               impl_->bios->currentMode() != video_modes::kMonoText;
   if (leavesGraphics) impl_->reachedWait();
+  impl_->trace({.kind = MachineEvent::Kind::Video, .in = r});
   Processor::Call call(impl_->cpu, 0);
   call.addCost(impl_->bios->call(r));
   if (setsMode) impl_->drewGraphics.store(false, std::memory_order_relaxed);
 }
 
 void Pc::vesaWindowCall(picture::FarPtr function, picture::Regs& r) {
+  impl_->trace({.kind = MachineEvent::Kind::VesaWindow, .in = {.bx = r.bx, .dx = r.dx}});
   Processor::Call call(impl_->cpu, 0);
   call.addCost(impl_->bios->windowCall(function, r));
 }
 
 picture::KeyStroke Pc::biosKeyboard(std::uint8_t ah) {
+  impl_->trace({.kind = MachineEvent::Kind::Keyboard, .in = {.ax = static_cast<std::uint16_t>(ah << 8)}});
   switch (ah) {
     case 0x00:
     case 0x10: {
@@ -257,6 +319,7 @@ picture::KeyStroke Pc::biosKeyboard(std::uint8_t ah) {
 }
 
 std::uint32_t Pc::biosTicks() {
+  impl_->trace({.kind = MachineEvent::Kind::TimeOfDay});
   Processor::Call call(impl_->cpu, cost::kBiosCall);
   return impl_->tickCount();
 }
@@ -266,43 +329,48 @@ std::uint32_t Pc::biosTicks() {
 void Pc::dosPrint(std::string_view text) {
   const std::size_t end = text.find('$');
   const std::string_view shown = end == std::string_view::npos ? text : text.substr(0, end);
+  MachineEvent event{.kind = MachineEvent::Kind::Dos, .in = {.ax = 0x0900}};
+  event.text = shown;
+  impl_->trace(event);
   Processor::Call call(impl_->cpu, cost::kBiosCall + shown.size() * cost::kPortAccess);
   if (impl_->adapter->showsText()) teletypeWrite(impl_->memory, impl_->ports, shown);
   call.leave();
-  std::function<void(std::string_view)> sink;
-  {
-    std::lock_guard lock(impl_->hooksMutex);
-    sink = impl_->output;
-  }
-  if (sink) sink(shown);
+  impl_->print(shown);
 }
 
 void Pc::dosExit(std::uint8_t code) {
-  {
-    Processor::Call call(impl_->cpu, cost::kBiosCall);
-    impl_->exitCode.store(code, std::memory_order_release);
-  }
-  impl_->reachedWait();
+  impl_->trace({.kind = MachineEvent::Kind::Dos, .in = {.ax = static_cast<std::uint16_t>(0x4C00 | code)}});
+  { Processor::Call call(impl_->cpu, cost::kBiosCall); }
+  impl_->exitWith(code);
 }
 
 std::uint16_t Pc::dosProgramPrefix() {
+  impl_->trace({.kind = MachineEvent::Kind::Dos, .in = {.ax = 0x6200}});
   Processor::Call call(impl_->cpu, cost::kBiosCall);
   return impl_->programPrefix;
 }
 
 picture::FarPtr Pc::dosGetVector(std::uint8_t vector) {
+  impl_->trace({.kind = MachineEvent::Kind::Dos, .in = {.ax = static_cast<std::uint16_t>(0x3500 | vector)}});
   Processor::Call call(impl_->cpu, cost::kBiosCall);
   return impl_->vector(vector);
 }
 
 void Pc::dosSetVector(std::uint8_t vector, picture::FarPtr handler) {
+  impl_->trace({.kind = MachineEvent::Kind::Dos,
+                .in = {.ax = static_cast<std::uint16_t>(0x2500 | vector), .dx = handler.offset},
+                .ds = handler.segment});
   bool waitsOnTicks = false;
   {
     Processor::Call call(impl_->cpu, cost::kBiosCall);
     const auto at = static_cast<std::uint16_t>(vector * 4);
     impl_->memory.writeWord(0, at, handler.offset);
     impl_->memory.writeWord(0, static_cast<std::uint16_t>(at + 2), handler.segment);
-    waitsOnTicks = vector == kUserTickVector && impl_->natives.count(Impl::key(handler)) != 0;
+    // The wait begins when the tick leads to the program's handler: bound native code, or any
+    // handler of the program's own code outside the ROM.
+    const bool own = impl_->code->running() ? handler.segment != system_rom::kSegment
+                                            : impl_->natives.count(Impl::key(handler)) != 0;
+    waitsOnTicks = vector == kUserTickVector && own;
   }
   impl_->cpu.wakeTimer();
   if (waitsOnTicks) impl_->reachedWait();
@@ -333,6 +401,7 @@ bool Pc::Impl::portWriteReachesWait(std::uint16_t port, std::uint8_t value) cons
 
 void Pc::portOut8(std::uint16_t port, std::uint8_t value) {
   if (impl_->portWriteReachesWait(port, value)) impl_->reachedWait();
+  impl_->trace({.kind = MachineEvent::Kind::PortWrite, .port = port, .value = value});
   Processor::Call call(impl_->cpu, cost::kPortAccess);
   impl_->ports.out(port, value);
 }
@@ -346,6 +415,8 @@ void Pc::portOutSequence(std::span<const picture::PortWrite> writes) {
     Processor::Call call(impl_->cpu, 0);
     const std::size_t first = next;
     do {
+      impl_->trace({.kind = MachineEvent::Kind::PortWrite, .port = writes[next].port,
+                    .value = writes[next].value});
       impl_->ports.out(writes[next].port, writes[next].value);
       ++next;
     } while (next < writes.size() &&
@@ -355,6 +426,11 @@ void Pc::portOutSequence(std::span<const picture::PortWrite> writes) {
 }
 
 void Pc::portOut16(std::uint16_t port, std::uint16_t value) {
+  const auto next = static_cast<std::uint16_t>(port + 1);
+  impl_->trace({.kind = MachineEvent::Kind::PortWrite, .port = port,
+                .value = static_cast<std::uint8_t>(value & 0xFF)});
+  impl_->trace({.kind = MachineEvent::Kind::PortWrite, .port = next,
+                .value = static_cast<std::uint8_t>(value >> 8)});
   Processor::Call call(impl_->cpu, cost::kPortAccess);
   impl_->ports.out(port, static_cast<std::uint8_t>(value & 0xFF));
   impl_->ports.out(static_cast<std::uint16_t>(port + 1), static_cast<std::uint8_t>(value >> 8));

@@ -13,11 +13,13 @@
 
 #include "pc/board/emulated_clock.h"
 #include "pc/board/frame.h"
+#include "pc/machine_event.h"
 #include "picture/records/machine_services.h"
 
 namespace pc {
 
 struct TextScreen;
+class CodeRun;
 class DisplayAdapter;
 class IdleHost;
 class PortBus;
@@ -65,8 +67,37 @@ class Pc : public picture::MachineServices {
   // most 126 characters, CR after them), places the load image after it and applies its
   // relocations. A refused file leaves memory as it was and says why in LoadResult::error.
   LoadResult load(std::span<const std::uint8_t> exeFile, std::span<const std::string> arguments);
+  // The same for a file of that name, as DOS tells programs apart: one with the MZ signature is
+  // an MZ program whatever its name; another whose name ends in .COM (in any case) is a .COM
+  // program of at most 65,280 bytes, loaded at PSP:0100h with SP = FFFEh and a zero word there,
+  // so that its RET reaches the INT 20h at PSP:0000h.
+  LoadResult load(std::span<const std::uint8_t> file, std::span<const std::string> arguments,
+                  std::string_view fileName);
   std::uint16_t pspSegment() const;
   std::uint16_t imageSegment() const;  // pspSegment + 10h: the program's code segment
+
+  // Runs the loaded program's own x86 code on the calling thread until it ends (DOS's exit, or
+  // INT 20h), the machine is switched off, or the processor meets an instruction it does not run
+  // (the fault names the opcode and its CS:IP; kFaultExitCode is the run's exit code then). It
+  // starts at the program's entry point with SS:SP from its header, DS = ES = the prefix and
+  // interrupts enabled. The BIOS and DOS are the ROM's handlers (pc/system_rom.h); the timer
+  // interrupts through the 8259 on INT 08h; keys raise the keyboard's interrupt. Native code
+  // bound with bindNative is not run; neither is the timer thread the native services use.
+  struct ProgramEnd {
+    enum class Why { Exited, PoweredOff, Fault };
+    Why why = Why::Exited;
+    int exitCode = 0;
+    std::string fault{};  // "the processor stopped at CS:IP: opcode XX [YY]"
+  };
+  static constexpr int kFaultExitCode = 127;
+  ProgramEnd runProgram();
+  // The processor's cycles so far (its 8086 timings), for tests of a run's determinism.
+  std::uint64_t cycles() const;
+
+  // Reports every BIOS and DOS service the program calls and every port it writes, in order, on
+  // the program's thread (pc/machine_event.h says what each entry holds). Set it before the
+  // program runs.
+  void setTrace(std::function<void(const MachineEvent&)> trace);
 
   // Native code at an address: when the user tick vector (1Ch) points at `where`, `code` runs on
   // every timer tick, on the machine's timer thread, never while interrupts are disabled and never
@@ -113,7 +144,7 @@ class Pc : public picture::MachineServices {
   // with the wall clock; in fast mode emulated time moves only with the program's work, except
   // that idle time is skipped to the next tick while native code waits on the user tick vector.
   std::uint64_t emulatedMicros() const;
-  std::uint64_t ticksDelivered() const;
+  std::uint64_t ticksDelivered() const;  // a code run's: the timer interrupts the processor took
 
   // Read access for tests. `videoMemory` is the adapter's memory: on the VGA and the EGA four
   // planes interleaved (byte offset * 4 + plane; in chain-4 and the packed 640 by 480 modes simply
@@ -160,6 +191,7 @@ class Pc : public picture::MachineServices {
   void waitForInterrupt() override;
 
  private:
+  friend class CodeRun;
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -11,15 +11,18 @@
 #include "pc/board/address_space.h"
 #include "pc/board/display_adapter.h"
 #include "pc/board/emulated_clock.h"
+#include "pc/board/pic8259.h"
+#include "pc/board/pit8253.h"
 #include "pc/board/port_bus.h"
 #include "pc/keyboard_buffer.h"
 #include "pc/pc.h"
 #include "pc/processor.h"
+#include "pc/program_loader.h"
 
 namespace pc {
 
-inline constexpr std::uint16_t kSystemRomSegment = 0xF000;
-inline constexpr std::uint16_t kIretStubOffset = 0xFF53;
+class CodeRun;
+
 inline constexpr std::uint8_t kUserTickVector = 0x1C;
 inline constexpr std::uint32_t kTicksPerDay = 0x1800B0;
 inline constexpr std::uint32_t kStartOfDayTicks = 589'891;  // 09:00
@@ -30,6 +33,16 @@ struct Pc::Impl {
 
   // The BIOS timer interrupt: count the tick, then run what the user tick vector points at.
   void timerTick();
+  // The BIOS's count of the tick (and of midnight) in its data area.
+  void countTick();
+  // The program's end with `code`.
+  void exitWith(std::uint8_t code);
+  // Text to the output sink; printAndShow also writes it on a text screen, as DOS does.
+  void print(std::string_view text);
+  void printAndShow(std::string_view text);
+  void trace(const MachineEvent& event) {
+    if (tracer) tracer(event);
+  }
   bool tickHandlerInstalled() const;
   // The presenter's hook, once, when the program reaches its wait (or ends without one).
   void reachedWait();
@@ -51,6 +64,9 @@ struct Pc::Impl {
   std::map<std::uint32_t, std::function<void()>> natives;  // held by the processor lock
   std::uint16_t programPrefix = 0;
   bool loaded = false;
+  ProgramEntry entry;
+  std::function<void(const MachineEvent&)> tracer;
+  std::atomic<std::uint64_t> keyStrokes{0};  // keys pushed so far
   std::atomic<int> exitCode{-1};
 
   std::mutex hooksMutex;
@@ -70,7 +86,10 @@ struct Pc::Impl {
   // Whether writing `value` to `port` is the moment the presenter's hook waits for.
   bool portWriteReachesWait(std::uint16_t port, std::uint8_t value) const;
 
-  Processor cpu;  // last: its timer thread uses everything above
+  Pit8253 pit;
+  Pic8259 pic;
+  Processor cpu;  // its timer thread uses everything above
+  std::unique_ptr<CodeRun> code;
 };
 
 }  // namespace pc

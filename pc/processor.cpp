@@ -3,6 +3,7 @@
 namespace pc {
 
 constinit thread_local bool Processor::tlsInInterrupt_ = false;
+constinit thread_local bool Processor::tlsHeld_ = false;
 
 Processor::Processor(EmulatedClock& clock, Hooks hooks) : clock_(clock), hooks_(std::move(hooks)) {}
 
@@ -34,12 +35,12 @@ void Processor::powerOff() {
 }
 
 void Processor::stopIfOff() const {
-  if (!tlsInInterrupt_ && poweredOff()) throw PoweredOff{};
+  if (!tlsHeld_ && poweredOff()) throw PoweredOff{};
 }
 
 std::unique_lock<ProcessorLock> Processor::hold() {
   std::unique_lock lock(mutex_, std::defer_lock);
-  if (!tlsInInterrupt_) lock.lock();
+  if (!tlsHeld_) lock.lock();
   return lock;
 }
 
@@ -107,7 +108,7 @@ void Processor::Call::halt() {
 
 void Processor::setInterruptFlag(bool enabled) {
   interruptsEnabled_ = enabled;
-  if (!enabled || tlsInInterrupt_) return;
+  if (!enabled || tlsHeld_) return;
   // A tick that fell due meanwhile is the Call's to announce when it ends; in the fast clock the
   // timer needs waking only to skip idle time for native code waiting on the user tick vector.
   const bool timerWaits = !clock_.fast() || (hooks_.tickHandlerInstalled && hooks_.tickHandlerInstalled());
@@ -149,11 +150,13 @@ EmulatedClock::WallClock::time_point Processor::deliverOnHost(bool skipToTick) {
 void Processor::deliverOne() {
   nextTickAt_ += kTickNanos;
   tlsInInterrupt_ = true;
+  tlsHeld_ = true;
   interruptsEnabled_ = false;  // taking the interrupt clears the flag; the handler may set it
   ticksDelivered_.fetch_add(1, std::memory_order_acq_rel);
   if (hooks_.timerTick) hooks_.timerTick();
   interruptsEnabled_ = true;  // the return from interrupt restores the flags of the interrupted code
   tlsInInterrupt_ = false;
+  tlsHeld_ = false;
   // A halted program goes on with its next instruction before the timer skips any more time.
   if (halted_) resuming_ = true;
 }

@@ -48,7 +48,7 @@ class Processor {
   class Call {
    public:
     Call(Processor& cpu, std::uint64_t cost)
-        : cpu_(cpu), cost_(cost), lock_(cpu.mutex_, std::defer_lock), nested_(tlsInInterrupt_) {
+        : cpu_(cpu), cost_(cost), lock_(cpu.mutex_, std::defer_lock), nested_(tlsHeld_) {
       if (nested_) return;
       if (cpu_.poweredOff() || !lock_.try_lock() || cpu_.enteringTakesWork()) enter();
     }
@@ -95,6 +95,20 @@ class Processor {
 
   // Holds the processor for the machine's own work (not the program's): no tick is taken.
   std::unique_lock<ProcessorLock> hold();
+
+  // Holds the processor while the program's own code runs a slice of instructions on this
+  // thread: the services its service instructions call only charge their cost, as from a tick
+  // handler, and never throw; `hold` on this thread takes nothing.
+  class CodeSlice {
+   public:
+    explicit CodeSlice(Processor& cpu) : lock_(cpu.mutex_) { tlsHeld_ = true; }
+    ~CodeSlice() { tlsHeld_ = false; }
+    CodeSlice(const CodeSlice&) = delete;
+    CodeSlice& operator=(const CodeSlice&) = delete;
+
+   private:
+    std::unique_lock<ProcessorLock> lock_;
+  };
 
   // A blocking wait of the program on a host without threads, with the processor given up: idles
   // on the host until `done` holds or the machine is switched off, delivering the ticks that fall
@@ -150,6 +164,8 @@ class Processor {
   std::thread thread_;
   // This thread runs a tick handler (it holds the processor for the timer).
   static constinit thread_local bool tlsInInterrupt_;
+  // This thread holds the processor for a tick handler or a slice of the program's code.
+  static constinit thread_local bool tlsHeld_;
 };
 
 }  // namespace pc

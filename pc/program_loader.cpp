@@ -45,7 +45,8 @@ std::string buildCommandTail(std::span<const std::string> arguments) {
 }
 
 LoadResult loadProgram(std::span<const std::uint8_t> file, std::span<const std::string> arguments,
-                       std::span<std::uint8_t> conventional, std::uint16_t prefixSegment) {
+                       std::span<std::uint8_t> conventional, std::uint16_t prefixSegment,
+                       ProgramEntry* start) {
   if (file.size() < kMzFixedHeaderBytes) {
     return refuse("not a DOS program: " + std::to_string(file.size()) +
                   " bytes is too short for an MZ header");
@@ -56,6 +57,10 @@ LoadResult loadProgram(std::span<const std::uint8_t> file, std::span<const std::
   const std::uint16_t relocationCount = wordAt(file, 6);
   const std::uint16_t headerParagraphs = wordAt(file, 8);
   const std::uint16_t minExtraParagraphs = wordAt(file, 10);
+  const std::uint16_t initialSs = wordAt(file, 14);
+  const std::uint16_t initialSp = wordAt(file, 16);
+  const std::uint16_t initialIp = wordAt(file, 20);
+  const std::uint16_t initialCs = wordAt(file, 22);
   const std::uint16_t relocationTable = wordAt(file, 24);
   if (pages == 0 || lastPageBytes >= 512) {
     return refuse("malformed MZ header: " + std::to_string(pages) + " pages with " +
@@ -110,6 +115,32 @@ LoadResult loadProgram(std::span<const std::uint8_t> file, std::span<const std::
     const auto fixed = static_cast<std::uint16_t>((image[at] | (image[at + 1] << 8)) + imageSegment);
     image[at] = static_cast<std::uint8_t>(fixed & 0xFF);
     image[at + 1] = static_cast<std::uint8_t>(fixed >> 8);
+  }
+  if (start != nullptr) {
+    *start = {.cs = static_cast<std::uint16_t>(imageSegment + initialCs),
+              .ip = initialIp,
+              .ss = static_cast<std::uint16_t>(imageSegment + initialSs),
+              .sp = initialSp};
+  }
+  return {true, {}};
+}
+
+LoadResult loadComProgram(std::span<const std::uint8_t> file,
+                          std::span<const std::string> arguments,
+                          std::span<std::uint8_t> conventional, std::uint16_t prefixSegment,
+                          ProgramEntry* start) {
+  if (file.size() > kMaxComBytes) {
+    return refuse("program too big for a .COM file: " + std::to_string(file.size()) +
+                  " bytes, at most " + std::to_string(kMaxComBytes));
+  }
+  const std::size_t base = std::size_t{prefixSegment} * 16;
+  if (base + 0x10000 > conventional.size()) return refuse("program too big to fit in memory");
+  std::uint8_t* segment = conventional.data() + base;
+  buildPrefix(segment, buildCommandTail(arguments));
+  std::memset(segment + kPrefixBytes, 0, 0x10000 - kPrefixBytes);
+  std::memcpy(segment + kComEntryOffset, file.data(), file.size());
+  if (start != nullptr) {
+    *start = {.cs = prefixSegment, .ip = kComEntryOffset, .ss = prefixSegment, .sp = kComStackPointer};
   }
   return {true, {}};
 }

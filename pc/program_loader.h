@@ -1,6 +1,7 @@
 #pragma once
-// What DOS does with an MZ program file: checks the header against the file, builds the program
-// segment prefix with the command tail, and places the load image after it with its relocations.
+// What DOS does with a program file: for an MZ program, checks the header against the file,
+// builds the program segment prefix with the command tail, and places the load image after it
+// with its relocations; a .COM program's bytes go after the prefix in its own segment.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,9 +28,27 @@ inline constexpr std::size_t kMaxImageBytes =
 // 126 characters; empty without arguments.
 std::string buildCommandTail(std::span<const std::string> arguments);
 
-// Loads `file` into `conventional` (memory from address 0) with its prefix at `prefixSegment`.
-// On a refusal nothing in memory is changed.
+// Where the program starts, as DOS hands it the processor.
+struct ProgramEntry {
+  std::uint16_t cs = 0, ip = 0, ss = 0, sp = 0;
+};
+
+// Loads the MZ program `file` into `conventional` (memory from address 0) with its prefix at
+// `prefixSegment`; `entry` gets its initial CS:IP and SS:SP, relocated. On a refusal nothing in
+// memory is changed.
 LoadResult loadProgram(std::span<const std::uint8_t> file, std::span<const std::string> arguments,
-                       std::span<std::uint8_t> conventional, std::uint16_t prefixSegment);
+                       std::span<std::uint8_t> conventional, std::uint16_t prefixSegment,
+                       ProgramEntry* entry = nullptr);
+
+// The largest .COM program DOS loads: its segment less the prefix (65,280 bytes).
+inline constexpr std::size_t kMaxComBytes = 0x10000 - kPrefixBytes;
+inline constexpr std::uint16_t kComEntryOffset = 0x0100;
+inline constexpr std::uint16_t kComStackPointer = 0xFFFE;  // a zero word there: RET reaches INT 20h
+
+// Loads the .COM program `file` at PSP:0100h.
+LoadResult loadComProgram(std::span<const std::uint8_t> file,
+                          std::span<const std::string> arguments,
+                          std::span<std::uint8_t> conventional, std::uint16_t prefixSegment,
+                          ProgramEntry* entry);
 
 }  // namespace pc

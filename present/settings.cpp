@@ -55,6 +55,16 @@ SettingsResult readSettings(const EnvironmentLookup& lookup) {
     }
   }
 
+  if (const auto viewer = lookup("PLATE_VIEWER"); viewer && !viewer->empty()) {
+    if (*viewer == "native") {
+      settings.viewer = ViewerChoice::Native;
+    } else if (*viewer == "8086") {
+      settings.viewer = ViewerChoice::Code8086;
+    } else {
+      return refuse("PLATE_VIEWER=" + *viewer + " is not a viewer: use native or 8086");
+    }
+  }
+
   if (const auto snapshot = lookup("PLATE_SNAPSHOT")) settings.snapshotPath = *snapshot;
 
   result.ok = true;

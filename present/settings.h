@@ -6,6 +6,8 @@
 //   PLATE_SNAPSHOT FILE.png: the emulated screen when the picture is at its fullest (the moment
 //                  of pc::Pc::setWaitHook)
 //   PLATE_CLOCK    fast, or realtime (the default)
+//   PLATE_VIEWER   native (the default): the viewer as C++ calling the machine's services; 8086:
+//                  the program file's own bytes on the emulated processor
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,8 +23,16 @@ enum class DisplayChoice {
   None,
 };
 
+enum class ViewerChoice {
+  Native,    // the viewer in C++ (picture/), on the machine's services
+  Code8086,  // the program's own code on the emulated 8086
+};
+// What PLATE_VIEWER is when it is not set.
+inline constexpr ViewerChoice kDefaultViewer = ViewerChoice::Native;
+
 struct Settings {
   pc::Config machine;
+  ViewerChoice viewer = kDefaultViewer;
   DisplayChoice display = DisplayChoice::Automatic;
   std::string snapshotPath;  // empty: no snapshot
 };

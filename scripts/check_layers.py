@@ -18,6 +18,7 @@ LAYERS = [
     ("the logic's services and records", ["readout/console", "picture/records"]),
     ("the viewer's display code", ["picture/display"]),
     ("the programs' logic", ["readout", "picture", "picture/dos_viewer", "companion"]),
+    ("the 8086 processor", ["pc/cpu"]),
     ("the emulated PC's board", ["pc/board"]),
     ("the emulated PC's display adapters", ["pc/adapters"]),
     ("the platforms", ["terminal", "pc"]),
@@ -34,7 +35,7 @@ FAMILIES = {
     "VEXLOR and readout": ["readout/core", "readout/console", "readout", "readout/terminal",
                            "companion", "web/readout"],
     "the picture programs": ["picture/records", "picture/display", "picture", "picture/dos_viewer",
-                             "pc/board", "pc/adapters", "pc", "present",
+                             "pc/cpu", "pc/board", "pc/adapters", "pc", "present",
                              "tools/builder", "tools/images", "tools"],
 }
 # The web page (web/) runs programs of both families, as each program's main does one: it is of

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 2, argv + argc);
     present::SessionOptions options;
     options.programName = "plate";
+    options.fileName = argv[1];
     return present::runPictureProgram(file, std::move(args), options);
   });
 }

@@ -153,16 +153,23 @@ void watchTheWait(pc::Pc& machine, WaitWatch& watch, const SessionOptions& optio
   });
 }
 
-// The viewer on a thread of its own, from its start to its end or the machine switched off.
+// The program on a thread of its own, from its start to its end or the machine switched off:
+// the native viewer, or the program's own code on the emulated processor.
 class ProgramThread {
  public:
-  ProgramThread(pc::Pc& machine, picture::Viewer& viewer, Presenter presenter)
+  ProgramThread(pc::Pc& machine, picture::Viewer& viewer, ViewerChoice choice, Presenter presenter)
       : endSignal_(presenter == Presenter::Terminal) {
-    thread_ = std::thread([this, &machine, &viewer, presenter] {
-      try {
-        result_ = picture::runViewer(machine, viewer);
-      } catch (const pc::PoweredOff&) {
-        // Switched off from outside: the presenter says why.
+    thread_ = std::thread([this, &machine, &viewer, choice, presenter] {
+      if (choice == ViewerChoice::Code8086) {
+        end_ = machine.runProgram();
+        result_ = end_.exitCode;
+      } else {
+        try {
+          result_ = picture::runViewer(machine, viewer);
+        } catch (const pc::PoweredOff&) {
+          // Switched off from outside: the presenter says why.
+          end_.why = pc::Pc::ProgramEnd::Why::PoweredOff;
+        }
       }
       ended_.store(true);
       endSignal_.raise();
@@ -179,11 +186,13 @@ class ProgramThread {
     if (thread_.joinable()) thread_.join();
   }
   int result() const { return result_; }  // the viewer's own, once joined
+  const pc::Pc::ProgramEnd& end() const { return end_; }  // once joined
 
  private:
   std::atomic<bool> ended_{false};
   EndSignal endSignal_;
   int result_ = 0;
+  pc::Pc::ProgramEnd end_;
   std::thread thread_;
 };
 
@@ -267,7 +276,7 @@ int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string
   // the machine is gone.
   picture::ViewerPtr viewer = picture::createViewer();
   pc::Pc machine(settings->machine);
-  const pc::LoadResult loaded = machine.load(exe, args);
+  const pc::LoadResult loaded = machine.load(exe, args, options.fileName);
   if (!loaded.ok) {
     complain(options, loaded.error);
     return kCannotRun;
@@ -284,7 +293,7 @@ int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string
   watch.snapshotPath = settings->snapshotPath;
   watchTheWait(machine, watch, options, choice.presenter == Presenter::Window);
 
-  ProgramThread program(machine, *viewer, choice.presenter);
+  ProgramThread program(machine, *viewer, settings->viewer, choice.presenter);
   Shown shown;
   switch (choice.presenter) {
     case Presenter::Window:
@@ -303,6 +312,10 @@ int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string
   if (!shown.error.empty()) {
     complain(options, shown.error);
     return kCannotRun;
+  }
+  if (program.end().why == pc::Pc::ProgramEnd::Why::Fault) {
+    complain(options, program.end().fault);
+    return pc::Pc::kFaultExitCode;
   }
   if (!reportSnapshot(watch, options)) return kCannotRun;
   if (shown.windowClosed) return kWindowClosed;

@@ -28,9 +28,11 @@ struct SessionOptions {
   // Each frame the window puts on the screen, with the emulated time it was scanned out at.
   std::function<void(const pc::Frame&, std::uint64_t emulatedMicros)> onFrameShown;
   int keyInput = 0;                                 // where keys come from without a window
+  std::string fileName;                             // the program file's name, as DOS tells a .COM
 };
 
-// Loads `exe` with the command-line `args` and runs the viewer on a worker thread. Returns the
+// Loads `exe` with the command-line `args` and runs the viewer (or, with PLATE_VIEWER=8086, the
+// program's own code) on a worker thread. Returns the
 // program's exit code, or kBadSetting or kCannotRun with a message on standard error.
 int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string> args);
 int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string> args,

@@ -19,6 +19,7 @@ PictureRun::PictureRun(const PictureRunRequest& request, PageScreen& screen,
     : machine_(configFor(request, host_)),
       screen_(screen),
       onPictureShown_(std::move(onPictureShown)),
+      viewer_(request.viewer),
       program_(request.program),
       arguments_(request.arguments) {}
 
@@ -37,6 +38,15 @@ PictureRunEnd PictureRun::run() {
     showNow(lastScanMillis_);
     if (onPictureShown_) onPictureShown_();
   });
+  if (viewer_ == present::ViewerChoice::Code8086) {
+    // The program's own code: it idles on the page and ends by itself, or by stop(), at once.
+    const pc::Pc::ProgramEnd ran = machine_.runProgram();
+    end.stopped = ran.why == pc::Pc::ProgramEnd::Why::PoweredOff;
+    end.exitCode = ran.exitCode;
+    end.error = ran.fault;
+    if (!end.stopped) showNow(lastScanMillis_);
+    return end;
+  }
   int result = 0;
   // The page's only catch (web/CMakeLists.txt): the frames between here and the service that
   // throws run no destructors.

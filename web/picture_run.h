@@ -12,6 +12,7 @@
 #include "pc/pc.h"
 #include "picture/viewer.h"
 #include "present/pc_keys.h"
+#include "present/settings.h"
 #include "web/idle_on_page.h"
 #include "web/page_screen.h"
 
@@ -22,13 +23,14 @@ struct PictureRunRequest {
   pc::MachineKind machine = pc::MachineKind::Vesa;
   pc::ClockMode clock = pc::ClockMode::RealTime;
   std::vector<std::string> arguments;  // the command tail, word by word
+  present::ViewerChoice viewer = present::kDefaultViewer;
 };
 
 struct PictureRunEnd {
   bool loaded = false;      // false: the file is not a program the loader takes (see error)
   bool stopped = false;     // switched off from the page before the program ended
   int exitCode = 0;
-  std::string error;
+  std::string error;        // also the processor's fault, with exit code 127
 };
 
 class PictureRun {
@@ -56,6 +58,7 @@ class PictureRun {
   picture::ViewerPtr viewer_ = picture::createViewer();
   PageScreen& screen_;
   std::function<void()> onPictureShown_;
+  present::ViewerChoice viewer_;
   std::span<const std::uint8_t> program_;
   std::vector<std::string> arguments_;
   std::string printed_;

@@ -9,6 +9,7 @@
 #include "pc/adapters/vga_modes.h"
 #include "pc/board/bios_data_area.h"
 #include "pc/board/costs.h"
+#include "pc/board/system_rom.h"
 
 namespace pc {
 namespace {
@@ -66,10 +67,12 @@ void VgaBios::buildRom(std::span<std::uint8_t> rom) const {
   if (vesa_.present) {
     putRomWord(rom, video_rom::kModeList, vesa_.listedMode);
     putRomWord(rom, video_rom::kModeList + 2, 0xFFFF);
-    // The window function: INT 10h, RETF.
-    rom[video_rom::kWindowFunction] = 0xCD;
-    rom[video_rom::kWindowFunction + 1] = 0x10;
-    rom[video_rom::kWindowFunction + 2] = 0xCB;
+    // The window function: a far jump to the system ROM's, which hands the registers to
+    // windowCall.
+    constexpr std::uint8_t kJumpFar = 0xEA;
+    rom[video_rom::kWindowFunction] = kJumpFar;
+    putRomWord(rom, video_rom::kWindowFunction + 1, system_rom::kVesaWindow);
+    putRomWord(rom, video_rom::kWindowFunction + 3, system_rom::kSegment);
   }
   // Static functionality table: modes 00h-07h, 0Dh-13h; 200, 350 and 400 scan lines.
   constexpr std::uint8_t kStatic[16] = {0xFF, 0xE0, 0x0F, 0, 0, 0, 0, 0x07,

@@ -62,6 +62,9 @@ class AddressSpace {
 
   // The machine's own writes into its ROMs (building them at power-on).
   std::span<std::uint8_t> romBytes(std::uint32_t first, std::uint32_t size);
+  // The bytes behind RAM and the ROMs (the display windows' addresses hold nothing here), for a
+  // processor's direct page pointers.
+  std::uint8_t* storage() { return bytes_.data(); }
   // Conventional memory, for the loader.
   std::span<std::uint8_t> conventional() { return {bytes_.data(), kConventionalEnd}; }
 

@@ -17,6 +17,7 @@ struct FarPtr {
 struct Regs {
   std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
   std::uint16_t es = 0, di = 0;
+  bool operator==(const Regs&) const = default;
 };
 
 // One OUT of a byte.

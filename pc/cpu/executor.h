@@ -1,0 +1,288 @@
+#pragma once
+// The processor's inside: the state of the instruction being executed, and the register,
+// memory, fetch, stack and ModR/M operand accessors every instruction uses. Memory goes through
+// the bus's page map, so RAM is a pointer access; only unmapped pages call the bus.
+#include <cstdint>
+
+#include "pc/cpu/cpu8086.h"
+#include "pc/cpu/flags.h"
+#include "pc/cpu/timings.h"
+
+namespace pc::cpu {
+
+enum SegmentIndex { kEs, kCs, kSs, kDs };
+inline constexpr int kNoOverride = -1;
+inline constexpr std::uint8_t kRepne = 0xF2;  // also REPNZ
+inline constexpr std::uint8_t kRep = 0xF3;    // also REPE, REPZ
+inline constexpr std::uint8_t kModRegister = 3;
+inline constexpr std::uint16_t kInterruptVectorSize = 4;
+
+inline constexpr std::uint16_t Registers::* kWordRegister[8] = {
+    &Registers::ax, &Registers::cx, &Registers::dx, &Registers::bx,
+    &Registers::sp, &Registers::bp, &Registers::si, &Registers::di};
+inline constexpr std::uint16_t Registers::* kSegmentRegister[4] = {
+    &Registers::es, &Registers::cs, &Registers::ss, &Registers::ds};
+
+// The string instructions.
+enum class StringOp { kMovs, kCmps, kStos, kLods, kScas };
+
+class Cpu::Executor {
+ public:
+  Executor(Cpu& cpu, std::uint64_t untilCycles)
+      : c_(cpu), r_(cpu.regs_), bus_(cpu.bus_), pages_(cpu.pages_), until_(untilCycles) {}
+
+  // Instructions until the cycle limit or a stop; only one when `once`.
+  StopReason run(bool once);
+  void interrupt(std::uint8_t vector);
+
+ private:
+  // run.cpp
+  void takeHardwareInterrupt();
+  // execute.cpp: one instruction; false when it stopped the run (fault, service stop, HLT).
+  bool step();
+  bool refuse(std::uint8_t opcode, bool withModRM);
+  template <int Op, bool Word>
+  void aluModRM(bool toRegister);
+  template <int Op, bool Word>
+  void aluAccumulator();
+  template <bool Word>
+  void mov(std::uint8_t opcode);
+  // groups.cpp
+  void group1(std::uint8_t opcode);
+  template <bool Word>
+  void shiftGroup(std::uint8_t opcode);
+  template <bool Word>
+  void group3();
+  bool groupFE();
+  bool groupFF();
+  // arithmetic.cpp
+  void decimalAdjust(std::uint8_t opcode);
+  void asciiAdjust(std::uint8_t opcode);
+  void aam();
+  void aad();
+  template <bool Word>
+  void multiply(std::uint32_t value, bool isSigned);
+  template <bool Word>
+  void divide(std::uint32_t value, bool isSigned);
+  // strings.cpp
+  template <StringOp Op, bool Word>
+  void string();
+  template <StringOp Op, bool Word>
+  void stringElement(std::uint16_t delta);
+  bool repeatedMovsbFast();
+  bool repeatedStosbFast();
+  // control.cpp
+  void divideError();
+  void callFar(std::uint16_t segment, std::uint16_t offset);
+  void returnFar(std::uint16_t release);
+  void iret();
+  void port(std::uint8_t opcode);
+
+  // Cycles, and whether an interrupt waits to be taken.
+  void charge(std::uint32_t n) { c_.cycles_ += n; }
+  bool interruptPending() const { return c_.interruptLine_ && (r_.flags & kInterrupt); }
+
+  // Registers.
+  std::uint16_t& word(unsigned index) { return r_.*kWordRegister[index]; }
+  std::uint8_t byte(unsigned index) const {
+    return static_cast<std::uint8_t>((r_.*kWordRegister[index & 3]) >> ((index & 4) << 1));
+  }
+  void setByte(unsigned index, std::uint32_t value) {
+    std::uint16_t& w = r_.*kWordRegister[index & 3];
+    if (index & 4)
+      w = static_cast<std::uint16_t>((w & 0x00FF) | ((value & 0xFF) << 8));
+    else
+      w = static_cast<std::uint16_t>((w & 0xFF00) | (value & 0xFF));
+  }
+  std::uint16_t& segment(unsigned index) { return r_.*kSegmentRegister[index]; }
+  template <bool Word>
+  std::uint32_t reg(unsigned index) {
+    if constexpr (Word) return word(index);
+    return byte(index);
+  }
+  template <bool Word>
+  void setReg(unsigned index, std::uint32_t value) {
+    if constexpr (Word)
+      word(index) = static_cast<std::uint16_t>(value);
+    else
+      setByte(index, value);
+  }
+
+  // Memory, by linear address and by segment:offset (a word at offset FFFFh takes its high
+  // byte from offset 0 of the same segment).
+  static std::uint32_t linear(std::uint16_t seg, std::uint16_t offset) {
+    return ((static_cast<std::uint32_t>(seg) << 4) + offset) & kAddressMask;
+  }
+  std::uint8_t read8(std::uint32_t address) {
+    const std::uint8_t* page = pages_.read[address >> kPageShift];
+    return page ? page[address & kPageOffsetMask] : bus_.read8(address);
+  }
+  void write8(std::uint32_t address, std::uint8_t value) {
+    std::uint8_t* page = pages_.write[address >> kPageShift];
+    if (page)
+      page[address & kPageOffsetMask] = value;
+    else
+      bus_.write8(address, value);
+  }
+  std::uint8_t readByte(std::uint16_t seg, std::uint16_t offset) { return read8(linear(seg, offset)); }
+  void writeByte(std::uint16_t seg, std::uint16_t offset, std::uint32_t value) {
+    write8(linear(seg, offset), static_cast<std::uint8_t>(value));
+  }
+  std::uint16_t readWord(std::uint16_t seg, std::uint16_t offset) {
+    const std::uint32_t address = linear(seg, offset);
+    if ((address & kPageOffsetMask) != kPageOffsetMask && offset != 0xFFFF) {
+      if (const std::uint8_t* page = pages_.read[address >> kPageShift]) {
+        const std::uint8_t* p = page + (address & kPageOffsetMask);
+        return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+      }
+    }
+    return static_cast<std::uint16_t>(read8(address) |
+                                      (read8(linear(seg, static_cast<std::uint16_t>(offset + 1))) << 8));
+  }
+  void writeWord(std::uint16_t seg, std::uint16_t offset, std::uint32_t value) {
+    const std::uint32_t address = linear(seg, offset);
+    if ((address & kPageOffsetMask) != kPageOffsetMask && offset != 0xFFFF) {
+      if (std::uint8_t* page = pages_.write[address >> kPageShift]) {
+        std::uint8_t* p = page + (address & kPageOffsetMask);
+        p[0] = static_cast<std::uint8_t>(value);
+        p[1] = static_cast<std::uint8_t>(value >> 8);
+        return;
+      }
+    }
+    write8(address, static_cast<std::uint8_t>(value));
+    write8(linear(seg, static_cast<std::uint16_t>(offset + 1)), static_cast<std::uint8_t>(value >> 8));
+  }
+  template <bool Word>
+  std::uint32_t read(std::uint16_t seg, std::uint16_t offset) {
+    if constexpr (Word) return readWord(seg, offset);
+    return readByte(seg, offset);
+  }
+  template <bool Word>
+  void write(std::uint16_t seg, std::uint16_t offset, std::uint32_t value) {
+    if constexpr (Word)
+      writeWord(seg, offset, value);
+    else
+      writeByte(seg, offset, value);
+  }
+
+  // The instruction stream, at CS:IP.
+  std::uint8_t fetch8() { return readByte(r_.cs, r_.ip++); }
+  std::uint16_t fetch16() {
+    const std::uint16_t value = readWord(r_.cs, r_.ip);
+    r_.ip = static_cast<std::uint16_t>(r_.ip + 2);
+    return value;
+  }
+  template <bool Word>
+  std::uint32_t fetch() {
+    if constexpr (Word) return fetch16();
+    return fetch8();
+  }
+  std::uint16_t fetchSigned8() { return static_cast<std::uint16_t>(static_cast<std::int8_t>(fetch8())); }
+
+  // The stack.
+  void push(std::uint16_t value) {
+    r_.sp = static_cast<std::uint16_t>(r_.sp - 2);
+    writeWord(r_.ss, r_.sp, value);
+  }
+  std::uint16_t pop() {
+    const std::uint16_t value = readWord(r_.ss, r_.sp);
+    r_.sp = static_cast<std::uint16_t>(r_.sp + 2);
+    return value;
+  }
+  // FLAGS as PUSHF stores it, and as POPF and IRET load it.
+  std::uint16_t storedFlags() const { return static_cast<std::uint16_t>((r_.flags & kWritableFlags) | kFlagsFixedOnes); }
+  void loadFlags(std::uint16_t value) { r_.flags = static_cast<std::uint16_t>((value & kWritableFlags) | kFlagsFixedOnes); }
+
+  // The segment a memory operand defaults to, unless an override prefix names another.
+  std::uint16_t dataSegment(unsigned defaultSegment) {
+    return segment(segmentOverride_ == kNoOverride ? defaultSegment : static_cast<unsigned>(segmentOverride_));
+  }
+
+  // The ModR/M byte and, for a memory operand, its segment and offset (and EA cycles charged).
+  void decodeModRM() {
+    const std::uint8_t m = fetch8();
+    mod_ = m >> 6;
+    regField_ = (m >> 3) & 7;
+    rm_ = m & 7;
+    if (mod_ == kModRegister) return;
+    std::uint16_t offset = 0;
+    unsigned defaultSegment = kDs;
+    std::uint32_t cost = 0;
+    switch (rm_) {
+      case 0: offset = static_cast<std::uint16_t>(r_.bx + r_.si); cost = timing::kEaBpDiOrBxSi; break;
+      case 1: offset = static_cast<std::uint16_t>(r_.bx + r_.di); cost = timing::kEaBpDiOrBxSi + 1; break;
+      case 2: offset = static_cast<std::uint16_t>(r_.bp + r_.si); cost = timing::kEaBpDiOrBxSi + 1; defaultSegment = kSs; break;
+      case 3: offset = static_cast<std::uint16_t>(r_.bp + r_.di); cost = timing::kEaBpDiOrBxSi; defaultSegment = kSs; break;
+      case 4: offset = r_.si; cost = timing::kEaBaseOrIndex; break;
+      case 5: offset = r_.di; cost = timing::kEaBaseOrIndex; break;
+      case 6:
+        if (mod_ == 0) {
+          offset = fetch16();
+          cost = timing::kEaDisplacement;
+        } else {
+          offset = r_.bp;
+          cost = timing::kEaBaseOrIndex;
+          defaultSegment = kSs;
+        }
+        break;
+      default: offset = r_.bx; cost = timing::kEaBaseOrIndex; break;
+    }
+    if (mod_ == 1) {
+      offset = static_cast<std::uint16_t>(offset + fetchSigned8());
+      cost += timing::kEaBaseIndexDisplacement - timing::kEaBpDiOrBxSi;
+    } else if (mod_ == 2) {
+      offset = static_cast<std::uint16_t>(offset + fetch16());
+      cost += timing::kEaBaseIndexDisplacement - timing::kEaBpDiOrBxSi;
+    }
+    if (segmentOverride_ != kNoOverride) cost += timing::kSegmentOverride;
+    charge(cost);
+    eaSegment_ = dataSegment(defaultSegment);
+    eaOffset_ = offset;
+  }
+  bool isRegisterOperand() const { return mod_ == kModRegister; }
+  template <bool Word>
+  std::uint32_t operand() {
+    if (mod_ == kModRegister) return reg<Word>(rm_);
+    return read<Word>(eaSegment_, eaOffset_);
+  }
+  template <bool Word>
+  void setOperand(std::uint32_t value) {
+    if (mod_ == kModRegister)
+      setReg<Word>(rm_, value);
+    else
+      write<Word>(eaSegment_, eaOffset_, value);
+  }
+  // The word after a memory operand: a far pointer's segment.
+  std::uint16_t operandHighWord() { return readWord(eaSegment_, static_cast<std::uint16_t>(eaOffset_ + 2)); }
+
+  // Jumps.
+  bool condition(unsigned code) const;
+  void jumpShort(bool taken) {
+    const std::uint16_t displacement = fetchSigned8();
+    if (taken) {
+      r_.ip = static_cast<std::uint16_t>(r_.ip + displacement);
+      charge(timing::kJumpTaken);
+    } else {
+      charge(timing::kJumpNotTaken);
+    }
+  }
+
+  Cpu& c_;
+  Registers& r_;
+  Bus& bus_;
+  Bus::PageMap& pages_;
+  const std::uint64_t until_;
+
+  // The instruction being executed.
+  std::uint16_t startIp_ = 0;   // of its first prefix
+  std::uint16_t opcodeIp_ = 0;  // of its opcode byte
+  int segmentOverride_ = kNoOverride;
+  std::uint8_t repeat_ = 0;  // kRep, kRepne or 0
+  std::uint8_t mod_ = 0;
+  std::uint8_t regField_ = 0;
+  std::uint8_t rm_ = 0;
+  std::uint16_t eaSegment_ = 0;
+  std::uint16_t eaOffset_ = 0;
+};
+
+}  // namespace pc::cpu

@@ -1,0 +1,226 @@
+// The opcodes whose ModR/M reg field picks the operation: 80h-83h (ALU with an immediate),
+// D0h-D3h (shifts and rotates), F6h/F7h (TEST, NOT, NEG, MUL, IMUL, DIV, IDIV), FEh and FFh.
+#include "pc/cpu/executor.h"
+
+namespace pc::cpu {
+
+namespace {
+
+enum ShiftOp { kRol, kRor, kRcl, kRcr, kShl, kShr, kSetmo, kSar };
+
+// A shift or rotate by `count` (not masked: the 8086 shifts as often as it is told). Rotates
+// change CF and OF only; shifts set SF, ZF and PF from the result (AF cleared). OF is that of
+// the last step. /6 is the undocumented form that sets the operand to all ones.
+template <bool Word>
+std::uint32_t shiftRotate(unsigned op, std::uint32_t value, unsigned count, std::uint16_t& flags) {
+  if (count == 0) return value;
+  constexpr std::uint32_t kMask = Size<Word>::kMask;
+  constexpr std::uint32_t kSignBit = Size<Word>::kSignBit;
+  std::uint32_t r = value;
+  std::uint32_t carry = flags & kCarry;
+  bool overflow = false;
+  switch (op) {
+    case kRol:
+      for (unsigned i = 0; i < count; ++i) {
+        carry = (r & kSignBit) ? 1 : 0;
+        r = ((r << 1) | carry) & kMask;
+      }
+      overflow = ((r & kSignBit) != 0) != (carry != 0);
+      break;
+    case kRor:
+      for (unsigned i = 0; i < count; ++i) {
+        carry = r & 1;
+        r = (r >> 1) | (carry ? kSignBit : 0);
+      }
+      overflow = ((r ^ (r << 1)) & kSignBit) != 0;
+      break;
+    case kRcl:
+      for (unsigned i = 0; i < count; ++i) {
+        const std::uint32_t out = (r & kSignBit) ? 1 : 0;
+        r = ((r << 1) | carry) & kMask;
+        carry = out;
+      }
+      overflow = ((r & kSignBit) != 0) != (carry != 0);
+      break;
+    case kRcr:
+      for (unsigned i = 0; i < count; ++i) {
+        const std::uint32_t out = r & 1;
+        r = (r >> 1) | (carry ? kSignBit : 0);
+        carry = out;
+      }
+      overflow = ((r ^ (r << 1)) & kSignBit) != 0;
+      break;
+    case kShl:
+      for (unsigned i = 0; i < count; ++i) {
+        carry = (r & kSignBit) ? 1 : 0;
+        r = (r << 1) & kMask;
+      }
+      overflow = ((r & kSignBit) != 0) != (carry != 0);
+      break;
+    case kShr:
+      for (unsigned i = 0; i < count; ++i) {
+        overflow = (r & kSignBit) != 0;
+        carry = r & 1;
+        r >>= 1;
+      }
+      break;
+    case kSetmo:
+      r = kMask;
+      carry = 0;
+      break;
+    default:  // kSar
+      for (unsigned i = 0; i < count; ++i) {
+        carry = r & 1;
+        r = (r >> 1) | (r & kSignBit);
+      }
+      break;
+  }
+  if (op <= kRcr) {
+    flags = static_cast<std::uint16_t>((flags & ~(kCarry | kOverflow)) | carry | (overflow ? kOverflow : 0));
+  } else {
+    setArithmetic(flags, static_cast<std::uint16_t>(signZeroParity<Word>(r) | carry | (overflow ? kOverflow : 0)));
+  }
+  return r;
+}
+
+}  // namespace
+
+void Cpu::Executor::group1(std::uint8_t opcode) {
+  decodeModRM();
+  const unsigned op = regField_;
+  if (opcode == 0x81 || opcode == 0x83) {
+    const std::uint32_t immediate = opcode == 0x81 ? fetch16() : fetchSigned8();
+    const std::uint32_t result = aluByOp<true>(static_cast<int>(op), operand<true>(), immediate, r_.flags);
+    if (op != kCmp) setOperand<true>(result);
+  } else {
+    const std::uint32_t immediate = fetch8();
+    const std::uint32_t result = aluByOp<false>(static_cast<int>(op), operand<false>(), immediate, r_.flags);
+    if (op != kCmp) setOperand<false>(result);
+  }
+  charge(isRegisterOperand() ? timing::kAluAccImm : (op == kCmp ? timing::kMovMemImm : timing::kAluMemImm));
+}
+
+template <bool Word>
+void Cpu::Executor::shiftGroup(std::uint8_t opcode) {
+  decodeModRM();
+  const bool byCl = opcode & 2;
+  const unsigned count = byCl ? byte(1) : 1;
+  // The count-by-CL form of /6 sets the operand only when CL is not zero.
+  setOperand<Word>(shiftRotate<Word>(regField_, operand<Word>(), count, r_.flags));
+  if (byCl)
+    charge((isRegisterOperand() ? timing::kShiftClReg : timing::kShiftClMem) + timing::kShiftPerBit * count);
+  else
+    charge(isRegisterOperand() ? timing::kShiftReg : timing::kShiftMem);
+}
+
+template void Cpu::Executor::shiftGroup<false>(std::uint8_t);
+template void Cpu::Executor::shiftGroup<true>(std::uint8_t);
+
+template <bool Word>
+void Cpu::Executor::group3() {
+  decodeModRM();
+  const bool reg = isRegisterOperand();
+  switch (regField_) {
+    case 0: case 1: {  // TEST (/1 is the chip's alias of /0)
+      const std::uint32_t immediate = fetch<Word>();
+      logic<Word>(operand<Word>() & immediate, r_.flags);
+      charge(reg ? timing::kAluAccImm + 1 : timing::kMovMemImm + 1);
+      break;
+    }
+    case 2:
+      setOperand<Word>(~operand<Word>());
+      charge(reg ? timing::kNegReg : timing::kNegMem);
+      break;
+    case 3:
+      setOperand<Word>(subtract<Word>(0, operand<Word>(), 0, r_.flags));
+      charge(reg ? timing::kNegReg : timing::kNegMem);
+      break;
+    case 4: case 5:
+      multiply<Word>(operand<Word>(), regField_ == 5);
+      if (!reg) charge(timing::kMulDivMem);
+      break;
+    default:
+      if (!reg) charge(timing::kMulDivMem);
+      divide<Word>(operand<Word>(), regField_ == 7);
+      break;
+  }
+}
+
+template void Cpu::Executor::group3<false>();
+template void Cpu::Executor::group3<true>();
+
+bool Cpu::Executor::groupFE() {
+  decodeModRM();
+  const bool reg = isRegisterOperand();
+  switch (regField_) {
+    case 0:
+      setOperand<false>(increment<false>(operand<false>(), r_.flags));
+      charge(reg ? timing::kNegReg : timing::kIncMem);
+      return true;
+    case 1:
+      setOperand<false>(decrement<false>(operand<false>(), r_.flags));
+      charge(reg ? timing::kNegReg : timing::kIncMem);
+      return true;
+    default:
+      break;
+  }
+  const bool service = reg && regField_ == 7 && rm_ == 7 && r_.cs == kServiceSegment;
+  if (!service) return refuse(kServiceOpcode, true);
+  const std::uint8_t number = fetch8();
+  charge(timing::kService);
+  bus_.service(number, c_);
+  return !c_.stopRequested_;
+}
+
+bool Cpu::Executor::groupFF() {
+  decodeModRM();
+  const bool reg = isRegisterOperand();
+  switch (regField_) {
+    case 0:
+      setOperand<true>(increment<true>(operand<true>(), r_.flags));
+      charge(reg ? timing::kIncReg16 : timing::kIncMem);
+      break;
+    case 1:
+      setOperand<true>(decrement<true>(operand<true>(), r_.flags));
+      charge(reg ? timing::kIncReg16 : timing::kIncMem);
+      break;
+    case 2: {
+      const std::uint16_t target = static_cast<std::uint16_t>(operand<true>());
+      push(r_.ip);
+      r_.ip = target;
+      charge(reg ? timing::kCallReg : timing::kCallMem);
+      break;
+    }
+    case 3: {
+      if (reg) return refuse(0xFF, true);
+      const std::uint16_t offset = static_cast<std::uint16_t>(operand<true>());
+      callFar(operandHighWord(), offset);
+      charge(timing::kCallFarMem);
+      break;
+    }
+    case 4:
+      r_.ip = static_cast<std::uint16_t>(operand<true>());
+      charge(reg ? timing::kJumpReg : timing::kJumpMem);
+      break;
+    case 5: {
+      if (reg) return refuse(0xFF, true);
+      const std::uint16_t offset = static_cast<std::uint16_t>(operand<true>());
+      r_.cs = operandHighWord();
+      r_.ip = offset;
+      charge(timing::kJumpFarMem);
+      break;
+    }
+    default:  // 6, and 7 (the chip's alias): PUSH
+      if (reg) {
+        r_.sp = static_cast<std::uint16_t>(r_.sp - 2);
+        writeWord(r_.ss, r_.sp, word(rm_));
+      } else {
+        push(static_cast<std::uint16_t>(operand<true>()));
+      }
+      charge(reg ? timing::kPushReg : timing::kPushMem);
+      break;
+  }
+  return true;
+}
+
+}  // namespace pc::cpu

@@ -68,6 +68,8 @@ detect_adapter:
 ; Interrupt 10h with AX as given and BX CX DX ES DI zero.
 bios_video_ax:
         xor bx, bx
+; Interrupt 10h with AX and BX as given and CX DX ES DI zero.
+bios_video_ax_bx:
         xor cx, cx
         xor dx, dx
         xor di, di

@@ -94,6 +94,7 @@ load_palette16:
         mov ax, video_bios_kSetDacRegister
         push bx
         push si
+        call zero_es_di
         int kVideoInterrupt
         pop si
         pop bx
@@ -105,7 +106,7 @@ load_palette16:
         mov bh, bl
         mov ax, video_bios_kSetPaletteRegister
         push bx
-        int kVideoInterrupt
+        call bios_video_ax_bx
         pop bx
         inc bl
         cmp bl, kPaletteRegisters
@@ -136,12 +137,18 @@ load_palette16:
         mov ax, video_bios_kSetPaletteRegister
         push bx
         push si
-        int kVideoInterrupt
+        call bios_video_ax_bx
         pop si
         pop bx
         inc bl
         cmp bl, kPaletteRegisters
         jb .entry
+        ret
+
+; ES := DI := 0, as the BIOS calls that pass no buffer have them. Changes only ES and DI.
+zero_es_di:
+        xor di, di
+        mov es, di
         ret
 
 ; fade_entries: CX = the colour-table entries a fade writes for the picture's depth.

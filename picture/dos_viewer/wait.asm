@@ -82,7 +82,7 @@ return_to_text:
         cmp word [state_adapter], ADAPTER_HERCULES
         je .hercules
         mov ax, (video_bios_kSetMode << 8) | video_modes_kColourText
-        int kVideoInterrupt
+        call bios_video_ax
 .done:
         ret
 .hercules:
@@ -95,5 +95,4 @@ return_to_text:
         mov cx, kHerculesTextWords
         call program_hercules_crtc
         mov ax, (video_bios_kSetMode << 8) | video_modes_kMonoText
-        int kVideoInterrupt
-        ret
+        jmp bios_video_ax

@@ -20,7 +20,7 @@ case ${1:-} in
            libjpeg62-turbo-dev libimagequant-dev libx11-dev tmux xvfb xauth parallel
            console-data console-setup-linux file python3 python3-selenium chromium chromium-driver)
     # A PC that is not ours, for the tests that run the picture programs on DOS (label dosbox).
-    pkgs+=(dosbox nasm)
+    pkgs+=(dosbox)
     # zlib: the 8086 single-step tests' gzip'd files (and the emulated PC's picture output).
     pkgs+=(zlib1g-dev)
     # The web page, and ImageMagick for its tests' comparisons.

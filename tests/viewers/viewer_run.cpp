@@ -12,41 +12,48 @@ namespace viewers_test {
 namespace {
 
 constexpr std::uint16_t kDacReadIndex = 0x3C7;
+constexpr std::uint16_t kDacWriteIndex = 0x3C8;
 constexpr std::uint16_t kDacData = 0x3C9;
 constexpr std::uint16_t kGetMode = 0x0F00;
 constexpr std::uint16_t kGetVesaMode = 0x4F03;
 constexpr std::uint16_t kVesaAnswered = 0x004F;
 
-bool isDacData(const pc::MachineEvent& event) {
-  return event.kind == pc::MachineEvent::Kind::PortWrite && event.port == kDacData;
+bool isPortWrite(const pc::MachineEvent& event, std::uint16_t port) {
+  return event.kind == pc::MachineEvent::Kind::PortWrite && event.port == port;
 }
 
-// Follows the trace as it is reported, before each entry takes effect: the entry after a run of
-// DAC data writes is the first moment the run's last write shows.
+// Follows the trace as it is reported, before each entry takes effect. A DAC load is a sweep of
+// index and data writes whose indexes rise (the viewers set each entry's index before its three
+// components); it ends at the first entry that is neither, or at an index that does not rise (the
+// next fade step's sweep), and that entry is the first moment the load's last write shows.
 class TraceRecorder {
  public:
   TraceRecorder(const pc::Pc& machine, ViewerRun& run) : machine_(machine), run_(run) {}
 
   void operator()(const pc::MachineEvent& event) {
-    if (inDacLoad_ && !isDacData(event)) sealNow();
-    if (isDacData(event)) inDacLoad_ = true;
+    const bool index = isPortWrite(event, kDacWriteIndex);
+    const bool data = isPortWrite(event, kDacData);
+    if (inLoad_ && (!(index || data) || (index && event.value <= lastIndex_))) sealNow();
+    if (index) lastIndex_ = event.value;
+    if (data) inLoad_ = true;
     run_.trace.push_back(event);
   }
   void finish() {
-    if (inDacLoad_) sealNow();
+    if (inLoad_) sealNow();
   }
 
  private:
   // On the program's own thread, maybe inside a service that holds the machine: the adapter's
   // capture, not the machine's scan-out, which would wait for the lock.
   void sealNow() {
-    inDacLoad_ = false;
+    inLoad_ = false;
     run_.afterDacLoads.push_back(sealOf(machine_.adapter().capture()->render()));
   }
 
   const pc::Pc& machine_;
   ViewerRun& run_;
-  bool inDacLoad_ = false;
+  bool inLoad_ = false;
+  std::uint8_t lastIndex_ = 0;
 };
 
 }  // namespace

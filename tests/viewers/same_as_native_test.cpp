@@ -95,7 +95,7 @@ const Picture kPictures[] = {
     plain("Bits8_640x480", 640, 480, 8),
     plain("Bits8_640x480_rle", 640, 480, 8, true),
     // Wider and taller than any screen.
-    plain("Bits8_1000x700", 1000, 700, 8),
+    plain("Bits8_760x520", 760, 520, 8),
     plain("Bits4_900x600_rle", 900, 600, 4, true),
     plain("Bits1_1200x500", 1200, 500, 1),
     // 640 x 480 rows cross a 64 KB bank inside a row at offsets that move with the picture's
@@ -208,6 +208,34 @@ std::string firstDifference(const std::vector<pc::MachineEvent>& native,
          describe(nativeLonger ? native[common] : code[common]) + ", the other has ended";
 }
 
+// A program that polls the clock or the keyboard does so as many times as its emulated time
+// allows, and the two viewers spend emulated time differently (the native one by the services'
+// costs, the 8086 one by its instructions' cycles): a run of one poll repeated counts once.
+bool isPoll(const pc::MachineEvent& event) {
+  const auto function = static_cast<std::uint8_t>(event.in.ax >> 8);
+  return (event.kind == pc::MachineEvent::Kind::TimeOfDay && function == 0x00) ||
+         (event.kind == pc::MachineEvent::Kind::Keyboard && (function == 0x01 || function == 0x11));
+}
+
+std::vector<pc::MachineEvent> withoutRepeatedPolls(const std::vector<pc::MachineEvent>& trace) {
+  std::vector<pc::MachineEvent> kept;
+  for (const pc::MachineEvent& event : trace) {
+    if (isPoll(event) && !kept.empty() && kept.back() == event) continue;
+    kept.push_back(event);
+  }
+  return kept;
+}
+
+// A text screen as it stands, without the blink phases, which follow emulated time.
+std::string differenceInText(const pc::TextScreen& native, const pc::TextScreen& code) {
+  if (native.columns != code.columns || native.rows != code.rows) return "the text sizes differ";
+  if (!(native.cursor == code.cursor)) return "the cursors differ";
+  for (std::size_t i = 0; i < native.cells.size(); ++i) {
+    if (!(native.cells[i] == code.cells[i])) return "text cell " + std::to_string(i) + " differs";
+  }
+  return {};
+}
+
 class EightySixViewer : public testing::TestWithParam<Case> {};
 
 TEST_P(EightySixViewer, DoesWhatTheNativeViewerDoes) {
@@ -222,20 +250,20 @@ TEST_P(EightySixViewer, DoesWhatTheNativeViewerDoes) {
   const ViewerRun code = runViewer(ViewerKind::Code8086, request);
 
   ASSERT_EQ(code.fault, "");
-  EXPECT_EQ(firstDifference(native.trace, code.trace), "");
+  EXPECT_EQ(firstDifference(withoutRepeatedPolls(native.trace), withoutRepeatedPolls(code.trace)), "");
   EXPECT_EQ(code.exitCode, native.exitCode);
   EXPECT_EQ(code.output, native.output);
-  ASSERT_EQ(code.frameAtWait.has_value(), native.frameAtWait.has_value());
-  if (native.frameAtWait) {
-    EXPECT_TRUE(sealOf(*code.frameAtWait) == sealOf(*native.frameAtWait))
-        << "the screens at the wait differ";
-  }
+  EXPECT_TRUE(code.atWait == native.atWait) << "the screens at the wait differ";
   ASSERT_EQ(code.afterDacLoads.size(), native.afterDacLoads.size());
   for (std::size_t i = 0; i < native.afterDacLoads.size(); ++i) {
     EXPECT_TRUE(code.afterDacLoads[i] == native.afterDacLoads[i])
         << "the screens after DAC load " << i << " differ";
   }
-  EXPECT_TRUE(sealOf(code.finalFrame) == sealOf(native.finalFrame)) << "the last screens differ";
+  if (native.finalText && code.finalText) {
+    EXPECT_EQ(differenceInText(*native.finalText, *code.finalText), "");
+  } else {
+    EXPECT_TRUE(sealOf(code.finalFrame) == sealOf(native.finalFrame)) << "the last screens differ";
+  }
   EXPECT_EQ(code.mode, native.mode);
   EXPECT_TRUE(code.dac == native.dac) << "the DACs differ";
 }

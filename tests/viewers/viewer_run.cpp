@@ -47,7 +47,7 @@ class TraceRecorder {
   // capture, not the machine's scan-out, which would wait for the lock.
   void sealNow() {
     inLoad_ = false;
-    run_.afterDacLoads.push_back(sealOf(machine_.adapter().capture()->render()));
+    run_.afterDacLoads.push_back(sealOfScreen(machine_));
   }
 
   const pc::Pc& machine_;
@@ -58,14 +58,37 @@ class TraceRecorder {
 
 }  // namespace
 
+FrameSeal sealOfScreen(const pc::Pc& machine) {
+  const std::unique_ptr<pc::DisplayAdapter::Snapshot> snapshot = machine.adapter().capture();
+  if (const std::optional<pc::TextScreen> text = snapshot->textScreen()) return sealOf(*text);
+  return sealOf(snapshot->render());
+}
+
 const char* viewerName(ViewerKind kind) { return kind == ViewerKind::Native ? "native" : "8086"; }
 
+namespace {
+
+constexpr std::uint64_t kFnvBasis = 14695981039346656037ull;  // FNV-1a
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+std::uint64_t mixed(std::uint64_t hash, std::uint64_t value) { return (hash ^ value) * kFnvPrime; }
+
+}  // namespace
+
 FrameSeal sealOf(const pc::Frame& frame) {
-  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (std::uint32_t pixel : frame.pixels) {
-    hash = (hash ^ pixel) * 1099511628211ull;
+  std::uint64_t hash = kFnvBasis;
+  for (std::uint32_t pixel : frame.pixels) hash = mixed(hash, pixel);
+  return {.width = frame.width, .height = frame.height, .hash = hash};
+}
+
+FrameSeal sealOf(const pc::TextScreen& screen) {
+  std::uint64_t hash = kFnvBasis;
+  for (const pc::TextCell& cell : screen.cells) hash = mixed(hash, (cell.character << 8) | cell.attribute);
+  const pc::TextCursor& cursor = screen.cursor;
+  for (int value : {int{cursor.enabled}, cursor.row, cursor.column, cursor.firstLine, cursor.lastLine}) {
+    hash = mixed(hash, static_cast<std::uint64_t>(value));
   }
-  return {frame.width, frame.height, hash};
+  return {.text = true, .width = screen.columns, .height = screen.rows, .hash = hash};
 }
 
 bool hasDac(pc::MachineKind machine) {
@@ -94,7 +117,7 @@ ViewerRun runViewer(ViewerKind kind, const RunRequest& request) {
                         [pc, records] { picture::tickHandler(*pc, *records); });
   }
   machine->setWaitHook([pc, &run] {
-    if (!run.frameAtWait) run.frameAtWait = pc->scanOut();
+    if (!run.atWait) run.atWait = sealOfScreen(*pc);
   });
   TraceRecorder recorder(*machine, run);
   machine->setTrace([&recorder](const pc::MachineEvent& event) { recorder(event); });

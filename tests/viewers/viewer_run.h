@@ -34,22 +34,27 @@ struct RunRequest {
                            // and a key wait on an empty buffer gets Escape
 };
 
-// A frame reduced to its size and a hash of its pixels, to keep a long fade's frames small.
+// A screen reduced to its size and a hash, to keep a long fade's frames small: of a graphics
+// mode's pixels, or of a text mode's cells and cursor (without the blink phases, which follow
+// emulated time, and the two viewers spend emulated time differently).
 struct FrameSeal {
-  int width = 0;
-  int height = 0;
+  bool text = false;
+  int width = 0;   // pixels, or columns
+  int height = 0;  // pixels, or rows
   std::uint64_t hash = 0;
   bool operator==(const FrameSeal&) const = default;
 };
 FrameSeal sealOf(const pc::Frame& frame);
+FrameSeal sealOf(const pc::TextScreen& screen);
+FrameSeal sealOfScreen(const pc::Pc& machine);  // what the machine shows now
 
 struct ViewerRun {
   int exitCode = -1;
   std::string output;
   std::string fault;  // the processor's, when it stopped on something it does not run
   std::vector<pc::MachineEvent> trace;
-  std::optional<pc::Frame> frameAtWait;
-  std::vector<FrameSeal> afterDacLoads;  // the screen at the end of each run of DAC data writes
+  std::optional<FrameSeal> atWait;       // the screen when the wait hook ran
+  std::vector<FrameSeal> afterDacLoads;  // the screen at the end of each DAC load
   pc::Frame finalFrame;                  // the screen the program left
   std::optional<pc::TextScreen> finalText;  // and its cells, when it is a text mode
   std::vector<std::uint8_t> finalVideo;  // the adapter's memory (pc.h: Pc::videoMemory)

@@ -4,6 +4,7 @@
 
 #include "tests/dosbox/display_dump.h"
 #include "tests/dosbox/dosbox_session.h"
+#include "tests/dosbox/same_display.h"
 
 namespace dosbox_test {
 namespace {
@@ -12,6 +13,7 @@ constexpr std::uint8_t kPlaneSalt = 37;  // pattern.asm's PLANE_SALT
 
 struct PatternCase {
   const char* machine;  // DOSBox's machine type
+  pc::MachineKind ours;  // our machine of the same kind
   char mode;            // PATTERN.COM's argument
   std::uint8_t biosMode;
   Layout layout;
@@ -20,14 +22,14 @@ struct PatternCase {
 };
 
 const PatternCase kCases[] = {
-    {.machine = "vgaonly", .mode = '1', .biosMode = 0x13, .layout = Layout::Linear, .checkedBytes = 0x10000, .dac = true},
-    {.machine = "vgaonly", .mode = '2', .biosMode = 0x12, .layout = Layout::Planar, .checkedBytes = 0x10000, .dac = true},
-    {.machine = "ega", .mode = '3', .biosMode = 0x10, .layout = Layout::Planar, .checkedBytes = 0x10000, .dac = false},
-    {.machine = "cga", .mode = '4', .biosMode = 0x06, .layout = Layout::Cga, .checkedBytes = 0x4000, .dac = false},
-    {.machine = "hercules", .mode = '5', .biosMode = 0x07, .layout = Layout::Mono, .checkedBytes = 0x8000, .dac = false},
-    {.machine = "svga_et4000", .mode = '6', .biosMode = 0x2E, .layout = Layout::Banked, .checkedBytes = 0x10000, .dac = true},
-    {.machine = "svga_paradise", .mode = '7', .biosMode = 0x5F, .layout = Layout::Banked, .checkedBytes = 0x10000, .dac = true},
-    {.machine = "vesa_nolfb", .mode = '8', .biosMode = 0x69, .layout = Layout::Banked, .checkedBytes = 0x10000, .dac = true},
+    {.machine = "vgaonly", .ours = pc::MachineKind::Vga, .mode = '1', .biosMode = 0x13, .layout = Layout::Linear, .checkedBytes = 0x10000, .dac = true},
+    {.machine = "vgaonly", .ours = pc::MachineKind::Vga, .mode = '2', .biosMode = 0x12, .layout = Layout::Planar, .checkedBytes = 0x10000, .dac = true},
+    {.machine = "ega", .ours = pc::MachineKind::Ega, .mode = '3', .biosMode = 0x10, .layout = Layout::Planar, .checkedBytes = 0x10000, .dac = false},
+    {.machine = "cga", .ours = pc::MachineKind::Cga, .mode = '4', .biosMode = 0x06, .layout = Layout::Cga, .checkedBytes = 0x4000, .dac = false},
+    {.machine = "hercules", .ours = pc::MachineKind::Hercules, .mode = '5', .biosMode = 0x07, .layout = Layout::Mono, .checkedBytes = 0x8000, .dac = false},
+    {.machine = "svga_et4000", .ours = pc::MachineKind::Tseng, .mode = '6', .biosMode = 0x2E, .layout = Layout::Banked, .checkedBytes = 0x10000, .dac = true},
+    {.machine = "svga_paradise", .ours = pc::MachineKind::Paradise, .mode = '7', .biosMode = 0x5F, .layout = Layout::Banked, .checkedBytes = 0x10000, .dac = true},
+    {.machine = "vesa_nolfb", .ours = pc::MachineKind::Vesa, .mode = '8', .biosMode = 0x69, .layout = Layout::Banked, .checkedBytes = 0x10000, .dac = true},
 };
 
 void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.machine << " mode " << c.mode; }
@@ -72,6 +74,28 @@ TEST_P(PatternInDosbox, DumpGivesBackEveryPlaneAndBank) {
       EXPECT_EQ(dump->dac[at + 2], (3 * i) & 0x3F) << i;
     }
   }
+}
+
+// The same program on our PC leaves the same display.
+TEST_P(PatternInDosbox, OurPcShowsTheSame) {
+  const PatternCase& c = GetParam();
+  const DosFile pattern = dosProgram("PATTERN.COM");
+  const DosboxSession session =
+      runInDosbox(c.machine, {pattern, dosProgram("DUMP.COM")},
+                  {"@echo off", std::string("PATTERN ") + c.mode, "DUMP", "exit"});
+  ASSERT_TRUE(session.ended) << session.log;
+  ASSERT_TRUE(session.files.contains("DUMP.DAT")) << session.log;
+  const std::optional<DisplayDump> dump = parseDump(session.files.at("DUMP.DAT"));
+  ASSERT_TRUE(dump.has_value());
+
+  viewers_test::RunRequest request;
+  request.machine = c.ours;
+  request.file = pattern.bytes;
+  request.fileName = pattern.name;
+  request.arguments = {std::string(1, c.mode)};
+  const viewers_test::ViewerRun ours = viewers_test::runViewer(viewers_test::ViewerKind::Code8086, request);
+  ASSERT_EQ(ours.fault, "");
+  expectSameDisplay(*dump, ours, c.ours);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PatternInDosbox, testing::ValuesIn(kCases),

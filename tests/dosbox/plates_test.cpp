@@ -7,6 +7,7 @@
 
 #include "tests/dosbox/display_dump.h"
 #include "tests/dosbox/dosbox_session.h"
+#include "tests/dosbox/same_display.h"
 #include "tests/tools/run_program.h"
 #include "tests/viewers/viewer_run.h"
 #include "tools/builder/plate_builder.h"
@@ -52,17 +53,16 @@ struct Case {
   const Machine* machine;
   const Program* program;
   std::string switches;
-  bool picture;  // a run that shows its picture: compare the screens
 };
 
 std::vector<Case> allCases() {
   std::vector<Case> cases;
   for (const Machine& machine : kMachines) {
     for (const Program& program : kPrograms) {
-      cases.push_back({&machine, &program, std::string(machine.cardSwitch) + "/W00 /DIS", true});
+      cases.push_back({&machine, &program, std::string(machine.cardSwitch) + "/W00 /DIS"});
     }
-    cases.push_back({&machine, &kPrograms[0], "?", false});
-    cases.push_back({&machine, &kPrograms[0], "/VER", false});
+    cases.push_back({&machine, &kPrograms[0], "?"});
+    cases.push_back({&machine, &kPrograms[0], "/VER"});
   }
   return cases;
 }
@@ -107,15 +107,6 @@ std::vector<std::string> splitSwitches(const std::string& switches) {
   return words;
 }
 
-bool setsTextMode(const std::vector<pc::MachineEvent>& trace) {
-  for (const pc::MachineEvent& event : trace) {
-    const bool setMode = event.kind == pc::MachineEvent::Kind::Video && (event.in.ax >> 8) == 0x00;
-    const std::uint8_t mode = event.in.ax & 0x7F;
-    if (setMode && (mode <= 0x03 || mode == 0x07)) return true;
-  }
-  return false;
-}
-
 class PlatesInDosbox : public testing::TestWithParam<Case> {};
 
 TEST_P(PlatesInDosbox, ShowAndSayWhatOurPcDoes) {
@@ -141,32 +132,7 @@ TEST_P(PlatesInDosbox, ShowAndSayWhatOurPcDoes) {
 
   EXPECT_EQ(outputText(session), ours.output);
   EXPECT_EQ(exitCode(session), ours.exitCode);
-  // After a VESA mode set the mode number INT 10h AH 0Fh gives is the BIOS's own affair (DOSBox's
-  // S3 BIOS answers its internal number, 69h for 101h): the VESA mode stands for it.
-  if (dump->vesaMode >= 0x100 || ours.vesaMode >= 0x100) {
-    EXPECT_EQ(dump->vesaMode, ours.vesaMode);
-  } else {
-    EXPECT_EQ(dump->mode, ours.mode);
-  }
-  if (ours.finalText) {
-    EXPECT_TRUE(dump->layout == Layout::Text || dump->layout == Layout::Mono);
-    // The screen DOS showed before stays unless the program set a text mode, which clears it.
-    if (setsTextMode(ours.trace)) {
-      EXPECT_EQ(compareText(dump->memory, *ours.finalText), "");
-    }
-    return;
-  }
-  if (!c.picture) return;
-  DisplayDump ourDump = *dump;
-  ourDump.mode = ours.mode;
-  ourDump.vesaMode = ours.vesaMode;
-  ourDump.layout = layoutFor(ours.mode, ours.vesaMode);
-  ourDump.memory = asDumped(ourDump.layout, ours.finalVideo);
-  const bool vga = viewers_test::hasDac(c.machine->ours);
-  EXPECT_EQ(compareScreens(screenOf(*dump, vga), screenOf(ourDump, false), ours.finalFrame), "");
-  if (vga) {
-    EXPECT_TRUE(dump->dac == ours.dac) << "the DAC differs";
-  }
+  expectSameDisplay(*dump, ours, c.machine->ours);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, PlatesInDosbox, testing::ValuesIn(allCases()),

@@ -3,7 +3,8 @@
 // and exit code for "?" and "/VER".
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <algorithm>
+#include <cctype>
 
 #include "tests/dosbox/display_dump.h"
 #include "tests/dosbox/dosbox_session.h"
@@ -41,13 +42,14 @@ const Machine kMachines[] = {
      .cardSwitch = "/HER "},
 };
 
-// 0: PLATE1.EXE, -1: PLATE2.EXE, else a picture of that depth the size of the machine's screen.
+// The build's own NAME.EXE (bits 0), or a picture of that depth the size of the machine's screen.
 struct Program {
   const char* name;
   int bits;
 };
-const Program kPrograms[] = {{"PLATE1", 0}, {"PLATE2", -1}, {"Bits1", 1}, {"Bits2", 2},
-                             {"Bits3", 3},  {"Bits4", 4},   {"Bits8", 8}};
+const Program kPlate1{"PLATE1", 0};
+const Program kPrograms[] = {kPlate1,      {"PLATE2", 0}, {"Bits1", 1}, {"Bits2", 2},
+                             {"Bits3", 3}, {"Bits4", 4},  {"Bits8", 8}};
 
 struct Case {
   const Machine* machine;
@@ -61,8 +63,8 @@ std::vector<Case> allCases() {
     for (const Program& program : kPrograms) {
       cases.push_back({&machine, &program, std::string(machine.cardSwitch) + "/W00 /DIS"});
     }
-    cases.push_back({&machine, &kPrograms[0], "?"});
-    cases.push_back({&machine, &kPrograms[0], "/VER"});
+    cases.push_back({&machine, &kPlate1, "?"});
+    cases.push_back({&machine, &kPlate1, "/VER"});
   }
   return cases;
 }
@@ -85,7 +87,7 @@ tools::GreyPicture greyPicture(int width, int height) {
 }
 
 std::vector<std::uint8_t> programFile(const Case& c) {
-  if (c.program->bits <= 0) {
+  if (c.program->bits == 0) {
     const std::vector<unsigned char> bytes =
         tools_test::readAll(tools_test::binPath(std::string(c.program->name) + ".EXE"));
     return {bytes.begin(), bytes.end()};

@@ -129,7 +129,7 @@ constexpr Key kKeyA{'a', 0x1E};
 const Switches kSwitchSets[] = {
     {"none", {}, {}},  // the key wait, ended by the closed keyboard's Escape
     {"key", {}, {kKeyA}},
-    {"W00", {"/W00"}, {}},
+    {"FAD_W00", {"/FAD", "/W00"}, {}},
     {"DIS", {"/DIS"}, {kKeyA}},
     {"DIS_W00", {"/DIS", "/W00"}, {}},
     {"FAD", {"/FAD"}, {kKeyA}},
@@ -157,7 +157,7 @@ const Switches kSwitchSets[] = {
 };
 // The switch sets run with these pictures; the pictures with this switch set (not in the table).
 const char* const kSwitchPictures[] = {"Bits8_320x200", "Bits1_640x200", "Bits4_640x350"};
-const Switches kPictureSwitches{"FAD_W00", {"/FAD", "/W00"}, {}};
+const Switches kPictureSwitches{"W00", {"/W00"}, {}};
 
 struct Case {
   pc::MachineKind machine;

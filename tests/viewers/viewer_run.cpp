@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 #include "pc/board/display_adapter.h"
@@ -30,7 +31,9 @@ class TraceRecorder {
  public:
   TraceRecorder(const pc::Pc& machine, ViewerRun& run) : machine_(machine), run_(run) {}
 
+  // The native viewer's tick handler reports from the machine's timer thread.
   void operator()(const pc::MachineEvent& event) {
+    const std::lock_guard lock(mutex_);
     const bool index = isPortWrite(event, kDacWriteIndex);
     const bool data = isPortWrite(event, kDacData);
     if (inLoad_ && (!(index || data) || (index && event.value <= lastIndex_))) sealNow();
@@ -39,6 +42,7 @@ class TraceRecorder {
     run_.trace.push_back(event);
   }
   void finish() {
+    const std::lock_guard lock(mutex_);
     if (inLoad_) sealNow();
   }
 
@@ -52,6 +56,7 @@ class TraceRecorder {
 
   const pc::Pc& machine_;
   ViewerRun& run_;
+  std::mutex mutex_;
   bool inLoad_ = false;
   std::uint8_t lastIndex_ = 0;
 };

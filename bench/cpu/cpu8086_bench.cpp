@@ -1,6 +1,7 @@
 // The 8086 processor on a flat 1 MB of RAM reached through the page map: instructions a second
 // for a tight loop (DEC CX; JNZ) and for a mix of register, memory, stack and string
-// instructions, and bytes a second for REP MOVSB and REP STOSB.
+// instructions, and bytes a second for REP MOVSB and REP STOSB, into RAM and (as into display
+// memory) into pages without a write pointer, one virtual write8 a byte.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -16,17 +17,17 @@ using pc::cpu::StopReason;
 
 class RamBus : public pc::cpu::Bus {
  public:
-  RamBus() : memory_(1u << 20, 0) {
+  explicit RamBus(bool writesDirect = true) : memory_(1u << 20, 0) {
     for (std::size_t page = 0; page < pc::cpu::kPageCount; ++page) {
       pages().read[page] = memory_.data() + page * pc::cpu::kPageSize;
-      pages().write[page] = memory_.data() + page * pc::cpu::kPageSize;
+      pages().write[page] = writesDirect ? memory_.data() + page * pc::cpu::kPageSize : nullptr;
     }
   }
   std::uint8_t read8(std::uint32_t address) override { return memory_[address]; }
   void write8(std::uint32_t address, std::uint8_t value) override { memory_[address] = value; }
   std::uint8_t in8(std::uint16_t) override { return 0xFF; }
   void out8(std::uint16_t, std::uint8_t) override {}
-  void service(std::uint8_t, Cpu&) override {}
+  void service(std::uint8_t, Cpu& cpu) override { cpu.requestStop(); }
   std::uint8_t acknowledgeInterrupt() override { return 0; }
 
   void load(std::uint32_t address, std::initializer_list<std::uint8_t> bytes) {
@@ -40,17 +41,26 @@ class RamBus : public pc::cpu::Bus {
 constexpr std::uint16_t kCode = 0x0100;
 constexpr std::uint64_t kNoLimit = UINT64_MAX;
 
-// Runs the program at 0000:0100 to its HLT, `instructions` counted for each run.
+// The end of each program: the service instruction, whose service stops the run.
+constexpr std::initializer_list<std::uint8_t> kEnd = {pc::cpu::kServiceOpcode, pc::cpu::kServiceModRM, 0};
+
+// Runs the program at F000:0100 to its end, `instructions` (the end counted) for each run.
 void runProgram(benchmark::State& state, std::initializer_list<std::uint8_t> code, std::uint64_t instructions,
-                std::uint64_t bytes = 0) {
-  RamBus bus;
-  bus.load(kCode, code);
+                std::uint64_t bytes = 0, bool writesDirect = true) {
+  RamBus bus(writesDirect);
+  bus.load((pc::cpu::kServiceSegment << 4) + kCode, code);
+  bus.load((pc::cpu::kServiceSegment << 4) + kCode + static_cast<std::uint32_t>(code.size()), kEnd);
+  double cycles = 0;
   for (auto _ : state) {
-    Cpu cpu(bus);  // a fresh one: the last run ended halted
-    cpu.registers() = {.cx = 0, .sp = 0xFFFE, .si = 0, .di = 0, .es = 0x2000, .cs = 0, .ss = 0x3000,
+    Cpu cpu(bus);
+    cpu.registers() = {.cx = 0, .sp = 0xFFFE, .si = 0, .di = 0, .es = 0x2000, .ss = 0x3000,
                        .ds = 0x1000, .ip = kCode, .flags = 0xF002};
-    if (cpu.run(kNoLimit) != StopReason::Halted) state.SkipWithError("the program did not halt");
+    cpu.registers().cs = pc::cpu::kServiceSegment;
+    if (cpu.run(kNoLimit) != StopReason::Requested) state.SkipWithError("the program did not end");
+    cycles += static_cast<double>(cpu.cycles());
   }
+  // The emulated 8086's clock rate these instructions ran at, by its documented timings.
+  state.counters["emulated_hz"] = benchmark::Counter(cycles, benchmark::Counter::kIsRate);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * instructions));
   if (bytes) state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
@@ -58,8 +68,8 @@ void runProgram(benchmark::State& state, std::initializer_list<std::uint8_t> cod
 constexpr std::uint64_t kLoops = 65536;  // CX counted down from 0
 
 void BM_TightLoop(benchmark::State& state) {
-  // L: DEC CX ; JNZ L ; HLT
-  runProgram(state, {0x49, 0x75, 0xFD, 0xF4}, kLoops * 2 + 1);
+  // L: DEC CX ; JNZ L
+  runProgram(state, {0x49, 0x75, 0xFD}, kLoops * 2 + 1);
 }
 BENCHMARK(BM_TightLoop);
 
@@ -79,7 +89,6 @@ void BM_InstructionMix(benchmark::State& state) {
                  0x5A,                    //    POP DX
                  0x81, 0xE6, 0xFF, 0x7F,  //    AND SI,7FFFh
                  0xE2, 0xE8,              //    LOOP L
-                 0xF4,                    //    HLT
              },
              kLoops * 13 + 1);
 }
@@ -88,16 +97,26 @@ BENCHMARK(BM_InstructionMix);
 constexpr std::uint16_t kBlock = 64000;
 
 void BM_RepMovsb(benchmark::State& state) {
-  // MOV CX,64000 ; REP MOVSB ; HLT
-  runProgram(state, {0xB9, kBlock & 0xFF, kBlock >> 8, 0xF3, 0xA4, 0xF4}, 3, kBlock);
+  // MOV CX,64000 ; REP MOVSB
+  runProgram(state, {0xB9, kBlock & 0xFF, kBlock >> 8, 0xF3, 0xA4}, 3, kBlock);
 }
 BENCHMARK(BM_RepMovsb);
 
 void BM_RepStosb(benchmark::State& state) {
-  // MOV CX,64000 ; REP STOSB ; HLT
-  runProgram(state, {0xB9, kBlock & 0xFF, kBlock >> 8, 0xF3, 0xAA, 0xF4}, 3, kBlock);
+  // MOV CX,64000 ; REP STOSB
+  runProgram(state, {0xB9, kBlock & 0xFF, kBlock >> 8, 0xF3, 0xAA}, 3, kBlock);
 }
 BENCHMARK(BM_RepStosb);
+
+void BM_RepMovsbThroughTheBus(benchmark::State& state) {
+  runProgram(state, {0xB9, kBlock & 0xFF, kBlock >> 8, 0xF3, 0xA4}, 3, kBlock, false);
+}
+BENCHMARK(BM_RepMovsbThroughTheBus);
+
+void BM_RepStosbThroughTheBus(benchmark::State& state) {
+  runProgram(state, {0xB9, kBlock & 0xFF, kBlock >> 8, 0xF3, 0xAA}, 3, kBlock, false);
+}
+BENCHMARK(BM_RepStosbThroughTheBus);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // which stop the processor). It stands on the standard library alone: memory, ports, interrupts
 // and the machine's native services come through a Bus the machine implements.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace pc::cpu {
@@ -69,6 +70,22 @@ class Bus {
   // the FLAGS an INT pushed, at SS:SP + 4), and call cpu.requestStop(). Execution goes on at the
   // instruction after the service instruction.
   virtual void service(std::uint8_t number, Cpu& cpu) = 0;
+  // A whole forward REP MOVSB or REP STOSB run into pages without a direct write pointer, within
+  // one segment: `count` bytes at `address` from `from` (its bytes lie in directly readable
+  // memory), or set to `value`. A bus that takes the run answers true; false leaves it to
+  // write8, byte by byte. The cycles charged are the same either way.
+  virtual bool writeBlock(std::uint32_t address, const std::uint8_t* from, std::uint32_t count) {
+    (void)address;
+    (void)from;
+    (void)count;
+    return false;
+  }
+  virtual bool fillBlock(std::uint32_t address, std::uint8_t value, std::uint32_t count) {
+    (void)address;
+    (void)value;
+    (void)count;
+    return false;
+  }
   // The vector of the pending hardware interrupt, asked when the processor takes one (the
   // interrupt line raised, IF set). The machine lowers the line here if nothing else is pending.
   virtual std::uint8_t acknowledgeInterrupt() = 0;
@@ -119,6 +136,7 @@ class Cpu {
   StopReason run(std::uint64_t untilCycles);
   // One instruction, as run() does it (a pending interrupt is taken first), with no cycle limit:
   // a repeated string instruction runs to its end unless an interrupt comes between elements.
+  // A halted processor with no interrupt to take returns Halted at once, its cycles unchanged.
   StopReason step();
   // Asked by a service: run() returns Requested after the current instruction.
   void requestStop() { stopRequested_ = true; }
@@ -150,6 +168,8 @@ class Cpu {
   // A repeated string instruction stopped between elements, to go on at its first prefix; an
   // interrupt taken now returns to its last prefix instead, as the 8086 does.
   bool stringSuspended_ = false;
+  std::uint16_t stringCs_ = 0;
+  std::uint16_t stringFirstPrefixIp_ = 0;
   std::uint16_t stringLastPrefixIp_ = 0;
 };
 

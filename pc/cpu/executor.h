@@ -34,6 +34,7 @@ class Cpu::Executor {
   // Instructions until the cycle limit or a stop; only one when `once`.
   StopReason run(bool once);
   void interrupt(std::uint8_t vector);
+  void returnToLastPrefix();
 
  private:
   // run.cpp
@@ -69,8 +70,13 @@ class Cpu::Executor {
   void string();
   template <StringOp Op, bool Word>
   void stringElement(std::uint16_t delta);
-  bool repeatedMovsbFast();
-  bool repeatedStosbFast();
+  template <bool Word>
+  bool repeatedMovsFast();
+  template <bool Word>
+  bool repeatedStosFast();
+  std::uint32_t elementsWithinBudget(std::uint32_t elements, std::uint32_t cyclesEach) const;
+  // A run of `bytes` to `to` handed to the bus: from `source`, or AL's value when it is null.
+  void repeatedToBus(std::uint32_t to, const std::uint8_t* source, std::uint32_t bytes);
   // control.cpp
   void divideError();
   void callFar(std::uint16_t segment, std::uint16_t offset);

@@ -23,18 +23,19 @@ StopReason Cpu::step() { return Executor(*this, UINT64_MAX).run(true); }
 
 void Cpu::interrupt(std::uint8_t vector) {
   Executor executor(*this, cycles_);
-  if (stringSuspended_) {
-    regs_.ip = stringLastPrefixIp_;
-    stringSuspended_ = false;
-  }
+  executor.returnToLastPrefix();
   executor.interrupt(vector);
 }
 
+// An interrupt between the elements of a repeated string instruction returns to its last
+// prefix (unless CS:IP was moved from the instruction since).
+void Cpu::Executor::returnToLastPrefix() {
+  if (c_.stringSuspended_ && r_.cs == c_.stringCs_ && r_.ip == c_.stringFirstPrefixIp_) r_.ip = c_.stringLastPrefixIp_;
+  c_.stringSuspended_ = false;
+}
+
 void Cpu::Executor::takeHardwareInterrupt() {
-  if (c_.stringSuspended_) {
-    r_.ip = c_.stringLastPrefixIp_;
-    c_.stringSuspended_ = false;
-  }
+  returnToLastPrefix();
   const std::uint8_t vector = bus_.acknowledgeInterrupt();
   interrupt(vector);
   charge(timing::kHardwareInterrupt - timing::kInterrupt);

@@ -70,6 +70,16 @@ TEST(InterruptLine, WaitsWhileIfIsClear) {
   EXPECT_EQ(m.calls(), 0);
 }
 
+TEST(TrapFlag, InterruptsAfterEachInstruction) {
+  // MOV CX,1 ; MOV CX,2 ; HLT, with TF set: INT 1 after each MOV, never inside the handler.
+  Machine m({0xB9, 0x01, 0x00, 0xB9, 0x02, 0x00, 0xF4}, kFlagsClear | pc::cpu::kTrap);
+  m.bus.load(1 * 4, {kHandler & 0xFF, kHandler >> 8, 0, 0});
+  EXPECT_EQ(m.cpu.run(10'000), StopReason::Halted);
+  EXPECT_EQ(m.calls(), 2);
+  EXPECT_EQ(m.returnIp(), kCode + 6);
+  EXPECT_TRUE(m.cpu.registers().flags & pc::cpu::kTrap);
+}
+
 struct Shadow {
   const char* what;
   std::vector<std::uint8_t> code;  // the shadowing instruction, MOV CX,1, MOV CX,2, HLT

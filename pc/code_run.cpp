@@ -1,6 +1,7 @@
 #include "pc/code_run.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "pc/adapters/vga_bios.h"
@@ -238,11 +239,17 @@ Pc::ProgramEnd CodeRun::run() {
 
 // --- The bus ------------------------------------------------------------------------------------
 
-std::uint8_t CodeRun::read8(std::uint32_t address) { return m_.memory.read(address); }
+// Display memory is on the bus: each byte moved there or back pays its bus cycle on top of the
+// instruction's, as the native services' moves into it do.
+std::uint8_t CodeRun::read8(std::uint32_t address) {
+  if (AddressSpace::inVideoWindow(address, 1)) m_.clock.charge(cost::kVideoBytePer);
+  return m_.memory.read(address);
+}
 
 void CodeRun::write8(std::uint32_t address, std::uint8_t value) {
   m_.memory.write(address, value);
-  if (address >= kVideoWindowFirst && address < kVideoWindowEnd) {
+  if (AddressSpace::inVideoWindow(address, 1)) {
+    m_.clock.charge(cost::kVideoBytePer);
     m_.noteVideoWrite();
     return;
   }
@@ -251,6 +258,30 @@ void CodeRun::write8(std::uint32_t address, std::uint8_t value) {
       m_.vector(kUserTickVector).segment != system_rom::kSegment) {
     m_.reachedWait();
   }
+}
+
+// REP MOVSB and REP STOSB into display memory go to the adapter in one piece, as the native
+// services' block moves do.
+bool CodeRun::writeBlock(std::uint32_t address, const std::uint8_t* from, std::uint32_t count) {
+  if (!AddressSpace::inVideoWindow(address, count)) return false;
+  m_.clock.charge(count * cost::kVideoBytePer);
+  m_.adapter->writeMemoryBlock(address, from, count);
+  m_.noteVideoWrite();
+  return true;
+}
+
+bool CodeRun::fillBlock(std::uint32_t address, std::uint8_t value, std::uint32_t count) {
+  if (!AddressSpace::inVideoWindow(address, count)) return false;
+  m_.clock.charge(count * cost::kVideoBytePer);
+  std::array<std::uint8_t, cpu::kPageSize> filled;
+  filled.fill(value);
+  for (std::uint32_t done = 0; done < count;) {
+    const std::uint32_t part = std::min<std::uint32_t>(count - done, cpu::kPageSize);
+    m_.adapter->writeMemoryBlock(address + done, filled.data(), part);
+    done += part;
+  }
+  m_.noteVideoWrite();
+  return true;
 }
 
 std::uint8_t CodeRun::in8(std::uint16_t port) {

@@ -40,6 +40,8 @@ class CodeRun final : public cpu::Bus {
   void write8(std::uint32_t address, std::uint8_t value) override;
   std::uint8_t in8(std::uint16_t port) override;
   void out8(std::uint16_t port, std::uint8_t value) override;
+  bool writeBlock(std::uint32_t address, const std::uint8_t* from, std::uint32_t count) override;
+  bool fillBlock(std::uint32_t address, std::uint8_t value, std::uint32_t count) override;
   void service(std::uint8_t number, cpu::Cpu& cpu) override;
   std::uint8_t acknowledgeInterrupt() override;
 

@@ -32,13 +32,14 @@ constexpr VesaOptions kVesaWithout101{.present = true,
                                       .windowFunction = true,
                                       .listedMode = video_modes::kVesa640x400x256};
 
-// Today's costs (pc/board/costs.h) are those of a 386-class PC, which runs the 8086's
-// instructions in about a third of the 8086's cycles: counted in the 8086's timings, a 386 at
-// 33 MHz runs at about 100 MHz. At 160 MHz a memory move (MOV to or from memory, about 16 of the
-// 8086's cycles) takes the 100 ns costs.h charges for one, and a repeated byte move into video
-// memory (17 cycles a byte) about the 100 ns a byte of a block move there. Every machine of the
-// table is such a PC, whatever its display adapter.
-constexpr std::uint64_t kClass386CycleHz = 160'000'000;
+// The processor's cycles (counted in the 8086's timings) pass at 800 MHz on every machine of the
+// table, all of them 386-class PCs whatever their display adapter. The costs of pc/board/costs.h
+// charge the native viewer for its bus cycles alone (1 us an OUT, 100 ns a byte of display
+// memory) and nothing for its work between them, and a program's own code pays the same bus
+// costs on top of its cycles: at this rate the viewer's fade-in written in 8086 code
+// (bench/pc/programs/fade_vga.asm, 18.3 million cycles) takes 286 ms on the VGA where the native
+// viewer's takes 263 ms, within 10 % (docs/measurements.md).
+constexpr std::uint64_t kClass386CycleHz = 800'000'000;
 
 const std::array kMachines{
     MachineRow{.kind = MachineKind::Vga,

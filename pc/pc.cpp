@@ -1,8 +1,6 @@
 // The emulated PC: its parts put together, and the services of DOS and the BIOS.
 #include "pc/pc.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "pc/adapters/ports.h"
@@ -26,15 +24,6 @@ void writeToStandardOutput(std::string_view text) {
 }
 
 constexpr std::uint32_t kSystemRomSize = 0x10000;
-
-bool hasComName(std::string_view name) {
-  constexpr std::string_view kCom = ".com";
-  if (name.size() < kCom.size()) return false;
-  const std::string_view end = name.substr(name.size() - kCom.size());
-  return std::equal(end.begin(), end.end(), kCom.begin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == b;
-  });
-}
 
 }  // namespace
 
@@ -151,7 +140,7 @@ LoadResult Pc::load(std::span<const std::uint8_t> file, std::span<const std::str
   const bool mz = file.size() >= 2 && file[0] == 'M' && file[1] == 'Z';
   ProgramEntry entry;
   LoadResult result =
-      !mz && hasComName(fileName)
+      !mz && isComName(fileName)
           ? loadComProgram(file, arguments, impl_->memory.conventional(), kProgramPrefixSegment,
                            &entry)
           : loadProgram(file, arguments, impl_->memory.conventional(), kProgramPrefixSegment,

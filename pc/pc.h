@@ -79,8 +79,8 @@ class Pc : public picture::MachineServices {
   // Runs the loaded program's own x86 code on the calling thread until it ends (DOS's exit, or
   // INT 20h), the machine is switched off, or the processor meets an instruction it does not run
   // (the fault names the opcode and its CS:IP; kFaultExitCode is the run's exit code then). It
-  // starts at the program's entry point with SS:SP from its header, DS = ES = the prefix and
-  // interrupts enabled. The BIOS and DOS are the ROM's handlers (pc/system_rom.h); the timer
+  // starts at the program's entry point with SS:SP from its header, DS = ES = DX = the prefix,
+  // AX = 0000h (DOS's word that both command-line drives are valid) and interrupts enabled. The BIOS and DOS are the ROM's handlers (pc/system_rom.h); the timer
   // interrupts through the 8259 on INT 08h; keys raise the keyboard's interrupt. Native code
   // bound with bindNative is not run; neither is the timer thread the native services use.
   struct ProgramEnd {

@@ -1,6 +1,7 @@
 #include "pc/program_loader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace pc {
@@ -29,6 +30,15 @@ void buildPrefix(std::uint8_t* psp, const std::string& tail) {
 }
 
 }  // namespace
+
+bool isComName(std::string_view name) {
+  constexpr std::string_view kCom = ".com";
+  if (name.size() < kCom.size()) return false;
+  const std::string_view end = name.substr(name.size() - kCom.size());
+  return std::equal(end.begin(), end.end(), kCom.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == b;
+  });
+}
 
 std::size_t mzProgramBytes(std::uint16_t pages, std::uint16_t lastPageBytes) {
   return std::size_t{pages} * 512 - (lastPageBytes == 0 ? 0 : 512 - lastPageBytes);

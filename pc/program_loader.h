@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "pc/pc.h"
 
@@ -44,6 +45,10 @@ LoadResult loadProgram(std::span<const std::uint8_t> file, std::span<const std::
 inline constexpr std::size_t kMaxComBytes = 0x10000 - kPrefixBytes;
 inline constexpr std::uint16_t kComEntryOffset = 0x0100;
 inline constexpr std::uint16_t kComStackPointer = 0xFFFE;  // a zero word there: RET reaches INT 20h
+
+// Whether DOS takes a file of this name (a path will do) for a .COM program when it has no MZ
+// signature: the name ends in .COM, in any case.
+bool isComName(std::string_view name);
 
 // Loads the .COM program `file` at PSP:0100h.
 LoadResult loadComProgram(std::span<const std::uint8_t> file,

@@ -42,12 +42,13 @@ bool readUpTo(int fd, std::size_t size, std::vector<std::uint8_t>& bytes) {
 }
 
 // How much of the file DOS would read, from its first bytes; the bytes themselves when they are
-// no MZ header the loader takes, so that it says what is wrong.
+// no MZ header the loader takes, so that it says what is wrong. A file named .COM without the MZ
+// signature is read whole, up to one byte more than a .COM program may have.
 std::size_t bytesToRead(const std::vector<std::uint8_t>& start, const std::string& path,
                         std::string& error) {
-  if (start.size() < pc::kMzFixedHeaderBytes || start[0] != 'M' || start[1] != 'Z') {
-    return start.size();
-  }
+  const bool mz = start.size() >= 2 && start[0] == 'M' && start[1] == 'Z';
+  if (!mz && pc::isComName(path)) return pc::kMaxComBytes + 1;
+  if (start.size() < pc::kMzFixedHeaderBytes || !mz) return start.size();
   const std::uint16_t pages = wordAt(start, kPagesField);
   const std::uint16_t lastPageBytes = wordAt(start, kLastPageField);
   if (pages == 0 || lastPageBytes >= 512) return start.size();

@@ -19,7 +19,7 @@ PictureRun::PictureRun(const PictureRunRequest& request, PageScreen& screen,
     : machine_(configFor(request, host_)),
       screen_(screen),
       onPictureShown_(std::move(onPictureShown)),
-      viewer_(request.viewer),
+      choice_(request.viewer),
       program_(request.program),
       arguments_(request.arguments) {}
 
@@ -38,7 +38,7 @@ PictureRunEnd PictureRun::run() {
     showNow(lastScanMillis_);
     if (onPictureShown_) onPictureShown_();
   });
-  if (viewer_ == present::ViewerChoice::Code8086) {
+  if (choice_ == present::ViewerChoice::Code8086) {
     // The program's own code: it idles on the page and ends by itself, or by stop(), at once.
     const pc::Pc::ProgramEnd ran = machine_.runProgram();
     end.stopped = ran.why == pc::Pc::ProgramEnd::Why::PoweredOff;

@@ -58,7 +58,7 @@ class PictureRun {
   picture::ViewerPtr viewer_ = picture::createViewer();
   PageScreen& screen_;
   std::function<void()> onPictureShown_;
-  present::ViewerChoice viewer_;
+  present::ViewerChoice choice_;
   std::span<const std::uint8_t> program_;
   std::vector<std::string> arguments_;
   std::string printed_;

@@ -69,6 +69,29 @@ TEST(CodeRun, TraceReportsServicesAndTheirInputs) {
   EXPECT_EQ(ran.trace.back().in.ax, 0x4C1F);
 }
 
+TEST(CodeRun, NativeServiceCallsTraceAsTheCodesDo) {
+  pc::Pc machine(pc_test::fast());
+  std::vector<pc::MachineEvent> trace;
+  machine.setTrace([&trace](const pc::MachineEvent& event) { trace.push_back(event); });
+  pc_test::setMode(machine, 0x13);
+  machine.portOut16(0x3C4, 0x0F02);
+  const picture::PortWrite writes[] = {{0x3C8, 7}, {0x3C9, 1}};
+  machine.portOutSequence(writes);
+  machine.dosSetVector(0x1C, {0x1234, 0x5678});
+  machine.biosKeyboard(0x01);
+  using Kind = pc::MachineEvent::Kind;
+  const std::vector<pc::MachineEvent> expected{
+      {.kind = Kind::Video, .in = {.ax = 0x0013}},
+      {.kind = Kind::PortWrite, .port = 0x3C4, .value = 0x02},
+      {.kind = Kind::PortWrite, .port = 0x3C5, .value = 0x0F},
+      {.kind = Kind::PortWrite, .port = 0x3C8, .value = 7},
+      {.kind = Kind::PortWrite, .port = 0x3C9, .value = 1},
+      {.kind = Kind::Dos, .in = {.ax = 0x251C, .dx = 0x5678}, .ds = 0x1234},
+      {.kind = Kind::Keyboard, .in = {.ax = 0x0100}},
+  };
+  EXPECT_EQ(trace, expected);
+}
+
 TEST(CodeRun, UserTickHandlerCountsWhileTheMainLoopHalts) {
   const Ran ran = run("timer_wait.com");
   EXPECT_EQ(ran.end.exitCode, 18);
@@ -113,6 +136,65 @@ TEST(CodeRun, MzProgramRunsWithItsRelocations) {
   const Ran ran = run("relocated.exe");
   EXPECT_EQ(ran.printed, "far and relocated\r\n");
   EXPECT_EQ(ran.end.exitCode, 77);
+}
+
+TEST(CodeRun, ComProgramsReturnThroughThePrefixAndKeepToTheirSize) {
+  const Ran ran = run("com_return.com");
+  EXPECT_EQ(ran.end.why, pc::Pc::ProgramEnd::Why::Exited);
+  EXPECT_EQ(ran.printed, "returned");
+  EXPECT_EQ(ran.trace.back().in.ax, 0x0000) << "INT 20h";
+  pc::Pc machine(pc_test::fast());
+  const std::vector<std::uint8_t> largest(65'280, 0x90);
+  EXPECT_TRUE(machine.load(largest, {}, "BIG.COM").ok);
+  const std::vector<std::uint8_t> tooLarge(65'281, 0x90);
+  const pc::LoadResult refused = machine.load(tooLarge, {}, "big.Com");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.error.find("too big for a .COM"), std::string::npos) << refused.error;
+  EXPECT_FALSE(machine.load(largest, {}, "BIG.EXE").ok) << "no MZ signature, no .COM name";
+}
+
+// Where the presenter's hook comes in a code run: how far the trace had got and what the machine
+// had done by then.
+struct HookMoment {
+  std::size_t traced = 0;
+  std::uint64_t ticks = 0;
+  bool exited = false;
+  int calls = 0;
+};
+
+HookMoment hookMomentOf(const std::string& name, bool typeAKey = false) {
+  pc::Pc machine(pc_test::fast());
+  std::vector<pc::MachineEvent> trace;
+  HookMoment moment;
+  machine.setOutput([](std::string_view) {});
+  machine.setTrace([&trace](const pc::MachineEvent& event) { trace.push_back(event); });
+  machine.setWaitHook([&] {
+    if (moment.calls++ == 0) {
+      moment.traced = trace.size();
+      moment.ticks = machine.ticksDelivered();
+      moment.exited = machine.exitCode().has_value();
+    }
+    if (typeAKey) machine.pushKey('q', 0x10);
+  });
+  const std::vector<std::uint8_t> file = programFile(name);
+  EXPECT_TRUE(machine.load(file, {}, name).ok);
+  EXPECT_EQ(machine.runProgram().why, pc::Pc::ProgramEnd::Why::Exited) << name;
+  return moment;
+}
+
+TEST(CodeRun, WaitHookComesOnceAtTheProgramsWait) {
+  const HookMoment keyWait = hookMomentOf("escape_wait.com", true);
+  EXPECT_EQ(keyWait.calls, 1);
+  EXPECT_EQ(keyWait.traced, 1u) << "at the key wait's INT 16h";
+  const HookMoment tickHandler = hookMomentOf("timer_wait.com");
+  EXPECT_EQ(tickHandler.traced, 2u) << "at the 25h that sets the tick vector";
+  EXPECT_EQ(tickHandler.ticks, 0u);
+  const HookMoment directWrite = hookMomentOf("chain.com");
+  EXPECT_EQ(directWrite.traced, 2u) << "at the direct write into the vector table";
+  const HookMoment dimming = hookMomentOf("dac_dim.com");
+  EXPECT_EQ(dimming.traced, 2u) << "mode set, DAC index: just before the dimming data write";
+  const HookMoment atExit = hookMomentOf("dos_calls.com");
+  EXPECT_TRUE(atExit.exited);
 }
 
 TEST(CodeRun, RefusedInstructionStopsTheMachineNamingItsAddress) {

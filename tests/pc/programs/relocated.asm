@@ -1,4 +1,4 @@
-; An MZ program with two segments and relocations: its code far-calls a routine in the other
+; MZ program with two segments and relocations: its code far-calls a routine in the other
 ; segment through a relocated far pointer and loads that segment's number from a relocated
 ; word; the routine prints a message found through DS; the exit code is the routine's 77.
 cpu 8086

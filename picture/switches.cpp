@@ -26,8 +26,8 @@ const std::string_view kHelpText =
     "$";
 
 const std::string_view kVersionNotice =
-    "This is a self executing picture created by ImagoLithoCraft, from Corvenna Plateworks,\r\n"
-    "Ostling Yard, 212 Harrowmere Road, Tessendale, Norland Reach. The version\r\n"
+    "This is a self executing picture created by ImagoLithoCraft, from Corvenna\r\n"
+    "Plateworks, 212 Harrowmere Road, Tessendale, Norland Reach. The version\r\n"
     "number of the software in this picture is 1.5.\r\n"
     "$";
 

@@ -17,7 +17,7 @@ LAYERS = [
     ("the shared rules, character set, colours, file rule and standard options", ["readout/core", "charset", "rgbi", "file_replace", "cli"]),
     ("the logic's services and records", ["readout/console", "picture/records"]),
     ("the viewer's display code", ["picture/display"]),
-    ("the programs' logic", ["readout", "picture", "companion"]),
+    ("the programs' logic", ["readout", "picture", "picture/dos_viewer", "companion"]),
     ("the 8086 processor", ["pc/cpu"]),
     ("the emulated PC's board", ["pc/board"]),
     ("the emulated PC's display adapters", ["pc/adapters"]),
@@ -34,7 +34,8 @@ LAYERS = [
 FAMILIES = {
     "VEXLOR and readout": ["readout/core", "readout/console", "readout", "readout/terminal",
                            "companion", "web/readout"],
-    "the picture programs": ["picture/records", "picture/display", "picture", "pc/cpu", "pc/board", "pc/adapters", "pc", "present",
+    "the picture programs": ["picture/records", "picture/display", "picture", "picture/dos_viewer",
+                             "pc/cpu", "pc/board", "pc/adapters", "pc", "present",
                              "tools/builder", "tools/images", "tools"],
 }
 # The web page (web/) runs programs of both families, as each program's main does one: it is of

@@ -26,6 +26,8 @@ case ${1:-all} in
     pkgs+=("${programs[@]}" lintian libgtest-dev libgmock-dev googletest libbenchmark-dev libx11-dev
            tmux xvfb xauth parallel console-data console-setup-linux python3-selenium chromium
            chromium-driver)
+    # A PC that is not ours, for the tests that run the picture programs on DOS (label dosbox).
+    pkgs+=(dosbox)
     # The web page, and ImageMagick for its tests' comparisons.
     pkgs+=("${web[@]}" imagemagick)
     [[ ${1:-} == fuzz ]] && pkgs+=(clang libclang-rt-14-dev)

@@ -169,5 +169,18 @@ TEST(SwitchTexts, VersionNoticeLines) {
   EXPECT_EQ(text.substr(second + 2), "number of the software in this picture is 1.5.\r\n$");
 }
 
+// The screen of the time has 80 columns: no line of either text may wrap.
+TEST(SwitchTexts, EveryLineFitsEightyColumns) {
+  for (std::string_view text : {picture::kHelpText, picture::kVersionNotice}) {
+    text.remove_suffix(1);  // the "$"
+    while (!text.empty()) {
+      const std::size_t end = text.find("\r\n");
+      ASSERT_NE(end, std::string_view::npos);
+      EXPECT_LE(end, 80u) << text.substr(0, end);
+      text.remove_prefix(end + 2);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace picture_test

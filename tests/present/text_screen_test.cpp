@@ -66,10 +66,10 @@ TEST(TextScreen, HelpTextIsDrawnWithTheConsoleFontsGlyphs) {
     EXPECT_EQ(cell.character, static_cast<std::uint8_t>(e.character));
     EXPECT_TRUE(cellShows(run, e.row, e.col, *present_test::vgaFontGlyph(cell.character)));
   }
-  // The cursor stands after the last line printed: 19 lines, one of them longer than a row.
+  // The cursor stands after the last line printed: 19 lines, each within its row.
   EXPECT_TRUE(run.text.cursor.enabled);
   EXPECT_EQ(run.text.cursor.column, 0);
-  EXPECT_EQ(run.text.cursor.row, 20);
+  EXPECT_EQ(run.text.cursor.row, 19);
 }
 
 TEST(TextScreen, CellHeightsBlinkAndLineCharacters) {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
+
+#include "picture/dos_viewer/viewer_image.h"
 
 #include "program_file_reader.h"
 
@@ -145,33 +148,24 @@ TEST(BuildPictureProgram, HeaderFieldsFollowThePicture) {
   EXPECT_EQ(file[kImage + 0x36 + 15 * 3], 255);  // the 16th entry is white
 }
 
-TEST(BuildPictureProgram, ShowsANoticeWhenRunWithoutItsViewer) {
+TEST(BuildPictureProgram, CarriesTheAssembledViewer) {
   const auto built = tools::buildPictureProgram(pictureOf(1, 1, {0}), {8, false});
   ASSERT_TRUE(built.ok);
   const Bytes& file = built.file;
-  // The jump lands on the code, which points DS:DX at a "$"-ended text and ends with code 1.
-  const std::size_t target = 3 + tools_test::word(file, kImage + 1);
-  ASSERT_EQ(target, 0x149Du);
-  const Bytes code(file.begin() + static_cast<std::ptrdiff_t>(kImage + target),
-                   file.begin() + static_cast<std::ptrdiff_t>(kImage + target + 14));
-  EXPECT_EQ(code, tools::dosNoticeCode());
-  const std::uint16_t message = tools_test::word(code, 3);
-  EXPECT_GE(message, 0x0336);
-  EXPECT_LT(message, 0x2760);
-  EXPECT_TRUE(message >= 0x0640 || message + sizeof tools::kDosNotice <= 0x0400);  // not the buffers
-  EXPECT_TRUE(message + sizeof tools::kDosNotice <= 0x1F00 || message > 0x1F00);
-  EXPECT_GE(message, target + code.size());
-  const std::string text(file.begin() + static_cast<std::ptrdiff_t>(kImage + message),
-                         file.begin() + static_cast<std::ptrdiff_t>(kImage + message + sizeof tools::kDosNotice - 1));
-  EXPECT_EQ(text, "This picture needs its viewer.\r\n$");
-  // Everything else in the viewer's region is zero.
-  for (std::size_t at = 0x0336; at < 0x2960; ++at) {
-    const bool ours = (at >= target && at < target + code.size()) ||
-                      (at >= message && at < message + text.size());
-    if (!ours) {
-      ASSERT_EQ(file[kImage + at], 0) << "image offset " << at;
-    }
+  const std::span<const std::uint8_t> viewer = picture::dosViewerImage();
+  ASSERT_EQ(viewer.size(), 0x2760u);
+  // The builder's entry jump is the one the viewer was assembled with, and lands on its start.
+  EXPECT_EQ(Bytes(file.begin() + kImage, file.begin() + kImage + 3), (Bytes{0xE9, 0x9A, 0x14}));
+  EXPECT_EQ(Bytes(viewer.begin(), viewer.begin() + 3), (Bytes{0xE9, 0x9A, 0x14}));
+  // The whole region is the viewer's, byte for byte; the stack after it is zero.
+  for (std::size_t at = 0x0336; at < 0x2760; ++at) {
+    ASSERT_EQ(file[kImage + at], viewer[at]) << "image offset " << at;
   }
+  for (std::size_t at = 0x2760; at < 0x2960; ++at) ASSERT_EQ(file[kImage + at], 0) << "image offset " << at;
+  // The BIOS's buffers, the row table and the working palette are zero in the file.
+  for (std::size_t at = 0x0400; at < 0x10C0; ++at) ASSERT_EQ(file[kImage + at], 0) << "image offset " << at;
+  EXPECT_GT(picture::dosViewerBytesUsed(), 0x0640 - 0x0336);
+  EXPECT_LE(picture::dosViewerBytesUsed(), 0x2760 - 0x0336);
 }
 
 TEST(BuildPictureProgram, RefusesWhatCannotBeAPictureProgram) {

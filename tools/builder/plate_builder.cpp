@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "picture/dos_viewer/viewer_image.h"
 #include "picture/header.h"
 #include "picture/records/image_layout.h"
 
@@ -66,29 +67,14 @@ void writePictureHeader(std::vector<std::uint8_t>& file, const IndexedPicture& p
             file.begin() + static_cast<std::ptrdiff_t>(base + picture::kPaletteOffset));
 }
 
-void writeDosNotice(std::vector<std::uint8_t>& file) {
-  const std::size_t base = picture::kMzHeaderBytes;
-  const std::vector<std::uint8_t> code = dosNoticeCode();
-  std::copy(code.begin(), code.end(),
-            file.begin() + static_cast<std::ptrdiff_t>(base + picture::kEntryTarget));
-  std::memcpy(&file[base + kDosNoticeOffset], kDosNotice, sizeof kDosNotice - 1);
+// The viewer's region, as assembled.
+void writeViewer(std::vector<std::uint8_t>& file) {
+  const std::span<const std::uint8_t> image = picture::dosViewerImage();
+  std::copy(image.begin() + picture::kViewerOffset, image.begin() + picture::kStackOffset,
+            file.begin() + static_cast<std::ptrdiff_t>(picture::kMzHeaderBytes + picture::kViewerOffset));
 }
 
 }  // namespace
-
-std::vector<std::uint8_t> dosNoticeCode() {
-  const auto lo = static_cast<std::uint8_t>(kDosNoticeOffset & 0xFF);
-  const auto hi = static_cast<std::uint8_t>(kDosNoticeOffset >> 8);
-  return {
-      0x0E,              // push cs
-      0x1F,              // pop ds
-      0xBA, lo, hi,      // mov dx, notice
-      0xB4, 0x09,        // mov ah, 09h
-      0xCD, 0x21,        // int 21h: display string
-      0xB8, 0x01, 0x4C,  // mov ax, 4C01h
-      0xCD, 0x21,        // int 21h: end with code 1
-  };
-}
 
 std::vector<std::uint8_t> greyPalette(int bitsPerPixel) {
   std::vector<std::uint8_t> palette(picture::kPaletteBytes, 0);
@@ -230,7 +216,7 @@ BuildResult buildPictureProgram(const IndexedPicture& picture, bool runLength) {
                 static_cast<std::ptrdiff_t>(picture::kMzHeaderBytes + picture::kRowsOffset));
   writeMzHeader(result.file);
   writePictureHeader(result.file, picture, runLength);
-  writeDosNotice(result.file);
+  writeViewer(result.file);
   static_assert(picture::kStackOffset + kStackBytes == picture::kRowsOffset);
   result.ok = true;
   return result;

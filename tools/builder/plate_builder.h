@@ -1,6 +1,6 @@
 #pragma once
 // Builds picture program files: the MZ header, the entry jump, the PictureHeader with its palette,
-// the viewer's region (zero, with a short DOS notice at the entry target), the stack and the rows.
+// the viewer's region (the viewer in 8086 code, picture/dos_viewer/), the stack and the rows.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -51,10 +51,6 @@ inline constexpr std::uint16_t kLatestPspSegment = 0x0A00;
 inline constexpr std::size_t kMaxImageBytes =
     (std::size_t{0xA000} - kLatestPspSegment - 0x10) * 16;
 
-// The text DOS shows when the file is run there without its viewer, and where it stands.
-inline constexpr char kDosNotice[] = "This picture needs its viewer.\r\n$";
-inline constexpr std::uint16_t kDosNoticeOffset = 0x14B0;
-
 // The bytes the picture rows may take: the load image less everything before the rows.
 inline constexpr std::size_t kMaxRowsBytes = kMaxImageBytes - picture::kRowsOffset;
 
@@ -85,8 +81,5 @@ int storedRowBytes(int width, int bitsPerPixel);
 // Appends the run-length codes of `bytes`: runs C0h|count (1-63) + value, values below C0h
 // alone as literals, values from C0h always as runs.
 void appendRunLength(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out);
-
-// The 14 bytes of 16-bit code at the entry target that print the DOS notice and end with code 1.
-std::vector<std::uint8_t> dosNoticeCode();
 
 }  // namespace tools

@@ -25,7 +25,6 @@ std::size_t mzProgramBytes(std::uint16_t pages, std::uint16_t lastPageBytes);
 struct MzHeader {
   std::uint16_t relocationCount = 0;
   std::uint16_t minExtraParagraphs = 0;
-  std::uint16_t initialSs = 0, initialSp = 0, initialIp = 0, initialCs = 0;  // CS and SS as in the image
   std::uint16_t relocationTable = 0;
   std::uint16_t initialSs = 0, initialSp = 0, initialIp = 0, initialCs = 0;  // before relocation
   std::size_t programBytes = 0;  // what the size fields take in, header included

@@ -28,7 +28,7 @@ enum class ViewerChoice {
   Code8086,  // the program's own code on the emulated 8086
 };
 // What PLATE_VIEWER is when it is not set.
-inline constexpr ViewerChoice kDefaultViewer = ViewerChoice::Native;
+inline constexpr ViewerChoice kDefaultViewer = ViewerChoice::Code8086;
 
 struct Settings {
   pc::Config machine;

@@ -52,6 +52,7 @@ Automaton::Automaton(const std::vector<std::string>& words) {
   for (std::size_t w = 0; w < words.size(); ++w) {
     std::vector<std::uint8_t> symbols = toSymbols(words[w]);
     lengths_.push_back(symbols.size());
+    longest_ = std::max(longest_, symbols.size());
     const auto word = static_cast<std::uint32_t>(w);
     trie[static_cast<std::size_t>(insert(trie, symbols))].ends.push_back(
         {word, Direction::Forward});
@@ -95,7 +96,7 @@ Automaton::Automaton(const std::vector<std::string>& words) {
 
   const bool narrow = trie.size() <= kMatchFlag<std::uint16_t>;
   if (narrow)
-    narrow_.resize(trie.size() * kSymbols);
+    narrow_.resize(trie.size() * kSymbols + 1);
   else
     wide_.resize(trie.size() * kSymbols);
   matchStart_.reserve(trie.size() + 1);

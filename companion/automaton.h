@@ -3,6 +3,7 @@
 // over a series finds every word in both directions.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,9 @@ inline constexpr int kOtherSymbol = 21;
 inline constexpr int kSymbols = 22;
 
 std::vector<std::uint8_t> toSymbols(std::string_view text);
+// Turns `text` into its symbols where it stands, so a text's symbols cost no more room than its
+// letters: the symbols are `text`'s bytes afterwards.
+std::span<const std::uint8_t> toSymbolsInPlace(std::string& text);
 
 enum class Direction : std::uint8_t { Forward, Backward };
 

@@ -31,8 +31,8 @@ void shareSkips(const SearchSettings& settings, Work&& work) {
                              });
 }
 
-// Series by series, each by place, word and direction. The walk finds hits in the order of their
-// last letters across all series; the series-major place of each is worked out once.
+// Series by series, each by place, word and direction, whatever order the walk found them in
+// (hits alike in all three are the same hit); the series-major place of each is worked out once.
 void orderBySeries(std::vector<Hit>& found, std::size_t skip, std::size_t length) {
   const std::size_t rows = length / skip + 1;
   std::vector<std::pair<std::uint64_t, Hit>> keyed;

@@ -1,11 +1,12 @@
 // The word search of a book-sized text: 1,000,000 letters, both directions, one automaton pass
 // per skip, for 1, 10, 100 and 1000 words over skips 2-10 and 2-5000, on one thread and on every
 // core, with the vector walk and with the scalar walk in the same run; against a pass that only
-// reads the same series' letters. Counters: letters visited per second per thread, and the peak
-// resident set size.
+// reads the same series' letters. Counters: letters visited per second per thread at work, and
+// the peak resident set size.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -56,10 +57,12 @@ double lettersVisited(const companion::SkipRange& skips) {
   return static_cast<double>(kLetters) * static_cast<double>(skips.last - skips.first + 1);
 }
 
+// Per thread at work: a search starts no more threads than skips.
 void report(benchmark::State& state, const companion::SkipRange& skips, std::size_t threads) {
+  const std::size_t working = std::min(threads, skips.last - skips.first + 1);
   state.counters["letters/s/thread"] = benchmark::Counter(
       lettersVisited(skips) * static_cast<double>(state.iterations()) /
-          static_cast<double>(threads),
+          static_cast<double>(working),
       benchmark::Counter::kIsRate);
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);

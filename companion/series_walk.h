@@ -39,22 +39,30 @@ void walkSkip(const Automaton& automaton, std::span<const std::uint8_t> symbols,
               OnMatch&& onMatch) {
   states.assign(skip, 0);
   automaton.withTable([&](const auto* table) {
+    series_walk::BlockPlan plan;
 #ifdef COMPANION_AVX2_WALK
-    if (vector && skip >= series_walk::kNarrowestVectorRow && vectorWalkAvailable() &&
-        automaton.gatherable()) {
-      series_walk::vectorRows(automaton, table, symbols, skip, states.data(), onMatch);
-      return;
+    if (vector && vectorWalkAvailable() && automaton.gatherable()) {
+      if (skip >= series_walk::kNarrowestVectorRow) {
+        series_walk::vectorRows(automaton, table, symbols, skip, states.data(), onMatch);
+        return;
+      }
+      if (skip < series_walk::kBlockLoad &&
+          series_walk::planBlocks(automaton, symbols.size(), skip,
+                                  series_walk::vectorBlockShape(skip), plan)) {
+        series_walk::vectorBlocks(automaton, table, symbols, plan, states, onMatch);
+        return;
+      }
     }
 #else
     static_cast<void>(vector);
 #endif
-    series_walk::BlockPlan plan;
     if (skip < series_walk::kNarrowestBlocklessRow &&
-        series_walk::planBlocks(automaton, symbols.size(), skip, plan)) {
+        series_walk::planBlocks(automaton, symbols.size(), skip, series_walk::kScalarBlocks,
+                                plan)) {
       series_walk::scalarBlocks(automaton, table, symbols, plan, states, onMatch);
       return;
     }
-    series_walk::scalarRows(automaton, table, symbols, skip, states.data(), onMatch);
+    series_walk::scalarRows(automaton, table, symbols, 0, skip, states.data(), onMatch);
   });
 }
 

@@ -34,12 +34,13 @@ void scalarColumns(const Automaton& automaton, const Cell* table, const std::uin
   }
 }
 
+// The rows from the one whose first letter is `from` on.
 template <typename Cell, typename OnMatch>
 void scalarRows(const Automaton& automaton, const Cell* table,
-                std::span<const std::uint8_t> symbols, std::size_t skip, std::uint32_t* states,
-                OnMatch& onMatch) {
+                std::span<const std::uint8_t> symbols, std::size_t from, std::size_t skip,
+                std::uint32_t* states, OnMatch& onMatch) {
   const std::size_t n = symbols.size();
-  for (std::size_t start = 0; start < n; start += skip) {
+  for (std::size_t start = from; start < n; start += skip) {
     scalarColumns(automaton, table, symbols.data() + start, start, states, 0,
                   std::min(skip, n - start), onMatch);
   }

@@ -219,10 +219,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WalkCase{21, 7, 2, {1, 7}, 3, 12},         // rows shorter than a vector
                       WalkCase{22, 130, 3, {40, 65}, 3, 12},     // a row or three and a part
                       WalkCase{23, 2000, 3, {40, 48}, 4, 12},    // whole vectors and a few more
-                      WalkCase{24, 6000, 3, {2, 2}, 8, 12},      // skip 2 in blocks
+                      WalkCase{24, 12000, 3, {2, 2}, 8, 12},     // skip 2 in blocks
                       WalkCase{25, 3003, 4, {1, 60}, 6, 12},     // every walk, partial last rows
                       WalkCase{26, 4000, 3, {2, 50}, 12, 2000},  // the wide table
-                      WalkCase{27, 3000, 2, {3, 17}, 40, 12}));  // a warm-up past some blocks
+                      WalkCase{27, 3000, 2, {3, 17}, 40, 12},    // a warm-up past some blocks
+                      WalkCase{28, 20000, 3, {2, 15}, 6, 12}));  // every narrow skip in blocks
 
 // Enough words that the state numbers need the wide table.
 TEST(Search, ManyWordsAgainstBruteForce) {

@@ -31,17 +31,31 @@ std::int32_t insert(std::vector<TrieNode>& trie, const std::vector<std::uint8_t>
   return node;
 }
 
+const std::array<std::uint8_t, 256>& symbolTable() {
+  static const std::array<std::uint8_t, 256> symbolOf = [] {
+    std::array<std::uint8_t, 256> table{};
+    table.fill(kOtherSymbol);
+    for (std::size_t k = 0; k < readout::CipherAlphabet.size(); ++k)
+      table[static_cast<unsigned char>(readout::CipherAlphabet[k])] = static_cast<std::uint8_t>(k);
+    return table;
+  }();
+  return symbolOf;
+}
+
+std::uint8_t symbolOf(char c) { return symbolTable()[static_cast<unsigned char>(c)]; }
+
 }  // namespace
 
 std::vector<std::uint8_t> toSymbols(std::string_view text) {
-  std::array<std::uint8_t, 256> symbolOf{};
-  symbolOf.fill(kOtherSymbol);
-  for (std::size_t k = 0; k < readout::CipherAlphabet.size(); ++k)
-    symbolOf[static_cast<unsigned char>(readout::CipherAlphabet[k])] = static_cast<std::uint8_t>(k);
   std::vector<std::uint8_t> symbols(text.size());
-  std::transform(text.begin(), text.end(), symbols.begin(),
-                 [&](char c) { return symbolOf[static_cast<unsigned char>(c)]; });
+  std::transform(text.begin(), text.end(), symbols.begin(), symbolOf);
   return symbols;
+}
+
+std::span<const std::uint8_t> toSymbolsInPlace(std::string& text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](char c) { return static_cast<char>(symbolOf(c)); });
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 Automaton::Automaton(const std::vector<std::string>& words) {
@@ -52,6 +66,7 @@ Automaton::Automaton(const std::vector<std::string>& words) {
   for (std::size_t w = 0; w < words.size(); ++w) {
     std::vector<std::uint8_t> symbols = toSymbols(words[w]);
     lengths_.push_back(symbols.size());
+    longest_ = std::max(longest_, symbols.size());
     const auto word = static_cast<std::uint32_t>(w);
     trie[static_cast<std::size_t>(insert(trie, symbols))].ends.push_back(
         {word, Direction::Forward});
@@ -95,7 +110,7 @@ Automaton::Automaton(const std::vector<std::string>& words) {
 
   const bool narrow = trie.size() <= kMatchFlag<std::uint16_t>;
   if (narrow)
-    narrow_.resize(trie.size() * kSymbols);
+    narrow_.resize(trie.size() * kSymbols + 1);
   else
     wide_.resize(trie.size() * kSymbols);
   matchStart_.reserve(trie.size() + 1);

@@ -36,14 +36,13 @@ std::size_t threadsFor(std::size_t asked) {
   return asked == 0 ? cores : std::min(asked, kMostThreadsPerCore * cores);
 }
 
-// One FILE's letters in the forms the run needs.
+// What a FILE's search needs of its letters besides the letters themselves.
 struct Letters {
-  std::string cipher;     // as read, reversed when asked
-  std::string plaintext;  // the +4 step of `cipher`
+  std::size_t size = 0;
   bool reversed = false;
   std::string digest;  // of the ciphertext as read, with --part only
-  // The 1-based position in the text as read of index `i` of `cipher`.
-  std::size_t positionOf(std::size_t i) const { return reversed ? cipher.size() - i : i + 1; }
+  // The 1-based position in the text as read of index `i` of the text searched.
+  std::size_t positionOf(std::size_t i) const { return reversed ? size - i : i + 1; }
 };
 
 bool wantsColour(ColourChoice choice, const Streams& io) {
@@ -95,35 +94,42 @@ class Run {
   }
 
  private:
+  // The text is held once: reversed, stepped and made the search's symbols where it stands
+  // (a grid keeps its letters too).
   int readAndReport(const std::string& name) {
-    const SourceResult source = readSource(name, o_.input);
+    SourceResult source = readSource(name, o_.input);
     if (!source.error.empty()) return fail(kExitBadInput, source.error);
+    std::string text = std::move(source.text.cipher);
     Letters letters;
-    letters.cipher = source.text.cipher;
-    if (o_.part) letters.digest = sha256Hex(letters.cipher);
+    letters.size = text.size();
+    if (o_.part) letters.digest = sha256Hex(text);
     letters.reversed = o_.reverse;
-    if (letters.reversed) std::reverse(letters.cipher.begin(), letters.cipher.end());
-    letters.plaintext = letters.cipher;
-    readout::shiftPlusFour(letters.plaintext);
+    if (letters.reversed) std::reverse(text.begin(), text.end());
 
     // The readout's own range may pass the end of a short text, as the readout program's does;
     // a range asked for may not.
     const SkipRange skips = o_.skips.value_or(kReadoutSkips);
-    if (o_.skips && skips.last > letters.cipher.size()) {
+    if (o_.skips && skips.last > letters.size) {
       return fail(kExitBadCommand, name + ": skip " + std::to_string(skips.last) +
                                        " is longer than the text's " +
-                                       std::to_string(letters.cipher.size()) + " letters");
+                                       std::to_string(letters.size) + " letters");
     }
 
-    if (report_) report_->fileStart(name, letters.cipher.size());
-    const std::string& searched = o_.raw ? letters.cipher : letters.plaintext;
-    std::vector<bool> marked(searched.size());
+    if (report_) report_->fileStart(name, letters.size);
+    // Searched and drawn: the +4 plaintext, or with --raw the ciphertext; read out: the plaintext.
+    if (!o_.raw || (!o_.searching() && o_.gridWidth == 0)) readout::shiftPlusFour(text);
+    std::vector<bool> marked(o_.gridWidth > 0 ? letters.size : 0);
     if (o_.searching()) {
-      search(name, letters, searched, skips, marked);
+      if (o_.gridWidth > 0) {
+        const std::vector<std::uint8_t> symbols = toSymbols(text);
+        search(name, letters, symbols, skips, marked);
+      } else {
+        search(name, letters, toSymbolsInPlace(text), skips, marked);
+      }
     } else if (o_.gridWidth == 0) {
-      readOut(name, letters.plaintext, skips);
+      readOut(name, text, skips);
     }
-    if (o_.gridWidth > 0) report_->grid(name, searched, marked, o_.gridWidth);
+    if (o_.gridWidth > 0) report_->grid(name, text, marked, o_.gridWidth);
     return kExitDone;
   }
 
@@ -139,9 +145,10 @@ class Run {
         report_->series(name, skip, k, readout::seriesLetters(plaintext, skip, k));
   }
 
-  void search(const std::string& name, const Letters& letters, const std::string& searched,
-              const SkipRange& skips, std::vector<bool>& marked) {
-    const std::vector<std::uint8_t> symbols = toSymbols(searched);
+  // `marked`: the letters of the hits, when a grid is drawn (else empty).
+  void search(const std::string& name, const Letters& letters,
+              std::span<const std::uint8_t> symbols, const SkipRange& skips,
+              std::vector<bool>& marked) {
     const CopyRange copies =
         o_.part ? shareOf(o_.part->part, o_.part->parts, o_.shuffles) : CopyRange{0, o_.shuffles};
     const std::size_t skipCount = skips.last - skips.first + 1;
@@ -151,7 +158,7 @@ class Run {
 
     FilePart counted;
     counted.name = name;
-    counted.letters = searched.size();
+    counted.letters = symbols.size();
     // A part other than the first carries no hits: it only counts them.
     const bool keepHits = o_.part && o_.part->part == 1;
     if (o_.part && !keepHits) {
@@ -164,7 +171,7 @@ class Run {
           StoredHit hit{skip, readout::seriesOf(h.first + 1, skip), h.word, h.direction, {}};
           for (const std::size_t i : hitIndexes(h, automaton_->wordLength(h.word), skip)) {
             hit.positions.push_back(letters.positionOf(i));
-            marked[i] = true;
+            if (!marked.empty()) marked[i] = true;
           }
           if (keepHits)
             counted.hits.push_back(std::move(hit));

@@ -6,6 +6,8 @@
 #include <optional>
 #include <tuple>
 
+#include "companion/series_walk.h"
+
 namespace companion {
 
 namespace {
@@ -29,38 +31,8 @@ void shareSkips(const SearchSettings& settings, Work&& work) {
                              });
 }
 
-// The text in order, each letter moving the state of its own series: the series of a skip are
-// followed side by side, which reads the text straight through and keeps `skip` independent
-// chains of table look-ups in flight.
-template <typename Cell, typename OnMatch>
-void walkTable(const Automaton& automaton, const Cell* table,
-               const std::vector<std::uint8_t>& symbols, std::size_t skip,
-               std::vector<std::uint32_t>& states, OnMatch&& onMatch) {
-  constexpr Cell kFlag = Automaton::kMatchFlag<Cell>;
-  states.assign(skip, 0);
-  std::size_t series = 0;
-  const std::size_t n = symbols.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    std::uint32_t s = table[std::size_t{states[series]} * kSymbols + symbols[i]];
-    if (s & kFlag) {
-      s &= ~std::uint32_t{kFlag};
-      for (const Match* m = automaton.matchesBegin(s); m != automaton.matchesEnd(s); ++m)
-        onMatch(*m, i);
-    }
-    states[series] = s;
-    if (++series == skip) series = 0;
-  }
-}
-
-template <typename OnMatch>
-void walkSkip(const Automaton& automaton, const std::vector<std::uint8_t>& symbols,
-              std::size_t skip, std::vector<std::uint32_t>& states, OnMatch&& onMatch) {
-  automaton.withTable(
-      [&](const auto* table) { walkTable(automaton, table, symbols, skip, states, onMatch); });
-}
-
-// Series by series, each by place, word and direction. The walk finds hits in the order of their
-// last letters across all series; the series-major place of each is worked out once.
+// Series by series, each by place, word and direction, whatever order the walk found them in
+// (hits alike in all three are the same hit); the series-major place of each is worked out once.
 void orderBySeries(std::vector<Hit>& found, std::size_t skip, std::size_t length) {
   const std::size_t rows = length / skip + 1;
   std::vector<std::pair<std::uint64_t, Hit>> keyed;
@@ -82,7 +54,7 @@ std::vector<std::size_t> hitIndexes(const Hit& hit, std::size_t wordLength, std:
   return indexes;
 }
 
-void findHits(const Automaton& automaton, const std::vector<std::uint8_t>& symbols,
+void findHits(const Automaton& automaton, std::span<const std::uint8_t> symbols,
               const SearchSettings& settings, const SkipHits& deliver) {
   const std::size_t count = skipCount(settings);
   std::vector<std::optional<std::vector<Hit>>> waiting(count);
@@ -100,7 +72,7 @@ void findHits(const Automaton& automaton, const std::vector<std::uint8_t>& symbo
       handedOver.wait(lock, [&] { return index < next + window; });
     }
     std::vector<Hit> found;
-    walkSkip(automaton, symbols, skip, states[worker], [&](const Match& m, std::size_t i) {
+    walkSkip(automaton, symbols, skip, states[worker], settings.vectorWalk, [&](const Match& m, std::size_t i) {
       found.push_back({i - (automaton.wordLength(m.word) - 1) * skip, m.word, m.direction});
     });
     orderBySeries(found, skip, symbols.size());
@@ -116,14 +88,14 @@ void findHits(const Automaton& automaton, const std::vector<std::uint8_t>& symbo
 }
 
 std::vector<std::uint64_t> countHits(const Automaton& automaton,
-                                     const std::vector<std::uint8_t>& symbols, std::size_t words,
+                                     std::span<const std::uint8_t> symbols, std::size_t words,
                                      const SearchSettings& settings) {
   std::vector<std::vector<std::uint64_t>> counts(workersFor(settings),
                                                  std::vector<std::uint64_t>(words));
   std::vector<std::vector<std::uint32_t>> states(workersFor(settings));
   shareSkips(settings, [&](std::size_t skip, std::size_t worker) {
     std::vector<std::uint64_t>& mine = counts[worker];
-    walkSkip(automaton, symbols, skip, states[worker],
+    walkSkip(automaton, symbols, skip, states[worker], settings.vectorWalk,
              [&](const Match& m, std::size_t) { ++mine[m.word]; });
   });
   std::vector<std::uint64_t> total(words);
@@ -132,7 +104,7 @@ std::vector<std::uint64_t> countHits(const Automaton& automaton,
   return total;
 }
 
-std::uint64_t readSeries(const std::vector<std::uint8_t>& symbols, const SearchSettings& settings) {
+std::uint64_t readSeries(std::span<const std::uint8_t> symbols, const SearchSettings& settings) {
   std::vector<std::uint64_t> sums(workersFor(settings));
   shareSkips(settings, [&](std::size_t skip, std::size_t worker) {
     std::uint64_t sum = 0;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "companion/automaton.h"
@@ -29,6 +30,7 @@ struct SearchSettings {
   std::size_t threads = 1;
   std::atomic<std::size_t>* skipsDone = nullptr;  // counted up as skips finish, when given
   const PassRunner* passes = &threadedPasses();
+  bool vectorWalk = true;  // false: the scalar walk only (series_walk.h)
 };
 
 // Receives one skip's hits, ordered by series, then by their first index in series order, then
@@ -38,13 +40,13 @@ using SkipHits = std::function<void(std::size_t skip, const std::vector<Hit>& hi
 // Every hit of every skip, handed to `deliver` skip by skip in increasing order, one call at a
 // time, as soon as a skip and all before it are searched; a skip's hits are let go once handed
 // over, so memory holds only the skips in flight.
-void findHits(const Automaton& automaton, const std::vector<std::uint8_t>& symbols,
+void findHits(const Automaton& automaton, std::span<const std::uint8_t> symbols,
               const SearchSettings& settings, const SkipHits& deliver);
 // The number of hits of every word, both directions together.
 std::vector<std::uint64_t> countHits(const Automaton& automaton,
-                                     const std::vector<std::uint8_t>& symbols, std::size_t words,
+                                     std::span<const std::uint8_t> symbols, std::size_t words,
                                      const SearchSettings& settings);
 // A pass that only reads the same letters the search reads (what the search is measured against).
-std::uint64_t readSeries(const std::vector<std::uint8_t>& symbols, const SearchSettings& settings);
+std::uint64_t readSeries(std::span<const std::uint8_t> symbols, const SearchSettings& settings);
 
 }  // namespace companion

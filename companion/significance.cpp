@@ -6,7 +6,7 @@
 
 namespace companion {
 
-LetterFrequencies frequenciesOf(const std::vector<std::uint8_t>& symbols) {
+LetterFrequencies frequenciesOf(std::span<const std::uint8_t> symbols) {
   LetterFrequencies f;
   for (const std::uint8_t s : symbols) ++f.count[s];
   f.length = symbols.size();
@@ -37,7 +37,7 @@ void ShuffleCounts::add(const ShuffleCounts& other) {
   }
 }
 
-ShuffleCounts shuffledCounts(const Automaton& automaton, const std::vector<std::uint8_t>& symbols,
+ShuffleCounts shuffledCounts(const Automaton& automaton, std::span<const std::uint8_t> symbols,
                              const std::vector<std::uint64_t>& found, CopyRange copies,
                              std::uint64_t seed, const SearchSettings& settings) {
   const std::size_t words = found.size();
@@ -52,7 +52,7 @@ ShuffleCounts shuffledCounts(const Automaton& automaton, const std::vector<std::
   std::vector<ShuffleCounts> counted(workers, none);
   std::vector<std::vector<std::uint8_t>> copy(workers);
   settings.passes->runPasses(count, workers, [&](std::size_t k, std::size_t worker) {
-    copy[worker] = symbols;
+    copy[worker].assign(symbols.begin(), symbols.end());
     shuffleCopy(copy[worker], seed, copies.first + k);
     const std::vector<std::uint64_t> counts = countHits(automaton, copy[worker], words, perCopy);
     ShuffleCounts& mine = counted[worker];

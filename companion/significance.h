@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ struct LetterFrequencies {
   std::array<std::uint64_t, kSymbols> count{};
   std::size_t length = 0;
 };
-LetterFrequencies frequenciesOf(const std::vector<std::uint8_t>& symbols);
+LetterFrequencies frequenciesOf(std::span<const std::uint8_t> symbols);
 
 // The expected number of hits of `word` over every skip of `skips`, both directions: for each
 // skip, the starting places where the word fits, times the chance of its letters.
@@ -40,7 +41,7 @@ struct ShuffleCounts {
 // order `shuffleCopy` gives it for `seed`. The copies are shared among the threads, each copy's
 // skips counted by one thread (by several only when there are fewer copies than threads), so
 // short passes cost no more on many threads than on one.
-ShuffleCounts shuffledCounts(const Automaton& automaton, const std::vector<std::uint8_t>& symbols,
+ShuffleCounts shuffledCounts(const Automaton& automaton, std::span<const std::uint8_t> symbols,
                              const std::vector<std::uint64_t>& found, CopyRange copies,
                              std::uint64_t seed, const SearchSettings& settings);
 

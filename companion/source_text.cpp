@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
+
 #include "readout/core/alphabet.h"
 #include "readout/core/diskfile_text.h"
 #include "readout/core/field_reader.h"
@@ -80,6 +82,46 @@ class LimitedInput {
   int error_ = 0;
 };
 
+// Letters kept in blocks, so a long text grows without copies of itself, and joined once at
+// the end, each block let go as it is joined: the peak is the text and one block.
+class BlockText {
+ public:
+  void add(char c) {
+    if (blocks_.empty() || blocks_.back().size() == kBlock) {
+      blocks_.emplace_back();
+      blocks_.back().reserve(kBlock);
+    }
+    blocks_.back() += c;
+    ++size_;
+  }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  // Every letter so far reduced by the converter's rule (a rule of single characters).
+  void reduce() {
+    size_ = 0;
+    for (std::string& block : blocks_) {
+      block.assign(readout::reduceToAlphabet(block));
+      size_ += block.size();
+    }
+  }
+  std::string take() {
+    std::string whole;
+    whole.reserve(size_);
+    for (std::string& block : blocks_) {
+      whole += block;
+      std::string().swap(block);
+    }
+    blocks_.clear();
+    size_ = 0;
+    return whole;
+  }
+
+ private:
+  static constexpr std::size_t kBlock = std::size_t{1} << 20;
+  std::vector<std::string> blocks_;
+  std::size_t size_ = 0;
+};
+
 // The file as a stream of chunks, sorted as they come: while every byte is a letter of the
 // alphabet and at most one line end has passed, the bytes are kept as they are (the file may be
 // a Diskfile); from the first byte that rules that out, only the letters a text keeps.
@@ -94,46 +136,55 @@ class Sorter {
       const char c = bytes[i];
       if (c == kReturn || (c == kLineFeed && previous_ != kReturn)) ++lineEnds_;
       if ((c != kReturn && c != kLineFeed && !isAlphabetLetter(c)) || lineEnds_ > 1) {
-        becomeText();
+        diskfile_ = false;
+        kept_.reduce();
         break;
       }
-      kept_ += c;
+      kept_.add(c);
       previous_ = c;
     }
     for (; i < size; ++i) {
       const char letter = letters[static_cast<unsigned char>(bytes[i])];
-      if (letter != kNotALetter) kept_ += letter;
+      if (letter != kNotALetter) kept_.add(letter);
     }
   }
 
   bool diskfile() const { return diskfile_; }
   std::size_t size() const { return kept_.size(); }
-  std::string& kept() { return kept_; }
+  bool empty() const { return kept_.empty(); }
+  std::string take() { return kept_.take(); }
 
  private:
-  void becomeText() {
-    diskfile_ = false;
-    kept_ = readout::reduceToAlphabet(kept_);
-  }
-
   bool diskfile_;
-  std::string kept_;
+  BlockText kept_;
   std::size_t lineEnds_ = 0;
   char previous_ = 0;
 };
+
+// The place in a regular file that reading starts from; -1 for any other file (a file that
+// cannot be read again).
+off_t placeInRegularFile(std::FILE* file) {
+  struct stat status {};
+  const int descriptor = ::fileno(file);
+  if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  return ::ftello(file);
+}
 
 std::string tooLarge(const std::string& name, const ReadLimits& limits) {
   return name + ": more than " + std::to_string(limits.bytes) + " bytes or " +
          std::to_string(limits.letters) + " letters, the largest input readout reads";
 }
 
-// The first field of `file` by the readout program's rule, made a Diskfile's ciphertext.
-SourceResult readDiskfileField(const std::string& name, std::FILE* file, std::size_t limit) {
+// The first field of `file` by the readout program's rule, made a Diskfile's ciphertext; room is
+// made for `expected` letters at once.
+SourceResult readDiskfileField(const std::string& name, std::FILE* file, std::size_t limit,
+                               std::size_t expected) {
   SourceResult result;
   result.text.name = name;
   result.text.diskfile = true;
   bool ended = false;
-  const readout::FieldResult read = readout::readTextField(file, ended, result.text.cipher, limit);
+  const readout::FieldResult read =
+      readout::readTextField(file, ended, result.text.cipher, limit, expected);
   if (read.status == readout::FieldStatus::EndOfFile) {
     result.error = name + ": empty file";
   } else if (read.status == readout::FieldStatus::TooLong) {
@@ -173,18 +224,20 @@ ssize_t readLimited(void* cookie, char* into, std::size_t size) {
   }
 }
 
-SourceResult readForcedDiskfile(const std::string& name, std::FILE* file,
-                                const ReadLimits& limits) {
+// `expected`: the letters the field is known to hold about (0: not known).
+SourceResult readForcedDiskfile(const std::string& name, std::FILE* file, const ReadLimits& limits,
+                                std::size_t expected = 0) {
   LimitedCookie cookie{LimitedInput(file, limits.bytes)};
   const FilePtr limited(::fopencookie(&cookie, "r", {readLimited, nullptr, nullptr, nullptr}));
   if (!limited) return failed(name, name + ": " + describeErrno(errno));
-  SourceResult result = readDiskfileField(name, limited.get(), limits.letters);
+  SourceResult result = readDiskfileField(name, limited.get(), limits.letters, expected);
   if (cookie.tooLarge) result.error = tooLarge(name, limits);
   return result;
 }
 
 SourceResult readDetected(const std::string& name, std::FILE* file, InputKind kind,
                           const ReadLimits& limits) {
+  const off_t start = placeInRegularFile(file);
   LimitedInput input(file, limits.bytes);
   Sorter sorter(kind == InputKind::Detect);
   std::array<char, kReadChunk> chunk;
@@ -194,14 +247,25 @@ SourceResult readDetected(const std::string& name, std::FILE* file, InputKind ki
   }
   if (input.error() == kTooLarge) return failed(name, tooLarge(name, limits));
   if (input.error() != 0) return failed(name, name + ": " + describeErrno(input.error()));
-  if (sorter.diskfile() && !sorter.kept().empty()) {
-    const FilePtr kept(::fmemopen(sorter.kept().data(), sorter.kept().size(), "r"));
-    if (!kept) return failed(name, name + ": " + describeErrno(errno));
-    return readDiskfileField(name, kept.get(), limits.letters);
+  if (sorter.diskfile() && !sorter.empty()) {
+    // A Diskfile is read again from the start of a regular file, its bytes kept let go first, so
+    // the letters are held once; from any other file, from the bytes kept.
+    if (start >= 0) {
+      const std::size_t expected = sorter.size();
+      sorter = Sorter(false);
+      errno = 0;
+      if (::fseeko(file, start, SEEK_SET) != 0)
+        return failed(name, name + ": " + describeErrno(errno != 0 ? errno : EIO));
+      return readForcedDiskfile(name, file, limits, expected);
+    }
+    std::string kept = sorter.take();
+    const FilePtr memory(::fmemopen(kept.data(), kept.size(), "r"));
+    if (!memory) return failed(name, name + ": " + describeErrno(errno));
+    return readDiskfileField(name, memory.get(), limits.letters, kept.size());
   }
   SourceResult result;
   result.text.name = name;
-  result.text.cipher = std::move(sorter.kept());
+  result.text.cipher = sorter.take();
   if (result.text.cipher.empty()) result.error = name + ": no letters to read";
   return result;
 }

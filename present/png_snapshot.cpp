@@ -36,11 +36,13 @@ std::string writePngSnapshot(const pc::Frame& frame, const std::string& path) {
   image.height = static_cast<png_uint_32>(frame.height);
   image.format = PNG_FORMAT_RGB;
   const auto stride = static_cast<png_int_32>(frame.width * 3);
-  // The file is made in memory first (its size asked, then the bytes), then written whole.
-  png_alloc_size_t size = 0;
-  std::vector<std::uint8_t> file;
-  bool made = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), stride, nullptr) != 0;
-  if (made) {
+  // The file is made in memory first, in room for the largest PNG the frame can make (one
+  // encode), then written whole. Should the bound fall short (it may overflow on a 32-bit host),
+  // the write says the size it needs, and the frame is encoded once more into that.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+  std::vector<std::uint8_t> file(size);
+  bool made = png_image_write_to_memory(&image, file.data(), &size, 0, rgb.data(), stride, nullptr) != 0;
+  if (!made && size > file.size()) {
     file.resize(size);
     made = png_image_write_to_memory(&image, file.data(), &size, 0, rgb.data(), stride, nullptr) != 0;
   }

@@ -1,12 +1,16 @@
-// The word search of a book-sized text: 1,000,000 letters, skips 2 to 1000, both directions,
-// 1000 words, with one automaton pass per skip; against a pass that only reads the same series'
-// letters. Counters: letters scanned per second per thread, and the peak resident set size.
+// The word search of a book-sized text: 1,000,000 letters, both directions, one automaton pass
+// per skip, for 1, 10, 100 and 1000 words over skips 2-10 and 2-5000, on one thread and on every
+// core, with the vector walk and with the scalar walk in the same run; against a pass that only
+// reads the same series' letters. Counters: letters visited per second per thread at work, and
+// the peak resident set size.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "companion/automaton.h"
@@ -16,10 +20,9 @@
 namespace {
 
 constexpr std::size_t kLetters = 1'000'000;
-constexpr std::size_t kWords = 1000;
-constexpr companion::SkipRange kSkips{2, 1000};
-constexpr double kLettersScanned =
-    static_cast<double>(kLetters) * static_cast<double>(kSkips.last - kSkips.first + 1);
+constexpr std::size_t kMostWords = 1000;
+constexpr std::size_t kFirstSkip = 2;
+const int kAllCores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
 // Rough letter weights of English text folded into the alphabet (J in I, U and W in V).
 constexpr int kWeights[] = {82, 15, 28, 43, 127, 22, 20, 61, 70, 8, 40,
@@ -39,7 +42,8 @@ struct Fixture {
     std::mt19937 random(2024);
     symbols = companion::toSymbols(randomLetters(random, kLetters));
     std::uniform_int_distribution<std::size_t> length(5, 8);
-    for (std::size_t w = 0; w < kWords; ++w) words.push_back(randomLetters(random, length(random)));
+    for (std::size_t w = 0; w < kMostWords; ++w)
+      words.push_back(randomLetters(random, length(random)));
   }
 };
 
@@ -48,43 +52,65 @@ const Fixture& fixture() {
   return f;
 }
 
-void report(benchmark::State& state, std::size_t threads) {
+// Every series of every skip of `skips` visits each letter once.
+double lettersVisited(const companion::SkipRange& skips) {
+  return static_cast<double>(kLetters) * static_cast<double>(skips.last - skips.first + 1);
+}
+
+// Per thread at work: a search starts no more threads than skips.
+void report(benchmark::State& state, const companion::SkipRange& skips, std::size_t threads) {
+  const std::size_t working = std::min(threads, skips.last - skips.first + 1);
   state.counters["letters/s/thread"] = benchmark::Counter(
-      kLettersScanned * static_cast<double>(state.iterations()) / static_cast<double>(threads),
+      lettersVisited(skips) * static_cast<double>(state.iterations()) /
+          static_cast<double>(working),
       benchmark::Counter::kIsRate);
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// Arguments: words, the last skip, threads, 1 for the vector walk (0: the scalar walk).
 void FindHits(benchmark::State& state) {
   const Fixture& f = fixture();
-  const auto threads = static_cast<std::size_t>(state.range(0));
-  const companion::Automaton automaton(f.words);
+  const std::vector<std::string> words(f.words.begin(), f.words.begin() + state.range(0));
+  const companion::SkipRange skips{kFirstSkip, static_cast<std::size_t>(state.range(1))};
+  const auto threads = static_cast<std::size_t>(state.range(2));
+  companion::SearchSettings settings{skips, threads, nullptr};
+  settings.vectorWalk = state.range(3) != 0;
+  const companion::Automaton automaton(words);
   std::size_t hits = 0;
   for (auto _ : state) {
     hits = 0;
     companion::findHits(
-        automaton, f.symbols, {kSkips, threads, nullptr},
+        automaton, f.symbols, settings,
         [&](std::size_t, const std::vector<companion::Hit>& found) { hits += found.size(); });
     benchmark::DoNotOptimize(hits);
   }
   state.counters["hits"] = static_cast<double>(hits);
   state.counters["states"] = static_cast<double>(automaton.states());
-  report(state, threads);
+  report(state, skips, threads);
 }
 
 void ReadSeriesOnly(benchmark::State& state) {
   const Fixture& f = fixture();
-  const auto threads = static_cast<std::size_t>(state.range(0));
+  const companion::SkipRange skips{kFirstSkip, static_cast<std::size_t>(state.range(0))};
+  const auto threads = static_cast<std::size_t>(state.range(1));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(companion::readSeries(f.symbols, {kSkips, threads, nullptr}));
+    benchmark::DoNotOptimize(companion::readSeries(f.symbols, {skips, threads, nullptr}));
   }
-  report(state, threads);
+  report(state, skips, threads);
 }
 
-BENCHMARK(FindHits)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ReadSeriesOnly)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FindHits)
+    ->ArgNames({"words", "last_skip", "threads", "vector"})
+    ->ArgsProduct({{1, 10, 100, 1000}, {10, 5000}, {1, kAllCores}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(ReadSeriesOnly)
+    ->ArgNames({"last_skip", "threads"})
+    ->ArgsProduct({{10, 5000}, {1, kAllCores}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "readout/core/field_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -55,8 +56,10 @@ class FieldBytes {
 // so an unquoted field can drop them, nothing stored past the limit.
 class FieldText {
  public:
-  FieldText(bool keepTrailingBlanks, std::size_t maxLength)
-      : keepTrailing_(keepTrailingBlanks), maxLength_(maxLength) {}
+  FieldText(bool keepTrailingBlanks, std::size_t maxLength, std::size_t expectedLength)
+      : keepTrailing_(keepTrailingBlanks), maxLength_(maxLength) {
+    text_.reserve(std::min(expectedLength, maxLength));
+  }
 
   void add(int c) {
     if (!started_) {
@@ -129,7 +132,8 @@ void skipToNextField(FieldBytes& in) {
 
 }  // namespace
 
-FieldResult readTextField(std::FILE* file, bool& ended, std::string& field, std::size_t maxLength) {
+FieldResult readTextField(std::FILE* file, bool& ended, std::string& field, std::size_t maxLength,
+                          std::size_t expectedLength) {
   FieldBytes in(file, ended);
   while (in.peek() == kBlank) in.get();
   const int first = in.peek();
@@ -138,7 +142,7 @@ FieldResult readTextField(std::FILE* file, bool& ended, std::string& field, std:
     return {FieldStatus::EndOfFile, 0};
   }
   const bool quoted = first == kQuote;
-  FieldText text(quoted, maxLength);
+  FieldText text(quoted, maxLength, expectedLength);
   if (quoted) {
     in.get();
     readQuoted(in, text);

@@ -22,6 +22,9 @@ struct FieldResult {
 
 // Reads the next field of `file` into `field`, storing at most `maxLength` characters. `ended`
 // is set once a 1Ah byte has been met and makes every later read see the end of the file.
-FieldResult readTextField(std::FILE* file, bool& ended, std::string& field, std::size_t maxLength);
+// `expectedLength` makes room for that many characters at first (a long field then grows
+// without copies of itself); the field read may be shorter or longer.
+FieldResult readTextField(std::FILE* file, bool& ended, std::string& field, std::size_t maxLength,
+                          std::size_t expectedLength = 0);
 
 }  // namespace readout

@@ -78,6 +78,23 @@ TEST_F(ScratchFolder, ALargeFileOfFewLettersIsReadInLittleMemory) {
   EXPECT_EQ(lines(outcome.out).at(1), "M I P P S C S Y P H");
 }
 
+// A long text is held about once, as a Diskfile and as a text: its letters become the search's
+// symbols where they stand (two copies of them would not fit here).
+TEST_F(ScratchFolder, ALongTextIsHeldOnce) {
+  const std::size_t repeats = (std::size_t{80} << 20) / 22;
+  std::string letters;
+  std::string words;
+  for (std::size_t k = 0; k < repeats; ++k) {
+    letters += "ABCDEFGHIKLMNOPQRSTVY";
+    words += "ABCDEFGHIK LMNOPQRSTVY ";
+  }
+  for (const std::string& file : {write("DISKFILE", letters), write("TEXT", words)}) {
+    const Outcome outcome = runScript("ulimit -v 240000; \"$READOUT\" --skips 2-3 --threads 1 "
+                                      "--find GOD '" + file + "'");
+    EXPECT_EQ(outcome.code, 0) << file << ": " << outcome.err;
+  }
+}
+
 // Memory that runs out ends the file with a message and exit code 1, not an abort.
 TEST_F(ScratchFolder, MemoryRunningOutIsReported) {
   const std::string file = write("BIG", std::string(std::size_t{120} << 20, 'e') + " a text");

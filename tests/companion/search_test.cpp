@@ -51,12 +51,13 @@ std::vector<Found> bruteForce(const std::string& text, const std::vector<std::st
 
 std::vector<Found> automatonSearch(const std::string& text, const std::vector<std::string>& words,
                                    SkipRange skips, std::size_t threads,
-                                   const PassRunner& passes = threadedPasses()) {
+                                   const PassRunner& passes = threadedPasses(),
+                                   bool vectorWalk = true) {
   const Automaton automaton(words);
   std::vector<Found> found;
   std::size_t expectedSkip = skips.first;
   findHits(
-      automaton, toSymbols(text), SearchSettings{skips, threads, nullptr, &passes},
+      automaton, toSymbols(text), SearchSettings{skips, threads, nullptr, &passes, vectorWalk},
       [&](std::size_t skip, const std::vector<Hit>& hits) {
         EXPECT_EQ(skip, expectedSkip++);  // in order, each once
         for (const Hit& h : hits) {
@@ -154,6 +155,75 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{3, 97, 2, {1, 97}}, SearchCase{4, 1000, 5, {5, 5}},
                       SearchCase{5, 64, 3, {30, 64}}, SearchCase{6, 777, 21, {1, 3}},
                       SearchCase{7, 300, 2, {1, 150}}));
+
+// The walks a skip may take: rows shorter than a vector, rows of whole vectors and of vectors
+// and a few series more, the last partial row, and narrow rows cut into blocks (whose warm-up
+// rows must report nothing): the vector walk and the scalar walk find what the plain search
+// finds, and hand each skip's hits over in the same order.
+struct WalkCase {
+  unsigned seed;
+  std::size_t length;
+  int letters;
+  SkipRange skips;
+  std::size_t longestWord;
+  std::size_t words;  // past 12, words of 21 letters and of the longest length: the wide table
+};
+
+void PrintTo(const WalkCase& c, std::ostream* os) {
+  *os << c.length << " letters, skips " << c.skips.first << "-" << c.skips.last << ", "
+      << c.words << " words";
+}
+
+class Walks : public ::testing::TestWithParam<WalkCase> {};
+
+TEST_P(Walks, VectorAndScalarFindTheSameHitsAsThePlainSearch) {
+  const WalkCase c = GetParam();
+  std::mt19937 random(c.seed);
+  const std::string text = randomText(random, c.length, c.letters);
+  std::vector<std::string> words;
+  std::uniform_int_distribution<std::size_t> wordLength(1, c.longestWord);
+  for (std::size_t w = 0; w < c.words; ++w) {
+    words.push_back(w < 12 ? randomWord(random, wordLength(random), c.letters)
+                           : randomWord(random, c.longestWord, 21));
+  }
+  words.push_back(std::string(c.longestWord, 'A'));
+  const bool wide = c.words > 12;
+  ASSERT_EQ(Automaton(words).narrow(), !wide);
+
+  auto inOrder = [&](bool vectorWalk) {
+    std::vector<std::vector<Hit>> delivered;
+    findHits(Automaton(words), toSymbols(text), SearchSettings{c.skips, 2, nullptr,
+                                                               &threadedPasses(), vectorWalk},
+             [&](std::size_t, const std::vector<Hit>& hits) { delivered.push_back(hits); });
+    return delivered;
+  };
+  const std::vector<std::vector<Hit>> vector = inOrder(true);
+  const std::vector<std::vector<Hit>> scalar = inOrder(false);
+  ASSERT_EQ(vector.size(), scalar.size());
+  for (std::size_t k = 0; k < vector.size(); ++k) {
+    ASSERT_EQ(vector[k].size(), scalar[k].size()) << "skip " << c.skips.first + k;
+    for (std::size_t h = 0; h < vector[k].size(); ++h) {
+      EXPECT_EQ(std::tie(vector[k][h].first, vector[k][h].word, vector[k][h].direction),
+                std::tie(scalar[k][h].first, scalar[k][h].word, scalar[k][h].direction));
+    }
+  }
+  EXPECT_FALSE(vector.front().empty() && vector.back().empty());
+  if (wide) return;  // the plain search of thousands of words takes seconds
+  const std::vector<Found> expected = bruteForce(text, words, c.skips);
+  EXPECT_EQ(automatonSearch(text, words, c.skips, 3), expected);
+  EXPECT_EQ(automatonSearch(text, words, c.skips, 3, threadedPasses(), false), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Walks,
+    ::testing::Values(WalkCase{21, 7, 2, {1, 7}, 3, 12},         // rows shorter than a vector
+                      WalkCase{22, 130, 3, {40, 65}, 3, 12},     // a row or three and a part
+                      WalkCase{23, 2000, 3, {40, 48}, 4, 12},    // whole vectors and a few more
+                      WalkCase{24, 12000, 3, {2, 2}, 8, 12},     // skip 2 in blocks
+                      WalkCase{25, 3003, 4, {1, 60}, 6, 12},     // every walk, partial last rows
+                      WalkCase{26, 4000, 3, {2, 50}, 12, 2000},  // the wide table
+                      WalkCase{27, 3000, 2, {3, 17}, 40, 12},    // a warm-up past some blocks
+                      WalkCase{28, 20000, 3, {2, 15}, 6, 12}));  // every narrow skip in blocks
 
 // Enough words that the state numbers need the wide table.
 TEST(Search, ManyWordsAgainstBruteForce) {

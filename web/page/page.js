@@ -36,18 +36,19 @@ document.addEventListener('visibilitychange', () => {
 const hiddenTotal = () => hiddenMs + (hiddenSince === null ? 0 : performance.now() - hiddenSince);
 
 // One wait at a time: the machine's program is the only caller. A long wait (a key, the next
-// tick) is a timer: a late tick delays only itself, since the machine counts its ticks by the
-// clock. A short one (keeping to the emulated machine's rate while it works) is turns of the event
-// loop through a message channel until its time, because timers that follow timers are held back
-// to 4 ms or more.
+// tick) is one timer: a late tick delays only itself, since the machine counts its ticks by the
+// clock. A short one (keeping to the emulated machine's rate while it works, or the fast clock's
+// breath) is a single turn of the event loop through a message channel, since timers that follow
+// timers are held back to 4 ms or more: the machine, a little ahead of the clock, waits out its
+// lead in its next long wait, or in a timer once the lead passes SHORT_WAIT_MS. So a picture
+// waiting for a key costs the page a timer and a turn a tick.
 let idle = null;
 const turns = new MessageChannel();
-turns.port1.onmessage = () => { if (idle) idle.step(); };
+turns.port1.onmessage = () => { if (idle) idle.finish(); };
 
 function pageIdle(ms) {
   return new Promise((resolve) => {
     const hiddenAtStart = hiddenTotal();
-    const deadline = performance.now() + ms;
     const wait = {
       timer: null,
       finish() {
@@ -55,20 +56,13 @@ function pageIdle(ms) {
         if (idle === wait) idle = null;
         resolve(hiddenTotal() - hiddenAtStart);
       },
-      step() {
-        if (performance.now() >= deadline) {
-          wait.finish();
-        } else {
-          turns.port2.postMessage(null);
-        }
-      },
     };
     idle = wait;
     requestDraw();  // the program ran since it last waited: its screen may have changed
     if (ms > SHORT_WAIT_MS) {
       wait.timer = setTimeout(wait.finish, ms);
     } else if (ms >= 0) {
-      wait.step();
+      turns.port2.postMessage(null);
     }  // a negative wait lasts until woken
   });
 }
@@ -80,7 +74,10 @@ function wakeIdle() {
 // --- The screen -----------------------------------------------------------------------------------
 
 let drawnGeneration = -1;
+let shown = null;  // the canvas's pixels as ImageData, kept between draws
 
+// Puts on the canvas only the rectangles of the screen that changed since the last draw: a typed
+// letter's echo is two cells, not the whole screen.
 function drawScreen() {
   const generation = Module._page_frame(performance.now());
   if (generation === drawnGeneration) return;
@@ -88,13 +85,22 @@ function drawScreen() {
   const width = Module._page_screen_width();
   const height = Module._page_screen_height();
   if (width <= 0 || height <= 0) return;
-  if (canvas.width !== width || canvas.height !== height) {
+  if (canvas.width !== width || canvas.height !== height || !shown) {
     canvas.width = width;
     canvas.height = height;
+    shown = new ImageData(width, height);
   }
-  const at = Module._page_screen_rgba();
-  const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, at, width * height * 4);
-  context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
+  const pixels = Module._page_screen_rgba();
+  const count = Module._page_screen_change_count();
+  const changes = new Int32Array(Module.HEAPU8.buffer, Module._page_screen_changes(), count * 4);
+  const rowBytes = width * 4;
+  for (let at = 0; at < changes.length; at += 4) {
+    const [x, y, w, h] = changes.subarray(at, at + 4);
+    // The changed rows whole: one copy, however many columns changed.
+    shown.data.set(Module.HEAPU8.subarray(pixels + y * rowBytes, pixels + (y + h) * rowBytes), y * rowBytes);
+    context.putImageData(shown, 0, 0, x, y, w, h);
+  }
+  Module._page_screen_changes_taken();
 }
 
 // A frame of the page is asked for whenever the program gave the page a turn after running, so
@@ -131,6 +137,34 @@ function saveScreen() {
 
 let opened = null;   // {name, bytes} of the file opened on the page
 let running = null;  // the promise of the current run
+const programFiles = new Map();  // a built-in picture program's name: its file beside the page
+const fetchedFiles = new Map();  // the same name: the promise of that file's bytes
+
+const GZIP_MAGIC = [0x1f, 0x8b];
+
+// A built-in picture program's file, fetched once and unpacked (FILE.gz beside the page). A host
+// that sends .gz files with a gzip Content-Encoding has the browser unpack them already.
+function programBytes(name) {
+  if (!fetchedFiles.has(name)) {
+    const bytes = fetch(`${programFiles.get(name)}.gz`).then(async (response) => {
+      if (!response.ok) throw new Error(`${programFiles.get(name)}.gz: ${response.status} ${response.statusText}`);
+      const packed = new Uint8Array(await response.arrayBuffer());
+      if (packed[0] !== GZIP_MAGIC[0] || packed[1] !== GZIP_MAGIC[1]) return packed;
+      const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+      return new Uint8Array(await new Response(unpacked).arrayBuffer());
+    });
+    bytes.catch(() => fetchedFiles.delete(name));  // the next run asks again
+    fetchedFiles.set(name, bytes);
+  }
+  return fetchedFiles.get(name);
+}
+
+// The bytes of the chosen picture program, or null for a program built into the page.
+function chosenBytes() {
+  const chosen = $('program').value;
+  if (chosen === OPENED_FILE) return Promise.resolve(opened ? opened.bytes : null);
+  return programFiles.has(chosen) ? programBytes(chosen) : Promise.resolve(null);
+}
 
 function lines(text) {
   return text.split('\n').filter((line) => line.length > 0);
@@ -178,12 +212,20 @@ async function startRun() {
   $('dos').textContent = '';
   say(`${name} runs on ${machine}.`);
   $('save').disabled = false;
+  let bytes = null;
+  try {
+    bytes = await chosenBytes();
+  } catch (error) {
+    body.dataset.state = 'refused';
+    say(`${name} could not be fetched: ${error.message}`, true);
+    return;
+  }
   let bytesAt = 0;
   let length = 0;
-  if ($('program').value === OPENED_FILE && opened) {
-    length = opened.bytes.length;
+  if (bytes) {
+    length = bytes.length;
     bytesAt = Module._malloc(Math.max(length, 1));
-    Module.HEAPU8.set(opened.bytes, bytesAt);
+    Module.HEAPU8.set(bytes, bytesAt);
   }
   pageTimes = {runStarted: performance.now()};
   window.pageTimes = pageTimes;
@@ -271,7 +313,9 @@ function listenForFiles() {
 // --- Start ----------------------------------------------------------------------------------------------
 
 function fillChoosers() {
-  for (const name of lines(Module.UTF8ToString(Module._page_programs()))) {
+  for (const line of lines(Module.UTF8ToString(Module._page_programs()))) {
+    const [name, file] = line.split('\t');
+    if (file) programFiles.set(name, file);
     $('program').append(new Option(name, name));
   }
   for (const line of lines(Module.UTF8ToString(Module._page_machines()))) {

@@ -19,6 +19,9 @@ case ${1:-} in
            console-data console-setup-linux file python3 python3-selenium chromium chromium-driver)
     # The web page, and ImageMagick for its tests' comparisons.
     pkgs+=("${web[@]}" imagemagick)
+    # npm brings the page tests' accessibility audit (axe-core) into the build folder: Debian's,
+    # unless the machine has an npm of its own (with its own node).
+    command -v npm >/dev/null || pkgs+=(npm)
     [[ ${1:-} == fuzz ]] && pkgs+=(clang libclang-rt-14-dev)
     ;;
 esac

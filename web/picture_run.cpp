@@ -35,7 +35,8 @@ PictureRunEnd PictureRun::run() {
                       [this] { picture::tickHandler(machine_, *viewer_); });
   machine_.setWaitHook([this] {
     showNow(lastScanMillis_);
-    if (onPictureShown_) onPictureShown_();
+    // A text screen is no picture: the native run writes no snapshot of it either.
+    if (onPictureShown_ && !machine_.showsText()) onPictureShown_();
   });
   int result = 0;
   // The page's only catch (web/CMakeLists.txt): the frames between here and the service that

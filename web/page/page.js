@@ -101,6 +101,7 @@ function drawScreen() {
     context.putImageData(shown, 0, 0, x, y, w, h);
   }
   Module._page_screen_changes_taken();
+  delete $('monitor').dataset.blank;
 }
 
 // A frame of the page is asked for whenever the program gave the page a turn after running, so
@@ -174,8 +175,24 @@ function chosenName() {
   return $('program').value === OPENED_FILE && opened ? opened.name : $('program').value;
 }
 
+const IMAGE_SIGNATURES = [[0x89, 0x50, 0x4e, 0x47], [0xff, 0xd8, 0xff]];  // PNG, JPEG
+
+function isImage(bytes) {
+  return IMAGE_SIGNATURES.some((signature) => signature.every((byte, at) => bytes[at] === byte));
+}
+
 function openFile(file) {
   file.arrayBuffer().then((buffer) => {
+    if (isImage(new Uint8Array(buffer, 0, Math.min(buffer.byteLength, 4)))) {
+      const program = `${file.name.replace(/\.[^.]*$/, '').toUpperCase().slice(0, 8) || 'PICTURE'}.EXE`;
+      say(`${file.name} is a picture, not a picture program. mkplate, a program of this project, ` +
+          `makes a picture program of a PNG or JPEG picture: mkplate --fit vga ${file.name} ` +
+          `${program} (--fit picks the screen it is fitted to: vga, vesa, ega, cga or hercules); ` +
+          `open ${program} here to run it.`, true);
+      body.dataset.opened = 'image';
+      return;
+    }
+    delete body.dataset.opened;
     opened = {name: file.name.replace(/\.[^.]*$/, '').toUpperCase(), bytes: new Uint8Array(buffer)};
     let option = $('program').querySelector('option[value=""]');
     if (!option) {
@@ -208,6 +225,7 @@ async function startRun() {
   delete body.dataset.exitCode;
   delete body.dataset.pictureShown;
   body.dataset.state = 'running';
+  showKeysNote();
   $('monitor').focus();  // keys typed now go to the program, not to the button or field
   $('dos').textContent = '';
   say(`${name} runs on ${machine}.`);
@@ -255,6 +273,7 @@ async function run() {
     await running;
   } finally {
     running = null;
+    showKeysNote();
   }
 }
 
@@ -265,6 +284,7 @@ function onPictureShown() {
   drawScreen();
   pageTimes.pictureShown = performance.now();
   body.dataset.pictureShown = '1';
+  showKeysNote();
 }
 
 // Calls `use` with `text` in the module's memory. While a run waits, the module is called only
@@ -282,16 +302,69 @@ function withString(text, use) {
 
 // --- Keys and files -----------------------------------------------------------------------------------
 
+const screenKeys = $('screen-keys');
+
+function sendKey(name, ctrl = false, alt = false, meta = false) {
+  return withString(name, (at) => Module._page_key(at, ctrl, alt, meta));
+}
+
 function onKey(event) {
   if ((event.key === 'Enter' && event.altKey) || event.key === 'F11') {
     event.preventDefault();
     toggleFullScreen();
     return;
   }
-  if (event.target.closest('input, select, textarea, button')) return;
-  const key = withString(event.key, (at) => Module._page_key(at, event.ctrlKey, event.altKey,
-                                                              event.metaKey));
-  if (key) event.preventDefault();
+  if (event.target !== screenKeys && event.target.closest('input, select, textarea, button')) return;
+  if (sendKey(event.key, event.ctrlKey, event.altKey, event.metaKey)) event.preventDefault();
+}
+
+// A phone's keyboard types into the screen's input (a tap on the screen focuses it) without
+// telling its keys in keydown: what it typed is sent from the input as keys, and the input kept
+// empty.
+function onScreenInput(event) {
+  if (event.inputType && event.inputType.startsWith('delete')) {
+    sendKey('Backspace');
+  } else if (event.inputType === 'insertLineBreak') {
+    sendKey('Enter');
+  } else {
+    for (const character of screenKeys.value) sendKey(character);
+  }
+  screenKeys.value = '';
+}
+
+// The row of keys a phone's keyboard lacks: a press keeps the focus (and the phone's keyboard)
+// where it was.
+function listenToKeyRow() {
+  for (const button of $('screen-key-row').querySelectorAll('button')) {
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+    button.addEventListener('click', () => sendKey(button.dataset.key));
+  }
+}
+
+// --- What the keys do now: a picture waits for one, or they no longer reach the screen --------------
+
+function screenHasKeys() {
+  return document.activeElement === $('monitor') || document.activeElement === screenKeys;
+}
+
+function showKeysNote() {
+  const note = $('keys-note');
+  let text = '';
+  if (body.dataset.state === 'running' && !screenHasKeys()) {
+    text = 'The keys no longer reach the screen: click the screen, or Tab back to it, to give ' +
+           'them back.';
+  } else if (body.dataset.state === 'running' && body.dataset.pictureShown === '1') {
+    text = 'Press a key: the picture waits for one.';
+  }
+  if (note.textContent !== text) note.textContent = text;
+  note.dataset.keys = screenHasKeys() ? 'screen' : 'elsewhere';
+}
+
+// Typing a ciphertext into VEXLOR, or one of its files not yet saved: leaving the page loses it.
+function onLeaving(event) {
+  if (body.dataset.state !== 'running' || !vexlorPage.unsavedWork()) return;
+  event.preventDefault();
+  event.returnValue = '';
 }
 
 function listenForFiles() {
@@ -342,6 +415,11 @@ function started() {
   $('fullscreen').addEventListener('click', toggleFullScreen);
   $('save').addEventListener('click', saveScreen);
   document.addEventListener('keydown', onKey);
+  screenKeys.addEventListener('input', onScreenInput);
+  listenToKeyRow();
+  document.addEventListener('focusin', showKeysNote);
+  document.addEventListener('focusout', () => setTimeout(showKeysNote, 0));
+  window.addEventListener('beforeunload', onLeaving);
   listenForFiles();
   body.dataset.ready = '1';
   if (program) run();

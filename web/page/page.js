@@ -9,6 +9,7 @@ const NOT_A_PROGRAM = -1;  // page_api.cpp's results besides the program's exit 
 const STOPPED = -2;
 const OPENED_FILE = '';     // the chooser's value for a file opened on the page
 const SHORT_WAIT_MS = 4;    // a timer may be this late: shorter waits are turns of the event loop
+const SPUN_WAIT_MS = 0.3;   // a timer rounds up to a millisecond: shorter waits are turns to their end
 
 const $ = (id) => document.getElementById(id);
 const body = document.body;
@@ -37,24 +38,37 @@ const hiddenTotal = () => hiddenMs + (hiddenSince === null ? 0 : performance.now
 
 // One wait at a time: the machine's program is the only caller. A long wait (a key, the next
 // tick) is one timer: a late tick delays only itself, since the machine counts its ticks by the
-// clock. A short one (keeping to the emulated machine's rate while it works, or the fast clock's
-// breath) is a single turn of the event loop through a message channel, since timers that follow
-// timers are held back to 4 ms or more: the machine, a little ahead of the clock, waits out its
-// lead in its next long wait, or in a timer once the lead passes SHORT_WAIT_MS. So a picture
-// waiting for a key costs the page a timer and a turn a tick.
+// clock. A short one (keeping to the emulated machine's rate while it works, the fast clock's
+// breath) is a turn of the event loop through a message channel, since timers that follow timers
+// are held back to 4 ms or more. A wait of SPUN_WAIT_MS or more left after that turn (the clock's
+// lead after a tick, while a picture waits) is one timer set from that turn (not held back), to
+// the next whole millisecond; the least waits of a busy machine keeping its rate are turns to
+// their end, which keep it at its rate. So a picture waiting for a key costs the page two timers
+// and a turn a tick, not turns all the while.
 let idle = null;
 const turns = new MessageChannel();
-turns.port1.onmessage = () => { if (idle) idle.finish(); };
+turns.port1.onmessage = () => { if (idle) idle.turn(); };
 
 function pageIdle(ms) {
   return new Promise((resolve) => {
     const hiddenAtStart = hiddenTotal();
+    const deadline = performance.now() + ms;
     const wait = {
       timer: null,
       finish() {
         clearTimeout(wait.timer);
         if (idle === wait) idle = null;
         resolve(hiddenTotal() - hiddenAtStart);
+      },
+      turn() {
+        const left = deadline - performance.now();
+        if (left <= 0) {
+          wait.finish();
+        } else if (left < SPUN_WAIT_MS) {
+          turns.port2.postMessage(null);
+        } else {
+          wait.timer = setTimeout(wait.finish, Math.ceil(left));
+        }
       },
     };
     idle = wait;

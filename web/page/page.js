@@ -72,9 +72,13 @@ function pageIdle(ms) {
       },
     };
     idle = wait;
-    requestDraw();  // the program ran since it last waited: its screen may have changed
+    // The program ran since it last waited: once its stack is put aside, a frame is asked for
+    // only if its screen changed, so a program waiting on an unchanged screen costs no frames.
+    queueMicrotask(drawIfChanged);
     if (ms > SHORT_WAIT_MS) {
-      wait.timer = setTimeout(wait.finish, ms);
+      // A timer's delay is a whole number of milliseconds, the fraction dropped: rounded up, the
+      // wait ends at its deadline, not a fraction before it with a last short wait to follow.
+      wait.timer = setTimeout(wait.finish, Math.ceil(ms));
     } else if (ms >= 0) {
       turns.port2.postMessage(null);
     }  // a negative wait lasts until woken
@@ -118,9 +122,12 @@ function drawScreen() {
   delete $('monitor').dataset.blank;
 }
 
-// A frame of the page is asked for whenever the program gave the page a turn after running, so
-// a machine that waits with nothing changing costs the page almost nothing.
+// A frame of the page is asked for when the program gave the page a turn after running and its
+// screen changed, so a machine that waits with nothing changing costs the page almost nothing.
 let frameAsked = false;
+function drawIfChanged() {
+  if (Module._page_frame(performance.now()) !== drawnGeneration) requestDraw();
+}
 function requestDraw() {
   if (frameAsked) return;
   frameAsked = true;

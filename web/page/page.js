@@ -43,8 +43,8 @@ const hiddenTotal = () => hiddenMs + (hiddenSince === null ? 0 : performance.now
 // are held back to 4 ms or more. A wait of SPUN_WAIT_MS or more left after that turn (the clock's
 // lead after a tick, while a picture waits) is one timer set from that turn (not held back), to
 // the next whole millisecond; the least waits of a busy machine keeping its rate are turns to
-// their end, which keep it at its rate. So a picture waiting for a key costs the page two timers
-// and a turn a tick, not turns all the while.
+// their end, which keep it at its rate. So a picture waiting for a key costs the page one timer
+// a tick, not turns all the while.
 let idle = null;
 const turns = new MessageChannel();
 turns.port1.onmessage = () => { if (idle) idle.turn(); };

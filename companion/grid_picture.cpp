@@ -1,7 +1,7 @@
-// What the SVG picture and the HTML page share: the words' colours, the hit lines and the
-// escaping of text for markup.
+// What the SVG picture and the HTML page share: the words' looks, the rows drawn, the hit lines
+// and the escaping of text for markup.
 #include <algorithm>
-#include <cmath>
+#include <iterator>
 
 #include "companion/grid_picture.h"
 #include "companion/report.h"
@@ -10,29 +10,31 @@ namespace companion {
 
 namespace {
 
-// Successive words step round the colour wheel by the golden angle, so no two near each other
-// in the list get near hues however many words there are.
-constexpr double kHueStep = 137.508;
-constexpr double kSaturation = 0.75;
-constexpr double kLightness = 0.72;
-constexpr double kFullTurn = 360.0;
-constexpr double kSteps = 12.0;  // the colour wheel in twelfths
-constexpr double kDegreesPerStep = kFullTurn / kSteps;
-constexpr double kRedPhase = 0.0;
-constexpr double kGreenPhase = 8.0;
-constexpr double kBluePhase = 4.0;
-constexpr double kFullByte = 255.0;
+// Twelve colours, each at least 18.9 apart from every other and from the white ground in
+// CIEDE2000 (a difference of 2.3 is just noticeable side by side; small cells need several
+// times that), with a luminance of at least 0.30, 5.8:1 against the letters. Picked from the sRGB
+// cube in steps of 15, each the farthest of those left from the white and the ones before it.
+constexpr const char* kPalette[] = {
+    "#ff2dff", "#ff6900", "#00b400", "#4b96ff", "#f0c300", "#00c3c3",
+    "#ffa5b4", "#969687", "#d2ffa5", "#d2c3ff", "#ffc396", "#c3fff0",
+};
+constexpr std::size_t kPaletteSize = std::size(kPalette);
 
-constexpr char kHexDigits[] = "0123456789abcdef";
+// Past the palette, words take it again with an outline: none, solid, dashed, dotted.
+struct Outline {
+  bool drawn;
+  const char* dashes;
+};
+constexpr Outline kOutlines[] = {
+    {.drawn = false, .dashes = ""},
+    {.drawn = true, .dashes = ""},
+    {.drawn = true, .dashes = "5 3"},
+    {.drawn = true, .dashes = "2 2"},
+};
+
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 constexpr unsigned char kFirstPlain = 0x20;
 constexpr unsigned char kDelete = 0x7F;
-
-void appendHexByte(std::string& out, double channel) {
-  const auto byte = static_cast<unsigned>(std::lround(channel * kFullByte));
-  out += kHexDigits[byte >> 4];
-  out += kHexDigits[byte & 0xF];
-}
 
 // The length of the well-formed UTF-8 character that starts `text` (shortest form, no
 // surrogates, at most U+10FFFF), or 0.
@@ -65,31 +67,39 @@ std::size_t utf8Length(std::string_view text) {
 
 }  // namespace
 
-std::string wordColour(std::size_t word) {
-  const double hue = std::fmod(static_cast<double>(word) * kHueStep, kFullTurn);
-  const double reach = kSaturation * std::min(kLightness, 1.0 - kLightness);
-  std::string colour = "#";
-  // The usual reading of a hue, saturation and lightness as red, green and blue.
-  for (const double phase : {kRedPhase, kGreenPhase, kBluePhase}) {
-    const double k = std::fmod(phase + hue / kDegreesPerStep, kSteps);
-    appendHexByte(colour, kLightness - reach * std::clamp(std::min(k - 3.0, 9.0 - k), -1.0, 1.0));
-  }
-  return colour;
+WordLook wordLook(std::size_t word) {
+  const Outline& outline = kOutlines[(word / kPaletteSize) % std::size(kOutlines)];
+  return {.colour = kPalette[word % kPaletteSize], .outlined = outline.drawn,
+          .dashes = outline.dashes};
 }
 
-void showRowsOf(GridPicture& picture, const GridHit& hit) {
-  using L = GridLayout;
-  const std::size_t rows = (picture.letters.size() + picture.width - 1) / picture.width;
-  if (rows <= L::kWholeRows || hit.cells.empty()) {
-    picture.firstRow = 0;
-    picture.shownRows = 0;
-    return;
+std::vector<RowSpan> drawnRows(const GridPicture& picture) {
+  const std::size_t rows = picture.rows();
+  if (!picture.contextRows || picture.hits.empty()) return {{.first = 0, .end = rows}};
+  const std::size_t context = *picture.contextRows;
+  std::vector<std::size_t> hitRows;
+  for (const GridHit& hit : picture.hits)
+    for (const std::size_t cell : hit.cells) hitRows.push_back(cell / picture.width);
+  std::sort(hitRows.begin(), hitRows.end());
+  hitRows.erase(std::unique(hitRows.begin(), hitRows.end()), hitRows.end());
+  std::vector<RowSpan> spans;
+  for (const std::size_t row : hitRows) {
+    const RowSpan span{.first = row - std::min(row, context),
+                       .end = std::min(rows, row + 1 + std::min(context, rows))};
+    // A gap of one row is drawn: the line that says rows are left out takes its place anyway.
+    if (!spans.empty() && span.first <= spans.back().end + 1)
+      spans.back().end = std::max(spans.back().end, span.end);
+    else
+      spans.push_back(span);
   }
-  const auto [low, high] = std::minmax_element(hit.cells.begin(), hit.cells.end());
-  const std::size_t first = *low / picture.width;
-  const std::size_t last = std::min(rows - 1, *high / picture.width + L::kContextRows);
-  picture.firstRow = first - std::min<std::size_t>(first, L::kContextRows);
-  picture.shownRows = last - picture.firstRow + 1;
+  if (spans.front().first == 1) spans.front().first = 0;
+  if (spans.back().end + 1 == rows) spans.back().end = rows;
+  return spans;
+}
+
+void showRowsOf(GridPicture& picture, const GridHit&) {
+  picture.contextRows.reset();
+  if (picture.rows() > GridLayout::kWholeRows) picture.contextRows = GridLayout::kContextRows;
 }
 
 std::string hitLine(const GridPicture& picture, const GridHit& hit) {

@@ -58,13 +58,13 @@ std::string layoutData() {
       {.name = "swatchSize", .value = L::kSwatchSize},
       {.name = "swatchGap", .value = L::kSwatchGap},
       {.name = "sectionGap", .value = L::kSectionGap},
-      {.name = "wholeRows", .value = L::kWholeRows},
-      {.name = "contextRows", .value = L::kContextRows},
+      {.name = "outlineWidth", .value = L::kOutlineWidth},
   };
   const Text texts[] = {
       {.name = "background", .value = L::kBackground},
       {.name = "letterColour", .value = L::kLetterColour},
       {.name = "labelColour", .value = L::kLabelColour},
+      {.name = "outlineColour", .value = L::kOutlineColour},
   };
   std::string out = "{";
   for (const Number& n : numbers)
@@ -78,13 +78,18 @@ std::string pageData(const GridPicture& p) {
   std::string shown(p.letters);
   for (char& c : shown) c = displayable(c);
   std::string out = "{\"letters\":" + scriptString(shown) +
-                    ",\"reversed\":" + (p.reversed ? "true" : "false") +
+                    ",\"reversed\":" + (p.reversed ? "true" : "false") + ",\"contextRows\":" +
+                    (p.contextRows ? std::to_string(*p.contextRows) : "null") +
                     ",\"layout\":" + layoutData() + ",\"words\":[";
   for (std::size_t w = 0; w < p.words.size(); ++w)
     out += (w ? "," : "") + scriptString(p.words[w]);
-  out += "],\"colours\":[";
-  for (std::size_t w = 0; w < p.words.size(); ++w)
-    out += (w ? "," : "") + scriptString(wordColour(w));
+  // Each word's look: its colour, and its outline's dashes ("" solid) or null.
+  out += "],\"looks\":[";
+  for (std::size_t w = 0; w < p.words.size(); ++w) {
+    const WordLook look = wordLook(w);
+    out += std::string(w ? "," : "") + "{\"colour\":" + scriptString(look.colour) +
+           ",\"dashes\":" + (look.outlined ? scriptString(look.dashes) : "null") + '}';
+  }
   out += "],\"hits\":[";
   for (std::size_t h = 0; h < p.hits.size(); ++h) {
     const GridHit& hit = p.hits[h];
@@ -113,7 +118,7 @@ nav button[aria-pressed="true"] { background: #e4e8ff; border-color: #404a80; }
 )";
 
 // Draws a chosen hit's grid with the sizes and colours of the SVG picture (data.layout).
-constexpr char kScript[] = R"(
+constexpr char kScript[] = R"js(
 "use strict";
 (() => {
   const data = JSON.parse(document.getElementById("grid-data").textContent);
@@ -138,47 +143,111 @@ constexpr char kScript[] = R"(
       ", each led by the position of its first letter";
   }
 
+  // The runs of rows drawn, [first, end): those within data.contextRows of a hit's row, a gap of
+  // one row (between runs or at an end) drawn as well, as the SVG picture's drawnRows does.
+  function drawnRows(hit, width, allRows) {
+    if (data.contextRows === null) return [[0, allRows]];
+    const context = data.contextRows;
+    const hitRows = [...new Set(hit.cells.map((cell) => Math.floor(cell / width)))]
+      .sort((a, b) => a - b);
+    const spans = [];
+    for (const row of hitRows) {
+      const first = Math.max(0, row - context);
+      const end = Math.min(allRows, row + 1 + context);
+      const last = spans[spans.length - 1];
+      if (last && first <= last[1] + 1) last[1] = Math.max(last[1], end);
+      else spans.push([first, end]);
+    }
+    if (spans[0][0] === 1) spans[0][0] = 0;
+    if (spans[spans.length - 1][1] + 1 === allRows) spans[spans.length - 1][1] = allRows;
+    return spans;
+  }
+
+  function leftOutLine(first, end) {
+    const count = end - first;
+    return count + (count === 1 ? " row" : " rows") + " not drawn (rows " + (first + 1) +
+      " to " + end + ")";
+  }
+
+  function lookRect(parent, cls, x, y, width, height, look) {
+    const attributes = {class: cls, x, y, width, height, fill: look.colour};
+    if (look.dashes !== null) {
+      const inset = Math.floor(L.outlineWidth / 2);
+      Object.assign(attributes, {x: x + inset, y: y + inset, width: width - 2 * inset,
+        height: height - 2 * inset, stroke: L.outlineColour, "stroke-width": L.outlineWidth});
+      if (look.dashes !== "") attributes["stroke-dasharray"] = look.dashes;
+    }
+    return add(parent, "rect", attributes);
+  }
+
   function drawHit(hit, line) {
     const width = hit.skip;
     const allRows = Math.ceil(n / width);
-    const hitRows = hit.cells.map((cell) => Math.floor(cell / width));
-    let first = 0;
-    let last = allRows - 1;
-    if (allRows > L.wholeRows) {
-      first = Math.max(0, Math.min(...hitRows) - L.contextRows);
-      last = Math.min(allRows - 1, Math.max(...hitRows) + L.contextRows);
+    const spans = drawnRows(hit, width, allRows);
+    // Each drawn row's slot from the grid's top, and the rows left out with theirs.
+    const slotOf = new Map();
+    const leftOut = [];
+    let slot = 0;
+    let previousEnd = 0;
+    for (const [first, end] of spans) {
+      if (first > previousEnd) leftOut.push([previousEnd, first, slot++]);
+      for (let row = first; row < end; ++row) slotOf.set(row, slot++);
+      previousEnd = end;
     }
-    const rows = last - first + 1;
+    if (previousEnd < allRows) leftOut.push([previousEnd, allRows, slot++]);
+    const drawn = slotOf.size;
     const lines = [rowsLine(width)];
-    if (rows < allRows) lines.push("Rows " + (first + 1) + " to " + (last + 1) + " of " + allRows);
+    if (drawn < allRows) {
+      lines.push(drawn + " of " + allRows + " rows drawn: those within " + data.contextRows +
+        (data.contextRows === 1 ? " row" : " rows") + " of a hit's letters");
+    }
     lines.push(line);
+    const look = data.looks[hit.word];
     const legend = data.words[hit.word] + ": this hit";
+    const title = data.words[hit.word] + ", word " + (hit.word + 1) + " of " + data.words.length;
     const gridLeft = L.margin + String(n).length * L.labelDigitWidth + L.labelGap;
-    const legendTop = L.margin + rows * L.cellHeight + L.sectionGap;
-    const captionTop = legendTop + L.lineHeight + L.sectionGap;
+    const legendTop = L.margin + lines.length * L.lineHeight + L.sectionGap;
+    const gridTop = legendTop + L.lineHeight + L.sectionGap;
     const pictureWidth = L.margin + Math.max(gridLeft - L.margin + width * L.cellWidth,
       L.swatchSize + L.swatchGap + legend.length * L.lineCharWidth,
+      ...leftOut.map(([first, end]) => gridLeft - L.margin +
+        leftOutLine(first, end).length * L.lineCharWidth),
       ...lines.map((text) => text.length * L.lineCharWidth)) + L.margin;
-    const pictureHeight = captionTop + lines.length * L.lineHeight + L.margin;
+    const pictureHeight = gridTop + slot * L.cellHeight + L.margin;
 
     const svg = document.createElementNS(NS, "svg");
     for (const [key, value] of Object.entries({width: pictureWidth, height: pictureHeight,
       viewBox: "0 0 " + pictureWidth + " " + pictureHeight})) svg.setAttribute(key, value);
     add(svg, "title", {}, "readout grid: " + name + ", " + line);
     add(svg, "rect", {class: "background", width: "100%", height: "100%", fill: L.background});
-    const top = (cell) => L.margin + (Math.floor(cell / width) - first) * L.cellHeight;
+    const textGroup = (className) => add(svg, "g", {class: className,
+      "font-family": "monospace", "font-size": L.lineSize, fill: L.letterColour});
+    const caption = textGroup("caption");
+    lines.forEach((text, k) => add(caption, "text", {x: L.margin,
+      y: L.margin + k * L.lineHeight + L.lineBaseline}, text));
+    const key = textGroup("legend");
+    const swatch = lookRect(key, "swatch", L.margin,
+      legendTop + (L.lineHeight - L.swatchSize) / 2, L.swatchSize, L.swatchSize, look);
+    add(swatch, "title", {}, title);
+    add(key, "text", {x: L.margin + L.swatchSize + L.swatchGap,
+      y: legendTop + L.lineBaseline}, legend);
+
+    const top = (cell) => gridTop + slotOf.get(Math.floor(cell / width)) * L.cellHeight;
     const left = (cell) => gridLeft + (cell % width) * L.cellWidth;
-    const marks = add(svg, "g", {class: "marks"});
-    for (const cell of hit.cells) {
-      add(marks, "rect", {class: "mark", x: left(cell), y: top(cell), width: L.cellWidth,
-        height: L.cellHeight, fill: data.colours[hit.word]});
-    }
+    const marks = add(add(svg, "g", {class: "marks"}), "g", {class: "word"});
+    add(marks, "title", {}, title);
+    for (const cell of hit.cells)
+      lookRect(marks, "mark", left(cell), top(cell), L.cellWidth, L.cellHeight, look);
     const grid = add(svg, "g", {class: "grid", "font-family": "monospace",
       "font-size": L.letterSize, fill: L.letterColour});
-    for (let row = first; row <= last; ++row) {
+    for (const [first, end, at] of leftOut) {
+      add(grid, "text", {class: "left-out", x: gridLeft, y: gridTop + at * L.cellHeight +
+        L.baseline, "font-size": L.lineSize, fill: L.labelColour}, leftOutLine(first, end));
+    }
+    for (const [row, at] of slotOf) {
       const start = row * width;
       const count = Math.min(width, n - start);
-      const y = top(start) + L.baseline;
+      const y = gridTop + at * L.cellHeight + L.baseline;
       add(grid, "text", {class: "label", x: gridLeft - L.labelGap, y, "text-anchor": "end",
         fill: L.labelColour}, String(positionOf(start)));
       const places = [];
@@ -187,17 +256,6 @@ constexpr char kScript[] = R"(
       add(grid, "text", {class: "row", x: places.join(" "), y, "text-anchor": "middle"},
         data.letters.substr(start, count).replace(/ /g, "\u00a0"));
     }
-    const textGroup = (className) => add(svg, "g", {class: className,
-      "font-family": "monospace", "font-size": L.lineSize, fill: L.letterColour});
-    const key = textGroup("legend");
-    add(key, "rect", {class: "swatch", x: L.margin,
-      y: legendTop + (L.lineHeight - L.swatchSize) / 2, width: L.swatchSize,
-      height: L.swatchSize, fill: data.colours[hit.word]});
-    add(key, "text", {x: L.margin + L.swatchSize + L.swatchGap,
-      y: legendTop + L.lineBaseline}, legend);
-    const caption = textGroup("caption");
-    lines.forEach((text, k) => add(caption, "text", {x: L.margin,
-      y: captionTop + k * L.lineHeight + L.lineBaseline}, text));
     view.replaceChildren(svg);
     // The hit in the middle of the view, wherever it is in a tall or wide grid.
     const rowsTop = Math.min(...hit.cells.map(top));
@@ -218,7 +276,7 @@ constexpr char kScript[] = R"(
     else drawHit(data.hits[Number(button.dataset.hit)], button.textContent);
   });
 })();
-)";
+)js";
 
 }  // namespace
 
@@ -236,7 +294,7 @@ std::string gridPage(const GridPicture& picture) {
   for (std::size_t h = 0; h < picture.hits.size(); ++h) {
     const GridHit& hit = picture.hits[h];
     page += "<li><button type=\"button\" aria-pressed=\"false\" data-hit=\"" + std::to_string(h) +
-            "\" style=\"border-left-color:" + wordColour(hit.word) + "\">" +
+            "\" style=\"border-left-color:" + wordLook(hit.word).colour + "\">" +
             markupText(hitLine(picture, hit)) + "</button></li>\n";
   }
   page += "</ol>\n</nav>\n<section id=\"grid\" aria-label=\"Grid\">\n" + gridSvg(picture) +

@@ -147,6 +147,17 @@ const std::map<std::string, ValueRule>& valueOptions() {
          o.gridWidth = *width;
          return {};
        }},
+      {"--grid-rows",
+       [](Options& o, const std::string& n, const std::string& v) -> std::string {
+         if (v == "all") {
+           o.gridRows.reset();
+           return {};
+         }
+         const auto rows = parseCount(v, 0);
+         if (!rows) return badValue(n, v, "a number of rows, or all");
+         o.gridRows = *rows;
+         return {};
+       }},
       {"--part",
        [](Options& o, const std::string& n, const std::string& v) -> std::string {
          o.part = parsePart(v);
@@ -200,6 +211,8 @@ std::string checkTogether(const Options& o, const std::set<std::string>& given) 
     return "--grid is a view; use --format text, svg or html";
   if (picture && o.gridWidth == 0) return "--format svg and html draw the grid; give --grid WIDTH";
   if (picture && o.files.size() > 1) return "--format svg and html draw one FILE's grid";
+  if (given.contains("--grid-rows") && !picture)
+    return "--grid-rows narrows the svg and html grid; use --format svg or html";
   if (o.part) return checkPart(o);
   return {};
 }
@@ -333,6 +346,9 @@ Output:
                               svg or html each word's letters on a colour of its own, with a
                               legend and a caption of the row length and every hit; the
                               page also lays the grid out at a hit's skip when it is chosen
+  --grid-rows N|all           the rows of the svg and html grid drawn: N either side of each
+                              row with a letter of a hit (default 5), a line in place of the
+                              rows left out; all draws every row, as does a grid without hits
   --color auto|always|never   the marks of --grid and the text format in colour: on a
                               terminal (auto, the default; not when NO_COLOR is set or
                               TERM is dumb), always, or never

@@ -23,6 +23,9 @@ struct PartChoice {
   std::size_t parts = 1;
 };
 
+// The rows of the svg and html grid drawn either side of each row with a letter of a hit.
+constexpr std::size_t kDefaultGridRows = 5;
+
 // --color: marks in colour when the output is a terminal that takes colour, always, or never.
 enum class ColourChoice { Automatic, Always, Never };
 
@@ -39,6 +42,7 @@ struct Options {
   Format format = Format::Text;
   bool formatGiven = false;  // --format was given (a merge otherwise takes the parts' format)
   std::size_t gridWidth = 0;  // 0: no grid
+  std::optional<std::size_t> gridRows = kDefaultGridRows;  // nothing: every row
   std::size_t threads = 0;    // 0: every core
   std::optional<PartChoice> part;  // count one share of the copies into a part file
   std::string partOutput;          // the part file; empty: standard output

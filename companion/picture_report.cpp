@@ -26,6 +26,7 @@ class PictureReport final : public Report {
     picture.letters = letters;
     picture.reversed = s_.reversed;
     picture.width = width;
+    picture.contextRows = s_.gridRows;
     std::unordered_map<std::string_view, std::size_t> index;
     for (const std::string_view word : words_) {
       index.emplace(word, picture.words.size());

@@ -36,6 +36,7 @@ struct ReportSettings {
   bool severalFiles = false;  // each file gets a heading in the text format
   std::size_t shuffles = 0;
   bool reversed = false;  // the letters were searched reversed (positions count as read)
+  std::optional<std::size_t> gridRows;  // the picture formats' rows about each hit; nothing: all
 };
 
 class Report {

@@ -66,6 +66,7 @@ class Run {
     settings.severalFiles = o_.files.size() > 1;
     settings.shuffles = o_.shuffles;
     settings.reversed = o_.reverse;
+    settings.gridRows = o_.gridRows;
     if (!o_.part) report_ = makeReport(o_.format, io.out, settings);  // a part writes its file
     if (o_.searching()) automaton_ = std::make_unique<Automaton>(words.words);
     threads_ = threadsFor(o_.threads);

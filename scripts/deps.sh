@@ -30,6 +30,9 @@ case ${1:-all} in
     pkgs+=(dosbox)
     # The web page, and ImageMagick for its tests' comparisons.
     pkgs+=("${web[@]}" imagemagick)
+    # npm brings the page tests' accessibility audit (axe-core) into the build folder: Debian's,
+    # unless the machine has an npm of its own (with its own node).
+    command -v npm >/dev/null || pkgs+=(npm)
     [[ ${1:-} == fuzz ]] && pkgs+=(clang libclang-rt-14-dev)
     ;;
   *) echo "usage: deps.sh [all|run|build|web|fuzz]" >&2; exit 2 ;;

@@ -11,7 +11,6 @@
 
 #include "pc/machine_table.h"
 #include "web/dom_keys.h"
-#include "web/packaged_files.h"
 #include "web/page_screen.h"
 #include "web/picture_run.h"
 #include "web/programs.h"
@@ -77,17 +76,19 @@ EMSCRIPTEN_KEEPALIVE const char* page_machines() {
   return listing.c_str();
 }
 
-// "NAME\n" for every built-in program.
+// "NAME\tFILE\n" for every built-in program; FILE (fetched by the page, gzipped, as FILE.gz) is
+// empty for a program built into the page.
 EMSCRIPTEN_KEEPALIVE const char* page_programs() {
   listing.clear();
   for (const web::BuiltInProgram& program : web::builtInPrograms()) {
-    listing.append(program.name).append("\n");
+    listing.append(program.name).append("\t").append(program.file).append("\n");
   }
   return listing.c_str();
 }
 
-// Runs a built-in program (by name) or, when `bytes` is given, a picture program file opened on
-// the page. Returns its exit code, kNotAProgram or kStopped; idles on the page while it runs.
+// Runs a picture program file (`bytes`: a built-in one the page fetched, or one opened on the
+// page) or, without bytes, the program built into the page by that name. Returns its exit code,
+// kNotAProgram or kStopped; idles on the page while it runs.
 EMSCRIPTEN_KEEPALIVE int page_run(const char* name, const std::uint8_t* bytes, int length,
                                   const char* machine, const char* tail, int fast) {
   if (bytes != nullptr) {
@@ -96,8 +97,6 @@ EMSCRIPTEN_KEEPALIVE int page_run(const char* name, const std::uint8_t* bytes, i
   for (const web::BuiltInProgram& program : web::builtInPrograms()) {
     if (program.name != name) continue;
     if (program.kind == web::ProgramKind::Vexlor) return web::runVexlor(screen, kStopped);
-    const auto file = web::packagedFile(program.file);
-    if (file && program.kind == web::ProgramKind::Picture) return runPicture(*file, machine, tail, fast);
   }
   error = std::string("no program ") + name;
   return kNotAProgram;
@@ -129,6 +128,11 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t page_frame(double pageMillis) {
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* page_screen_rgba() { return screen.rgba(); }
 EMSCRIPTEN_KEEPALIVE int page_screen_width() { return screen.width(); }
 EMSCRIPTEN_KEEPALIVE int page_screen_height() { return screen.height(); }
+// The rectangles that changed since page.js last took them: x, y, width and height of each.
+static_assert(sizeof(web::ChangedRect) == 4 * sizeof(std::int32_t));
+EMSCRIPTEN_KEEPALIVE const web::ChangedRect* page_screen_changes() { return screen.changes().data(); }
+EMSCRIPTEN_KEEPALIVE int page_screen_change_count() { return static_cast<int>(screen.changes().size()); }
+EMSCRIPTEN_KEEPALIVE void page_screen_changes_taken() { screen.changesTaken(); }
 EMSCRIPTEN_KEEPALIVE const char* page_printed() {
   return current != nullptr ? current->printed().c_str() : printed.c_str();
 }

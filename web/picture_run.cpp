@@ -36,7 +36,8 @@ PictureRunEnd PictureRun::run() {
                       [this] { picture::tickHandler(machine_, *viewer_); });
   machine_.setWaitHook([this] {
     showNow(lastScanMillis_);
-    if (onPictureShown_) onPictureShown_();
+    // A text screen is no picture: the native run writes no snapshot of it either.
+    if (onPictureShown_ && !machine_.showsText()) onPictureShown_();
   });
   if (choice_ == present::ViewerChoice::Code8086) {
     // The program's own code: it idles on the page and ends by itself, or by stop(), at once.

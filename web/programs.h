@@ -13,7 +13,9 @@ enum class ProgramKind {
 
 struct BuiltInProgram {
   std::string_view name;  // as the chooser and the page's address (program=NAME) spell it
-  std::string_view file;  // its packaged file
+  // Its file beside the page, gzipped (FILE.gz): fetched when the program is chosen and run, so
+  // the page's first load does not carry it. Empty for a program built into the page.
+  std::string_view file;
   ProgramKind kind;
 };
 

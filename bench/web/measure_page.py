@@ -1,14 +1,17 @@
 #!/usr/bin/python3
 """What the web page gives its user, measured in headless Chromium from a local static server:
-load to PLATE1's first picture on vesa, the size of the page's files, drawPicture (raw and
-run-length) and one fade in the page's build against the native benchmark (the best of
-REPEATS batches each), and the main
-thread's busy time while a picture waits for a key.
+load to PLATE1's first picture on vesa, the bytes the first picture fetches (as served, and
+gzipped as a compressing host sends them), drawPicture (raw and run-length) and one fade in the
+page's build against the native benchmark (the best of REPEATS batches each), and the main
+thread's busy time over IDLE_S while a picture waits for a key and while VEXLOR shows its title,
+with the message-channel turns and timers the page took meanwhile.
 
-    bench/web/measure_page.py BUILD_WEB NATIVE_DRAW_BENCH
+    bench/web/measure_page.py BUILD_WEB [NATIVE_DRAW_BENCH]
 
 BUILD_WEB is scripts/web.sh's build folder, after `cmake --build BUILD_WEB --target
-draw_bench_page draw_bench_page_plain`; NATIVE_DRAW_BENCH is build/bench/draw_bench."""
+draw_bench_page draw_bench_page_plain`; NATIVE_DRAW_BENCH is build/bench/draw_bench (without
+it, the viewer's work is not measured)."""
+import gzip
 import json
 import os
 import statistics
@@ -20,7 +23,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 import page_driver  # noqa: E402
 
 LOADS = 5
-IDLE_S = 5
+IDLE_S = 10
 DRAWS = 200
 FADES = 10
 REPEATS = 5
@@ -45,12 +48,36 @@ def load_to_first_picture(server):
     return times
 
 
-def idle_busy_share(server):
-    """The main thread's share of busy time over IDLE_S while PLATE1's picture waits for a key."""
+# Counts the page's message-channel posts and timers, from before its own scripts run.
+COUNT_TURNS = """
+window.turnCounts = {messages: 0, timers: 0};
+const post = MessagePort.prototype.postMessage;
+MessagePort.prototype.postMessage = function (...how) {
+  window.turnCounts.messages++;
+  return post.apply(this, how);
+};
+const timer = window.setTimeout;
+window.setTimeout = function (...how) {
+  window.turnCounts.timers++;
+  return timer.apply(this, how);
+};
+"""
+
+IDLE_CASES = {
+    'a picture waiting (PLATE1, vesa)': ('program=PLATE1&machine=vesa',
+                                          'document.body.dataset.pictureShown === "1"'),
+    'VEXLOR at its title': ('program=VEXLOR', 'window.vexlorTimes && window.vexlorTimes.titleShown > 0'),
+}
+
+
+def idle_busy_share(server, query, shown):
+    """The main thread's share of busy time over IDLE_S once `shown`, and the message-channel
+    posts and timers a second meanwhile."""
     page = page_driver.Page(server)
     try:
-        page.driver.get(f'{server.origin}/page/?program=PLATE1&machine=vesa')
-        page.wait_for('document.body.dataset.pictureShown === "1"')
+        page.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': COUNT_TURNS})
+        page.driver.get(f'{server.origin}/page/?{query}')
+        page.wait_for(shown)
         time.sleep(1)
         page.driver.execute_cdp_cmd('Performance.enable', {})
 
@@ -58,12 +85,34 @@ def idle_busy_share(server):
             metrics = page.driver.execute_cdp_cmd('Performance.getMetrics', {})['metrics']
             return {m['name']: m['value'] for m in metrics}['TaskDuration']
 
-        before, start = task_seconds(), time.monotonic()
+        counts = 'return [window.turnCounts.messages, window.turnCounts.timers]'
+        before, start, turns_before = task_seconds(), time.monotonic(), page.script(counts)
         time.sleep(IDLE_S)
-        after, end = task_seconds(), time.monotonic()
-        return (after - before) / (end - start)
+        after, end, turns_after = task_seconds(), time.monotonic(), page.script(counts)
+        seconds = end - start
+        return ((after - before) / seconds, (turns_after[0] - turns_before[0]) / seconds,
+                (turns_after[1] - turns_before[1]) / seconds)
     finally:
         page.close()
+
+
+def first_picture_bytes(server, page_dir):
+    """The files a fresh browser fetches up to PLATE1's first picture: their bytes as served, and
+    as gzip -9 sends them."""
+    page = page_driver.Page(server)
+    try:
+        page.driver.get(f'{server.origin}/page/?program=PLATE1&machine=vesa')
+        page.wait_for('window.pageTimes && window.pageTimes.pictureShown')
+        names = page.script('return performance.getEntriesByType("resource").map((r) => r.name)')
+    finally:
+        page.close()
+    files = ['index.html'] + sorted({name.split('/page/', 1)[1].split('?')[0] for name in names})
+    sizes = {}
+    for name in files:
+        with open(os.path.join(page_dir, name), 'rb') as file:
+            data = file.read()
+        sizes[name] = (len(data), len(gzip.compress(data, compresslevel=9)))
+    return sizes
 
 
 def page_work(server, plain):
@@ -97,22 +146,33 @@ def native_work(draw_bench):
 
 
 def main():
-    build_web, draw_bench = sys.argv[1], sys.argv[2]
+    if len(sys.argv) not in (2, 3):
+        sys.exit(__doc__)
+    build_web = sys.argv[1]
+    draw_bench = sys.argv[2] if len(sys.argv) == 3 else None
     page_dir = os.path.join(build_web, 'page')
     sizes = {name: os.path.getsize(os.path.join(page_dir, name)) for name in sorted(os.listdir(page_dir))}
     server = served(build_web)
     try:
+        fetched = first_picture_bytes(server, page_dir)
         loads = load_to_first_picture(server)
-        busy = idle_busy_share(server)
-        work = page_work(server, plain=False)
-        plain = page_work(server, plain=True)
+        idle = {name: idle_busy_share(server, *case) for name, case in IDLE_CASES.items()}
+        if draw_bench:
+            work = page_work(server, plain=False)
+            plain = page_work(server, plain=True)
     finally:
         server.close()
-    native = native_work(draw_bench)
     print(f'page files: {sum(sizes.values())} bytes in all ({sizes})')
+    print(f'first picture fetches {sum(raw for raw, _ in fetched.values())} bytes as served, '
+          f'{sum(packed for _, packed in fetched.values())} gzipped ({fetched})')
     print(f'load to first picture (PLATE1, vesa): median {statistics.median(loads):.0f} ms, '
           f'max {max(loads):.0f} ms over {LOADS} fresh browsers')
-    print(f'main thread busy while the picture waits: {busy * 100:.2f} %')
+    for name, (busy, messages, timers) in idle.items():
+        print(f'main thread busy over {IDLE_S} s, {name}: {busy * 100:.2f} % '
+              f'({messages:.0f} message-channel posts and {timers:.0f} timers a second)')
+    if not draw_bench:
+        return
+    native = native_work(draw_bench)
     for key in ('draw_raw_ms', 'draw_rle_ms', 'fade_ms'):
         print(f'{key}: page {work[key]:.2f}, page without ASYNCIFY {plain[key]:.2f}, '
               f'native {native[key]:.2f}, page/native {work[key] / native[key]:.2f}')

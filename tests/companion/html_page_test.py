@@ -1,7 +1,7 @@
 """readout --format html in headless Chromium: the page opens with the picture of every hit and
 fetches nothing; choosing a hit lays the grid out in rows of its skip with exactly that hit's
 letters marked, forwards and backwards, and in a long reversed text, where only the rows around
-the hit are drawn."""
+the hit are drawn (--grid-rows), a line in place of those left out."""
 import os
 import random
 import sys
@@ -53,13 +53,14 @@ class HtmlPageTest(unittest.TestCase):
     def tearDown(self):
         self.folder.cleanup()
 
-    def open_page(self, text, args, width):
+    def open_page(self, text, args, width, grid_rows=None):
         source = os.path.join(self.folder.name, "T")
         with open(source, "w") as f:
             f.write(text)
         page = os.path.join(self.folder.name, "grid.html")
         with open(page, "w") as f:
-            f.write(run(READOUT, *args, "--grid", str(width), "--format", "html", source))
+            rows = [] if grid_rows is None else ["--grid-rows", grid_rows]
+            f.write(run(READOUT, *args, *rows, "--grid", str(width), "--format", "html", source))
         self.browser.get("file://" + page)
         return hits(READOUT, *args, source)
 
@@ -101,12 +102,22 @@ class HtmlPageTest(unittest.TestCase):
 
     def test_a_long_text_shows_the_rows_around_the_hit(self):
         text = long_text()
-        found = self.open_page(text, ["--reverse", "--raw", "--skips", "5", "--find", "dog"], 60)
-        self.assertEqual(len(found), 1)
-        self.assertEqual(found[0]["positions"], [1511, 1506, 1501])
-        grid = self.check_hit_view(found[0], 0, reversed_text=True)
-        self.assertLess(len(grid.row_lengths), len(text) // 5)
-        self.assertTrue(all(text[p - 1] == c for p, c in grid.letters.items()))
+        search = ["--reverse", "--raw", "--skips", "5", "--find", "dog"]
+        # The hit's rows of 5 are 298-300 of 600 (from 1), read from the text's end.
+        for rows_given, drawn in ((None, range(293, 306)), ("1", range(297, 302)),
+                                  ("all", range(1, 601))):
+            with self.subTest(rows=rows_given):
+                found = self.open_page(text, search, 60, rows_given)
+                self.assertEqual(len(found), 1)
+                self.assertEqual(found[0]["positions"], [1511, 1506, 1501])
+                grid = self.check_hit_view(found[0], 0, reversed_text=True)
+                self.assertTrue(all(text[p - 1] == c for p, c in grid.letters.items()))
+                firsts = sorted((3000 - p) // 5 + 1 for p in grid.letters if (3000 - p) % 5 == 0)
+                self.assertEqual(firsts, list(drawn))
+                left_out = [(first, last) for _, first, last in grid.left_out]
+                self.assertEqual(left_out, [] if rows_given == "all"
+                                 else [(1, drawn[0] - 1), (drawn[-1] + 1, 600)])
+                self.assertLess(grid.tops["legend"], grid.row_ys[0])
 
 
 if __name__ == "__main__":

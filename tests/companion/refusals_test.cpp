@@ -59,6 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--grid", "0", "@TEXT"}, kBadCommand, "bad value '0' for --grid"},
         Refusal{{"--grid", "5", "--format", "csv", "@TEXT"}, kBadCommand, "--grid is a view"},
         Refusal{{"--format", "svg", "@TEXT"}, kBadCommand, "give --grid WIDTH"},
+        Refusal{{"--grid", "5", "--grid-rows", "3", "@TEXT"}, kBadCommand,
+                "--grid-rows narrows the svg and html grid"},
+        Refusal{{"--grid", "5", "--format", "svg", "--grid-rows", "-1", "@TEXT"}, kBadCommand,
+                "bad value '-1' for --grid-rows (a number of rows, or all)"},
         Refusal{{"--grid", "5", "--format", "html", "@TEXT", "@TEXT"},
                 kBadCommand,
                 "draw one FILE's grid"},
@@ -109,9 +113,10 @@ TEST_F(ScratchFolder, AFileThatFailsLeavesTheOthersRead) {
 TEST(Help, ListsEveryOption) {
   const Outcome outcome = runInProcess({"--help"});
   EXPECT_EQ(outcome.code, 0);
-  for (const char* option : {"--input", "--reverse", "--skips", "--find", "--words", "--raw",
-                             "--shuffle", "--seed", "--threads", "--format", "--grid", "--part",
-                             "--part-output", "--merge", "--help"})
+  for (const char* option :
+       {"--input", "--reverse", "--skips", "--find", "--words", "--raw", "--shuffle", "--seed",
+        "--threads", "--format", "--grid", "--grid-rows", "--part", "--part-output", "--merge",
+        "--help"})
     EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
 }
 

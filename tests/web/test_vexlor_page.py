@@ -78,7 +78,7 @@ class VexlorPageTest(PageTest):
 
     def files(self):
         return self.page.script(
-            'return [...document.querySelectorAll("#vexlor-files li")].map((li) => li.dataset.name)')
+            'return [...document.querySelectorAll("#vexlor-files li[data-name]")].map((li) => li.dataset.name)')
 
     def download(self, name):
         """The bytes the panel's Download of `name` hands the browser."""

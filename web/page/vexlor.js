@@ -20,6 +20,8 @@ const vexlorPage = (() => {
   let audio = null;
   let shownText = '';
   let page = null;  // page.js's drawScreen() and say()
+  let typing = false;    // a ciphertext typed in, since the title screen was last shown
+  let savesPending = 0;  // the program's changes of its folder not yet saved
   // Figures for the page's measurements: the last key, and when its effect reached the canvas.
   const times = {runStarted: 0, titleShown: 0, keyDown: 0, shown: 0};
   window.vexlorTimes = times;
@@ -279,7 +281,7 @@ const vexlorPage = (() => {
       item.append(label, download, remove);
       list.append(item);
     }
-    if (!list.children.length) list.textContent = 'No files yet.';
+    if (!list.children.length) list.append(Object.assign(document.createElement('li'), {textContent: 'No files yet.'}));
     document.body.dataset.vexlorFiles = String(fileNames().length);
   }
 
@@ -372,7 +374,10 @@ const vexlorPage = (() => {
       });
     },
     storageReady: () => ready,
-    saveFolder: () => saveFolder(),
+    saveFolder() {
+      savesPending += 1;
+      return saveFolder().finally(() => { savesPending -= 1; });
+    },
     // What the storage takes beyond what it holds, by the browser's estimate; 0 when unknown.
     async freeBytes() {
       if (!persistent || !navigator.storage || !navigator.storage.estimate) return 0;
@@ -384,6 +389,7 @@ const vexlorPage = (() => {
       }
     },
     runStarted() {
+      typing = false;
       times.runStarted = performance.now();
       times.titleShown = 0;
       byId('vexlor-again').hidden = true;
@@ -410,7 +416,13 @@ const vexlorPage = (() => {
         if (shown.children[at].textContent !== line) shown.children[at].textContent = line;
       });
       if (!times.titleShown && text.includes('This is VEXLOR.EXE')) times.titleShown = performance.now();
+      if (text.includes('This is VEXLOR.EXE')) typing = false;
+      // The entry screen's third row holds the letters typed after its arrow.
+      if (text.includes('Enter ciphertext:') && rows.length > 2 && rows[2].slice(1).trim()) typing = true;
     },
+    // True while leaving the page would lose work: a ciphertext typed in, or a change of the
+    // folder not yet saved.
+    unsavedWork: () => typing || savesPending > 0,
     bell,
     commandNotFound(command) {
       document.body.dataset.vexlorNotFound = command;
@@ -418,6 +430,7 @@ const vexlorPage = (() => {
            `${command}, so the program is told "Bad command or file name", as DOS would tell it.`);
     },
     ended(stopped) {
+      typing = false;
       if (!stopped) byId('vexlor-again').hidden = false;
     },
   };

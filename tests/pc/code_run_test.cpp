@@ -217,6 +217,15 @@ TEST(CodeRun, SameProgramGivesTheSameCyclesAndFrames) {
     });
     const pc::Pc::ProgramEnd end = machine.runProgram();
     EXPECT_EQ(end.why, pc::Pc::ProgramEnd::Why::Exited);
+    // Mode 13h's frame, as REP STOSB and REP MOVSB left it: colour 1 above row 100, the
+    // pattern's 64 bytes at the start of each row below.
+    constexpr std::size_t kRow = 320;
+    const std::uint8_t* screen = machine.videoMemory();
+    EXPECT_EQ(screen[0], 1);
+    EXPECT_EQ(screen[99 * kRow + 319], 1);
+    EXPECT_EQ(screen[100 * kRow + 5], 5);
+    EXPECT_EQ(screen[199 * kRow + 63], 63);
+    EXPECT_EQ(screen[100 * kRow + 64], 0);
     return std::tuple{machine.cycles(), frameSum, machine.emulatedMicros(), end.exitCode};
   };
   const auto first = once();

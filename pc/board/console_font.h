@@ -27,7 +27,7 @@ const ConsoleFont& consoleFont(int height);
 // The 8-, 14- and 16-line fonts as the files readConsoleFontFile gives make them, read anew.
 std::array<ConsoleFont, 3> readConsoleFonts();
 
-// Where the fonts are read from, and the files; for messages and the README.
+// Where the fonts are read from, and the files; for messages and docs/display.md.
 inline constexpr const char* kConsoleFontFolder = "/usr/share/consolefonts";
 inline constexpr const char* kFont16File = "default8x16.psf.gz";  // Debian package console-data
 inline constexpr const char* kFont14File = "Uni2-VGA14.psf.gz";   // console-setup-linux

@@ -14,8 +14,8 @@
 #include "present/pc_keys.h"
 #include "present/screen_watch.h"
 #include "present/settings.h"
-#include "web/idle_on_page.h"
-#include "web/page_screen.h"
+#include "web/plates/page_host.h"
+#include "web/shared/page_screen.h"
 
 namespace web {
 
@@ -54,7 +54,7 @@ class PictureRun {
  private:
   void showNow(double pageMillis);
 
-  IdleOnPage host_;
+  PageHost host_;
   pc::Pc machine_;
   picture::ViewerPtr viewer_ = picture::createViewer();
   PageScreen& screen_;

@@ -1,4 +1,4 @@
-#include "web/picture_run.h"
+#include "web/plates/picture_run.h"
 
 #include "pc/processor.h"
 #include "picture/records/image_layout.h"

@@ -9,6 +9,7 @@
 
 #include "pc/board/text_renderer.h"
 #include "present/monitor_shape.h"
+#include "present/screen_watch.h"
 #include "present/sdl_keys.h"
 
 namespace present {
@@ -128,6 +129,148 @@ Uint32 wakeEventType() {
   return type;
 }
 
+// One run of the window: its steps, in the order runWindow takes them.
+class WindowRun {
+ public:
+  WindowRun(pc::Pc& machine, const std::atomic<bool>& programEnded, const WindowOptions& options)
+      : machine_(machine), programEnded_(programEnded), options_(options) {}
+
+  // Opens the window; its error when it cannot.
+  std::optional<WindowResult> open() {
+    wakeEventType();
+    parts_.window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_RESIZABLE);
+    if (parts_.window == nullptr) {
+      return WindowResult{WindowEnd::ProgramEnded, std::string("cannot open a window: ") + SDL_GetError()};
+    }
+    parts_.renderer = SDL_CreateRenderer(parts_.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (parts_.renderer == nullptr) parts_.renderer = SDL_CreateRenderer(parts_.window, -1, 0);
+    if (parts_.renderer == nullptr) {
+      return WindowResult{WindowEnd::ProgramEnded, std::string("cannot draw in a window: ") + SDL_GetError()};
+    }
+    return std::nullopt;
+  }
+
+  // True when the program ended and the window need not stay; a program that printed on its
+  // text screen leaves the window open with it (lingering).
+  bool programOver() {
+    if (lingering_ || !programEnded_.load()) return false;
+    const bool printed = options_.programPrinted != nullptr && options_.programPrinted->load();
+    if (!printed || !machine_.showsText()) return true;
+    lingering_ = true;
+    SDL_SetWindowTitle(parts_.window, (options_.title + kLingerNote).c_str());
+    return false;
+  }
+
+  // Waits for events until the next frame of the machine's monitor is due and takes them; how the
+  // run ends when one ends it.
+  std::optional<WindowResult> takeEvents() {
+    const Uint32 sinceLook = SDL_GetTicks() - lastLookTicks_;
+    const int waitMs = sinceLook >= frameMs() ? 0 : static_cast<int>(frameMs() - sinceLook);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, waitMs) == 0) return std::nullopt;
+    do {
+      if (auto ended = takeEvent(event)) return ended;
+    } while (SDL_PollEvent(&event) != 0);
+    return std::nullopt;
+  }
+
+  // One look at the machine per frame of its monitor, so that every change of the DAC in a fade
+  // is on the screen for a frame, as the monitor showed it.
+  bool frameDue() {
+    if (SDL_GetTicks() - lastLookTicks_ < frameMs()) return false;
+    lastLookTicks_ = SDL_GetTicks();
+    return true;
+  }
+
+  // Scans the machine's screen out when the screen watch says it may have changed.
+  void look() {
+    if (pictureReady() && !shownPicture_) watch_.forget();
+    const std::uint64_t version = machine_.displayVersion();
+    const double now = SDL_GetTicks();
+    switch (watch_.due(version, machine_.showsText(), now)) {
+      case Look::None:
+        return;
+      case Look::Changed:
+        watch_.looked(version, now);
+        shownText_ = machine_.showsText() ? machine_.scanOutText() : std::nullopt;
+        scan();
+        return;
+      case Look::Blink: {
+        watch_.looked(version, now);
+        std::optional<pc::TextScreen> text = machine_.scanOutText();
+        if (text == shownText_) return;
+        shownText_ = std::move(text);
+        scan();
+        return;
+      }
+    }
+  }
+
+  // Puts the last frame scanned out on the window when it or the window changed.
+  void draw() {
+    if (!redraw_) return;
+    present(parts_, frame_);
+    redraw_ = false;
+    if (options_.onFrameShown) options_.onFrameShown(frame_, scannedAt_);
+    if (pictureReady() && !shownPicture_) {
+      shownPicture_ = true;
+      if (options_.onPictureShown) options_.onPictureShown();
+    }
+  }
+
+ private:
+  Uint32 frameMs() const {
+    const std::uint64_t periodNanos = machine_.framePeriodNanos();
+    return periodNanos > 0 ? static_cast<Uint32>(periodNanos / 1'000'000) : kFallbackFrameMs;
+  }
+
+  bool pictureReady() const { return options_.pictureReady != nullptr && options_.pictureReady->load(); }
+
+  void scan() {
+    scannedAt_ = machine_.emulatedMicros();
+    frame_ = machine_.scanOut();
+    redraw_ = true;
+  }
+
+  std::optional<WindowResult> takeEvent(const SDL_Event& event) {
+    if (isCloseEvent(event)) return WindowResult{lingering_ ? WindowEnd::ProgramEnded : WindowEnd::Closed, {}};
+    if (event.type == SDL_WINDOWEVENT) {
+      redraw_ = true;
+      const bool resized = event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+      if (resized && !parts_.fullScreen &&
+          (event.window.data1 != parts_.chosen.w || event.window.data2 != parts_.chosen.h)) {
+        parts_.userSized = true;
+      }
+    } else if (event.type == SDL_KEYDOWN) {
+      const SDL_Keysym& key = event.key.keysym;
+      if (isFullScreenKey(key)) {
+        toggleFullScreen(parts_);
+      } else if (isInterruptKey(key)) {
+        std::raise(SIGINT);
+      } else if (lingering_) {
+        if (pcKeyForSdl(key)) return WindowResult{};
+      } else if (const auto pcKey = pcKeyForSdl(key)) {
+        machine_.pushKey(pcKey->code, pcKey->scan);
+      }
+    }
+    return std::nullopt;
+  }
+
+  pc::Pc& machine_;
+  const std::atomic<bool>& programEnded_;
+  const WindowOptions& options_;
+  WindowParts parts_;
+  ScreenWatch watch_;
+  bool shownPicture_ = false;
+  bool lingering_ = false;
+  bool redraw_ = true;
+  Uint32 lastLookTicks_ = 0;
+  std::uint64_t scannedAt_ = 0;
+  pc::Frame frame_;
+  std::optional<pc::TextScreen> shownText_;  // the text screen in `frame_`, if it is one
+};
+
 }  // namespace
 
 WindowSize windowSizeForMode(int frameWidth, int desktopWidth, int desktopHeight) {
@@ -188,96 +331,14 @@ void wakeWindowLoop() {
 
 WindowResult runWindow(pc::Pc& machine, const std::atomic<bool>& programEnded,
                        const WindowOptions& options) {
-  wakeEventType();
-  WindowParts parts;
-  parts.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_RESIZABLE);
-  if (parts.window == nullptr) return {WindowEnd::ProgramEnded, std::string("cannot open a window: ") + SDL_GetError()};
-  parts.renderer = SDL_CreateRenderer(parts.window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (parts.renderer == nullptr) parts.renderer = SDL_CreateRenderer(parts.window, -1, 0);
-  if (parts.renderer == nullptr) {
-    return {WindowEnd::ProgramEnded, std::string("cannot draw in a window: ") + SDL_GetError()};
-  }
-
-  bool shownPicture = false;
-  bool lingering = false;
-  std::uint64_t shownVersion = ~std::uint64_t{0};
-  bool redraw = true;
-  Uint32 lastScan = 0;
-  Uint32 lastLook = 0;
-  std::uint64_t scannedAt = 0;
-  pc::Frame frame;
-  std::optional<pc::TextScreen> shownText;  // the text screen in `frame`, if it is one
-  const auto scan = [&] {
-    scannedAt = machine.emulatedMicros();
-    frame = machine.scanOut();
-    lastScan = SDL_GetTicks();
-    redraw = true;
-  };
+  WindowRun run(machine, programEnded, options);
+  if (auto failed = run.open()) return *failed;
   for (;;) {
-    if (!lingering && programEnded.load()) {
-      const bool printed = options.programPrinted != nullptr && options.programPrinted->load();
-      if (!printed || !machine.showsText()) return {};
-      lingering = true;
-      SDL_SetWindowTitle(parts.window, (options.title + kLingerNote).c_str());
-    }
-    // One look at the machine per frame of its monitor, so that every change of the DAC in a fade
-    // is on the screen for a frame, as the monitor showed it.
-    const std::uint64_t periodNanos = machine.framePeriodNanos();
-    const Uint32 frameMs = periodNanos > 0 ? static_cast<Uint32>(periodNanos / 1'000'000) : kFallbackFrameMs;
-    const Uint32 sinceScan = SDL_GetTicks() - lastLook;
-    const int waitMs = sinceScan >= frameMs ? 0 : static_cast<int>(frameMs - sinceScan);
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, waitMs) != 0) {
-      do {
-        if (isCloseEvent(event)) return {lingering ? WindowEnd::ProgramEnded : WindowEnd::Closed, {}};
-        if (event.type == SDL_WINDOWEVENT) {
-          redraw = true;
-          const bool resized = event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
-          if (resized && !parts.fullScreen &&
-              (event.window.data1 != parts.chosen.w || event.window.data2 != parts.chosen.h)) {
-            parts.userSized = true;
-          }
-        } else if (event.type == SDL_KEYDOWN) {
-          const SDL_Keysym& key = event.key.keysym;
-          if (isFullScreenKey(key)) {
-            toggleFullScreen(parts);
-          } else if (isInterruptKey(key)) {
-            std::raise(SIGINT);
-          } else if (lingering) {
-            if (pcKeyForSdl(key)) return {};
-          } else if (const auto pcKey = pcKeyForSdl(key)) {
-            machine.pushKey(pcKey->code, pcKey->scan);
-          }
-        }
-      } while (SDL_PollEvent(&event) != 0);
-    }
-    if (SDL_GetTicks() - lastLook < frameMs) continue;
-    lastLook = SDL_GetTicks();
-    const bool pictureReady = options.pictureReady != nullptr && options.pictureReady->load();
-    const std::uint64_t version = machine.displayVersion();
-    if (version != shownVersion || (pictureReady && !shownPicture)) {
-      shownVersion = version;
-      shownText = machine.showsText() ? machine.scanOutText() : std::nullopt;
-      scan();
-    } else if (SDL_GetTicks() - lastScan >= static_cast<Uint32>(kTextRefreshMs) && machine.showsText()) {
-      // Nothing written: only a blink phase can have changed the text screen.
-      lastScan = SDL_GetTicks();
-      std::optional<pc::TextScreen> text = machine.scanOutText();
-      if (text != shownText) {
-        shownText = std::move(text);
-        scan();
-      }
-    }
-    if (redraw) {
-      present(parts, frame);
-      redraw = false;
-      if (options.onFrameShown) options.onFrameShown(frame, scannedAt);
-      if (pictureReady && !shownPicture) {
-        shownPicture = true;
-        if (options.onPictureShown) options.onPictureShown();
-      }
-    }
+    if (run.programOver()) return {};
+    if (auto ended = run.takeEvents()) return *ended;
+    if (!run.frameDue()) continue;
+    run.look();
+    run.draw();
   }
 }
 

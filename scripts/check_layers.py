@@ -22,8 +22,11 @@ LAYERS = [
     ("the emulated PC's board", ["pc/board"]),
     ("the emulated PC's display adapters", ["pc/adapters"]),
     ("the platforms", ["terminal", "pc"]),
-    ("the presenters and VEXLOR's terminal console", ["present", "readout/terminal", "web",
-                                                      "web/readout"]),
+    ("the presenters, VEXLOR's terminal console and the page's shared code",
+     ["present", "readout/terminal", "web/shared"]),
+    ("the page's programs and their replacements of native files",
+     ["web/plates", "web/plates/board", "web/vexlor", "web/vexlor/console", "web/readout"]),
+    ("the page's calls from page.js and its chooser of programs", ["web"]),
     ("the picture-program builder", ["tools/builder"]),
     ("mkplate's image input", ["tools/images"]),
     ("the tools and the picture programs' run", ["tools"]),
@@ -33,13 +36,15 @@ LAYERS = [
 # the folders both families use (charset/, file_replace/, rgbi/, terminal/) include neither.
 FAMILIES = {
     "VEXLOR and readout": ["readout/core", "readout/console", "readout", "readout/terminal",
-                           "companion", "web/readout"],
+                           "companion", "web/vexlor/console", "web/readout"],
     "the picture programs": ["picture/records", "picture/display", "picture", "picture/dos_viewer",
                              "pc/cpu", "pc/board", "pc/adapters", "pc", "present",
-                             "tools/builder", "tools/images", "tools"],
+                             "web/plates", "web/plates/board", "tools/builder", "tools/images",
+                             "tools"],
 }
 # The web page (web/) runs programs of both families, as each program's main does one: it is of
-# neither, and may include both.
+# neither, and may include both; so are its shared code (web/shared/) and VEXLOR's page
+# (web/vexlor/), which draws VEXLOR's screen by the emulated PC's character generator.
 SHARED = ["charset", "cli", "file_replace", "rgbi", "terminal"]
 # Folders whose sub-folders count as the folder itself.
 WHOLE = {"tests", "bench", "fuzz"}

@@ -17,7 +17,7 @@ endforeach()
 file(WRITE "${OUTPUT}.tmp"
   "// Made at build time by web/embed_files.cmake.\n"
   "#include <array>\n\n"
-  "#include \"web/packaged_files.h\"\n\n"
+  "#include \"web/shared/packaged_files.h\"\n\n"
   "namespace web {\n\n"
   "namespace {\n${arrays}\n"
   "const std::array kFiles{\n${rows}};\n"

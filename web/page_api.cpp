@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "pc/machine_table.h"
-#include "web/dom_keys.h"
-#include "web/page_screen.h"
-#include "web/picture_run.h"
+#include "web/shared/dom_keys.h"
+#include "web/shared/page_screen.h"
+#include "web/plates/picture_run.h"
 #include "web/programs.h"
-#include "web/vexlor_on_page.h"
+#include "web/vexlor/on_page.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "picture/display/rows.h"
 #include "picture/records/image_layout.h"
 #include "picture/viewer.h"
-#include "web/packaged_files.h"
+#include "web/shared/packaged_files.h"
 
 namespace {
 

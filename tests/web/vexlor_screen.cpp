@@ -11,7 +11,7 @@
 #include "readout/console/files.h"
 #include "readout/console/scripted_keys.h"
 #include "readout/program.h"
-#include "web/vexlor_screen_text.h"
+#include "web/vexlor/screen_text.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -21,7 +21,7 @@ function say(text, problem = false) {
   $('message').className = problem ? 'problem' : '';
 }
 
-// --- The machine's idle time (web/idle_on_page.cpp) ---------------------------------------------
+// --- The machine's idle time (web/shared/idle_on_page.cpp) --------------------------------------
 
 // Time the page spent hidden: it does not pass on the emulated machine.
 let hiddenMs = 0;

@@ -1,4 +1,4 @@
-// VEXLOR's side of the page (web/vexlor_*.cpp): its folder in the browser's storage and the file panel,
+// VEXLOR's side of the page (web/vexlor/): its folder in the browser's storage and the file panel,
 // the screen as text, the bell, the line for a program the page cannot start, and the offer to
 // start again at the end. Loaded before page.js; page.js and plates.js call in through
 // `vexlorPage`.

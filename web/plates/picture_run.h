@@ -12,9 +12,10 @@
 #include "pc/pc.h"
 #include "picture/viewer.h"
 #include "present/pc_keys.h"
+#include "present/screen_watch.h"
 #include "present/settings.h"
-#include "web/idle_on_page.h"
-#include "web/page_screen.h"
+#include "web/plates/page_host.h"
+#include "web/shared/page_screen.h"
 
 namespace web {
 
@@ -53,7 +54,7 @@ class PictureRun {
  private:
   void showNow(double pageMillis);
 
-  IdleOnPage host_;
+  PageHost host_;
   pc::Pc machine_;
   picture::ViewerPtr viewer_ = picture::createViewer();
   PageScreen& screen_;
@@ -62,7 +63,7 @@ class PictureRun {
   std::span<const std::uint8_t> program_;
   std::vector<std::string> arguments_;
   std::string printed_;
-  std::uint64_t shownVersion_ = ~std::uint64_t{0};
+  present::ScreenWatch watch_;
   double lastScanMillis_ = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "web/vexlor_display.h"
+#include "web/vexlor/display.h"
 
 #include <emscripten.h>
 

@@ -1,10 +1,10 @@
-#include "web/vexlor_on_page.h"
+#include "web/vexlor/on_page.h"
 
 #include <emscripten.h>
 
 #include <string>
 
-#include "web/vexlor_run.h"
+#include "web/vexlor/run.h"
 
 namespace web {
 

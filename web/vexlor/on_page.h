@@ -1,7 +1,7 @@
 #pragma once
 // VEXLOR among the page's programs: page_api.cpp runs it, hands it keys and frames, and stops it
 // through these, as it does a picture program's run. One run at a time.
-#include "web/page_screen.h"
+#include "web/shared/page_screen.h"
 
 namespace web {
 

@@ -1,4 +1,4 @@
-#include "web/idle_on_page.h"
+#include "web/shared/idle_on_page.h"
 
 #include <emscripten.h>
 

@@ -1,7 +1,7 @@
 // The readout's slow-down on the page: the time goes to the browser's event loop, which draws
 // and takes keys meanwhile.
 #include "readout/console/pause_until.h"
-#include "web/idle_on_page.h"
+#include "web/shared/idle_on_page.h"
 
 namespace readout {
 

@@ -1,4 +1,4 @@
-#include "web/page_screen.h"
+#include "web/shared/page_screen.h"
 
 #include <algorithm>
 #include <cstring>

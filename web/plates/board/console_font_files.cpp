@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "pc/board/console_font_files.h"
-#include "web/packaged_files.h"
+#include "web/shared/packaged_files.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "web/vexlor_screen_text.h"
+#include "web/vexlor/screen_text.h"
 
 #include "terminal/cp437.h"
 

@@ -1,8 +1,7 @@
-#include "web/picture_run.h"
+#include "web/plates/picture_run.h"
 
 #include "pc/processor.h"
 #include "picture/records/image_layout.h"
-#include "present/monitor_shape.h"
 
 namespace web {
 
@@ -74,13 +73,12 @@ void PictureRun::pushKey(present::PcKey key) {
 }
 
 void PictureRun::frame(double pageMillis) {
-  const bool textDue = pageMillis - lastScanMillis_ >= present::kTextRefreshMs && machine_.showsText();
-  if (machine_.displayVersion() == shownVersion_ && !textDue) return;
+  if (watch_.due(machine_.displayVersion(), machine_.showsText(), pageMillis) == present::Look::None) return;
   showNow(pageMillis);
 }
 
 void PictureRun::showNow(double pageMillis) {
-  shownVersion_ = machine_.displayVersion();
+  watch_.looked(machine_.displayVersion(), pageMillis);
   lastScanMillis_ = pageMillis;
   screen_.show(machine_.scanOut());
 }

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "readout/console/key_source.h"
-#include "web/dom_keys.h"
-#include "web/idle_on_page.h"
+#include "web/shared/dom_keys.h"
+#include "web/shared/idle_on_page.h"
 
 namespace web {
 

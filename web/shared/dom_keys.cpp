@@ -1,4 +1,4 @@
-#include "web/dom_keys.h"
+#include "web/shared/dom_keys.h"
 
 #include <array>
 

@@ -7,10 +7,10 @@
 #include "readout/console/console.h"
 #include "readout/console/files.h"
 #include "readout/program.h"
-#include "web/idle_on_page.h"
-#include "web/page_screen.h"
-#include "web/vexlor_display.h"
-#include "web/vexlor_keys.h"
+#include "web/shared/idle_on_page.h"
+#include "web/shared/page_screen.h"
+#include "web/vexlor/display.h"
+#include "web/vexlor/keys.h"
 
 namespace web {
 

@@ -1,8 +1,8 @@
-#include "web/vexlor_run.h"
+#include "web/vexlor/run.h"
 
 #include <emscripten.h>
 
-#include "web/vexlor_screen_text.h"
+#include "web/vexlor/screen_text.h"
 
 namespace web {
 

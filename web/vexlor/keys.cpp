@@ -1,4 +1,4 @@
-#include "web/vexlor_keys.h"
+#include "web/vexlor/keys.h"
 
 #include <array>
 #include <cstdint>

@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "readout/console/display.h"
-#include "web/idle_on_page.h"
-#include "web/page_screen.h"
-#include "web/vexlor_text_screen.h"
+#include "web/shared/idle_on_page.h"
+#include "web/shared/page_screen.h"
+#include "web/vexlor/text_screen.h"
 
 namespace web {
 

@@ -1,4 +1,4 @@
-#include "web/vexlor_text_screen.h"
+#include "web/vexlor/text_screen.h"
 
 #include <cstdint>
 

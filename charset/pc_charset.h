@@ -2,7 +2,6 @@
 // The console's character set, the PC's: the Unicode character that each of its 256 codes shows.
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace charset {
 
@@ -12,8 +11,5 @@ char32_t pcCharacter(std::uint8_t code);
 
 // The code of the upper half of the set (80h to FFh) that shows `codePoint`, if there is one.
 std::optional<std::uint8_t> pcUpperHalfCode(char32_t codePoint);
-
-// Appends the UTF-8 bytes of `codePoint` (below 10000h, as every character of the set is).
-void appendUtf8(std::string& out, char32_t codePoint);
 
 }  // namespace charset

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "charset/utf8.h"
 #include "companion/grid_picture.h"
 #include "companion/report.h"
 
@@ -35,35 +36,6 @@ constexpr Outline kOutlines[] = {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 constexpr unsigned char kFirstPlain = 0x20;
 constexpr unsigned char kDelete = 0x7F;
-
-// The length of the well-formed UTF-8 character that starts `text` (shortest form, no
-// surrogates, at most U+10FFFF), or 0.
-std::size_t utf8Length(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  }
-  return length;
-}
 
 }  // namespace
 
@@ -130,13 +102,13 @@ std::string markupText(std::string_view text) {
       ++i;
       continue;
     }
-    const std::size_t length = utf8Length(text.substr(i));
-    if (length == 0) {
+    const std::optional<charset::Utf8Character> character = charset::decodeUtf8(text.substr(i));
+    if (!character) {
       out += kReplacement;
       ++i;
     } else {
-      out += text.substr(i, length);
-      i += length;
+      out += text.substr(i, character->length);
+      i += character->length;
     }
   }
   return out;

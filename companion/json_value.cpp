@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "charset/utf8.h"
+
 namespace companion {
 
 namespace {
@@ -29,24 +31,6 @@ constexpr std::uint32_t kLowSurrogateLast = 0xDFFF;
 constexpr std::uint32_t kSurrogateBase = 0x10000;
 constexpr int kSurrogateBits = 10;
 constexpr std::size_t kHexLength = 4;
-
-void appendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 }  // namespace
 
@@ -170,7 +154,7 @@ class JsonParser {
     } else if (code >= kLowSurrogateFirst && code <= kLowSurrogateLast) {
       return false;
     }
-    appendUtf8(out, code);
+    charset::appendUtf8(out, code);
     return true;
   }
 

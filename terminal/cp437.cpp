@@ -4,6 +4,7 @@
 #include <string>
 
 #include "charset/pc_charset.h"
+#include "charset/utf8.h"
 
 namespace terminal {
 namespace {

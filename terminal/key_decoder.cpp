@@ -79,9 +79,7 @@ void KeyDecoder::ground(std::uint8_t byte) {
     emitScan(scan::kCtrlAt);
   } else if (byte < 0x80) {
     emit(byte);  // printable ASCII, Tab and the other control keys as their codes
-  } else if (byte >= 0xC2 && byte <= 0xF4) {
-    continuationBytes_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
-    codePoint_ = byte & (byte >= 0xF0 ? 0x07 : byte >= 0xE0 ? 0x0F : 0x1F);
+  } else if (utf8_.feed(byte) == charset::Utf8Decoder::Step::More) {
     state_ = State::Utf8;
   }
   // Any other byte above 127 cannot start a UTF-8 character: dropped.
@@ -155,21 +153,26 @@ void KeyDecoder::feed(std::uint8_t byte) {
       return;
 
     case State::Utf8:
-      if ((byte & 0xC0) != 0x80) {
-        state_ = State::Ground;  // broken character: dropped
-        ground(byte);
-        return;
+      switch (utf8_.feed(byte)) {
+        case charset::Utf8Decoder::Step::More:
+          return;
+        case charset::Utf8Decoder::Step::Character:
+          state_ = State::Ground;
+          if (auto code = codeForCharacter(utf8_.character()); code && *code >= 0x80) emit(*code);
+          return;
+        case charset::Utf8Decoder::Step::Refused:
+        case charset::Utf8Decoder::Step::Broken:
+          state_ = State::Ground;  // a malformed character: dropped, the byte taken on its own
+          ground(byte);
+          return;
       }
-      codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
-      if (--continuationBytes_ > 0) return;
-      state_ = State::Ground;
-      if (auto code = codeForCharacter(codePoint_); code && *code >= 0x80) emit(*code);
       return;
   }
 }
 
 void KeyDecoder::endSequence() {
   state_ = State::Ground;
+  utf8_.reset();
   parameters_.clear();
 }
 

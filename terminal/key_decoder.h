@@ -2,11 +2,14 @@
 // Bytes from a terminal's keyboard turned into PC keys: a character code, or 0 and a scan code
 // for the cursor and function keys. Knows the CSI and SS3 forms of xterm, tmux, rxvt and the
 // Linux console (modifiers ignored), Alt with a letter or digit as its PC scan code, UTF-8 for
-// the characters of the PC set; drops whole any sequence it does not know.
+// the characters of the PC set; drops whole any sequence it does not know, and any malformed
+// UTF-8 character.
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <string>
+
+#include "charset/utf8.h"
 
 namespace terminal {
 
@@ -42,8 +45,7 @@ class KeyDecoder {
 
   State state_ = State::Ground;
   std::string parameters_;
-  char32_t codePoint_ = 0;
-  int continuationBytes_ = 0;
+  charset::Utf8Decoder utf8_;
   std::deque<std::string> keys_;
 };
 

@@ -10,13 +10,18 @@
 #include <optional>
 #include <string_view>
 
+#include "terminal/escapes.h"
+
 namespace terminal {
 
 // Sent when the terminal is taken: the alternate screen, autowrap off.
-inline constexpr std::string_view kTakeBytes = "\x1b[?1049h\x1b[?7l";
+inline constexpr std::string_view kTakeBytes =
+    escape::kJoined<escape::kAlternateScreenOn, escape::kAutowrapOff>;
 // Sent when it is handed back: colours reset, no scroll region, autowrap on, cursor shown, the
 // alternate screen left.
-inline constexpr std::string_view kHandBackBytes = "\x1b[0m\x1b[r\x1b[?7h\x1b[?25h\x1b[?1049l";
+inline constexpr std::string_view kHandBackBytes =
+    escape::kJoined<escape::kResetAttributes, escape::kNoScrollMargins, escape::kAutowrapOn,
+                    escape::kShowCursor, escape::kAlternateScreenOff>;
 
 enum class TerminalUse {
   Screen,  // raw keys, and the alternate screen taken with kTakeBytes

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "readout/core/series.h"
 #include "readout/program.h"
 #include "readout/terminal/terminal_display.h"
+#include "terminal/escapes.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_output.h"
 
@@ -73,6 +76,55 @@ class PacedKeys : public readout::KeySource {
   const terminal::TerminalDisplay& display_;
 };
 
+// The display's bytes sent on to the pseudo-terminal and kept, to be told apart by kind.
+class KeptOutput : public terminal::TerminalOutput {
+ public:
+  explicit KeptOutput(int fd) : out_(fd) {}
+  void write(std::string_view bytes) override {
+    const std::lock_guard lock(mutex_);
+    kept_.append(bytes);
+    out_.write(bytes);
+  }
+  std::string kept() const {
+    const std::lock_guard lock(mutex_);
+    return kept_;
+  }
+
+ private:
+  terminal::FdOutput out_;
+  mutable std::mutex mutex_;
+  std::string kept_;
+};
+
+// The bytes of one answer by what they do: showing and hiding the cursor, saving and restoring
+// it, moving it, setting colours, and the cells' own text.
+struct BytesByKind {
+  double visibility = 0, saveRestore = 0, moves = 0, colours = 0, text = 0;
+};
+
+void addKinds(std::string_view bytes, BytesByKind& kinds) {
+  namespace escape = terminal::escape;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::string_view rest = bytes.substr(at);
+    if (rest.starts_with(escape::kHideCursor) || rest.starts_with(escape::kShowCursor)) {
+      kinds.visibility += static_cast<double>(escape::kHideCursor.size());
+      at += escape::kHideCursor.size();
+    } else if (rest.starts_with(escape::kSaveCursor) || rest.starts_with(escape::kRestoreCursor)) {
+      kinds.saveRestore += static_cast<double>(escape::kSaveCursor.size());
+      at += escape::kSaveCursor.size();
+    } else if (rest.starts_with(escape::kIntroducer)) {
+      std::size_t end = escape::kIntroducer.size();
+      while (end < rest.size() && (rest[end] < 0x40 || rest[end] > 0x7E)) ++end;
+      const std::size_t length = std::min(end + 1, rest.size());
+      (rest[length - 1] == 'm' ? kinds.colours : kinds.moves) += static_cast<double>(length);
+      at += length;
+    } else {
+      kinds.text += 1;
+      ++at;
+    }
+  }
+}
+
 terminal::DisplayOptions optionsFor(const benchmark::State& state) {
   switch (state.range(0)) {
     case 24: return terminal::displayOptionsFor("truecolor", "xterm-256color");
@@ -112,20 +164,27 @@ void BM_BytesToTitleScreen(benchmark::State& state) {
 BENCHMARK(BM_BytesToTitleScreen)->Arg(16)->Arg(256)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 // 120 letters typed one at a time on the entry screen, each shown before the next; the bytes of
-// each letter's answer (its echo and the counter), from the second letter to the 119th.
+// each letter's answer (its echo and the counter), from the second letter to the 119th, in all
+// and by kind (the *_mean counters): the counter sits off the cursor's path, so it is written
+// with the cursor hidden, and the hide and show are 12 of the bytes.
 void BM_BytesPerTypedLetter(benchmark::State& state) {
   constexpr int kLetters = 120;
   std::vector<double> perLetter;
+  BytesByKind kinds;
   for (auto _ : state) {
     VexlorPty terminalSide;
-    terminal::FdOutput output(terminalSide.pty.slave());
+    KeptOutput output(terminalSide.pty.slave());
     terminal::TerminalDisplay display(output, optionsFor(state));
     readout::ScriptedKeys script;
     script.idle();  // the screen is shown before the first letter
     typeLettersOneByOne(script, kLetters);
     PacedKeys keys(script, terminalSide.pty, display);
     std::vector<std::uint64_t> waits;
-    keys.onWait = [&](std::uint64_t received) { waits.push_back(received); };
+    std::vector<std::size_t> keptAt;
+    keys.onWait = [&](std::uint64_t received) {
+      waits.push_back(received);
+      keptAt.push_back(output.kept().size());
+    };
     readout::Console con(keys, display);
     readout::FileServices files;
     readout::Program p(con, files);
@@ -137,7 +196,17 @@ void BM_BytesPerTypedLetter(benchmark::State& state) {
     if (waits.size() != kLetters) std::abort();
     perLetter = stepsBetween(waits);
     perLetter.erase(perLetter.begin());
+    kinds = {};
+    const std::string kept = output.kept();
+    for (std::size_t i = 2; i < keptAt.size(); ++i)
+      addKinds(std::string_view(kept).substr(keptAt[i - 1], keptAt[i] - keptAt[i - 1]), kinds);
   }
+  const auto mean = [&](double total) { return total / static_cast<double>(perLetter.size()); };
+  state.counters["visibility_mean"] = mean(kinds.visibility);
+  state.counters["save_restore_mean"] = mean(kinds.saveRestore);
+  state.counters["moves_mean"] = mean(kinds.moves);
+  state.counters["colours_mean"] = mean(kinds.colours);
+  state.counters["text_mean"] = mean(kinds.text);
   double sum = 0, most = 0;
   for (const double n : perLetter) {
     sum += n;

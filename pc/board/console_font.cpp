@@ -4,8 +4,10 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <vector>
 
+#include "charset/utf8.h"
 #include "pc/board/console_font_files.h"
 
 namespace pc {
@@ -40,15 +42,16 @@ std::uint32_t little32(const std::vector<std::uint8_t>& b, std::size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
-// UTF-8 code points from `bytes` (a font's table holds only well-formed ones).
-void appendUtf8(const std::uint8_t* bytes, std::size_t length, std::vector<char32_t>& out) {
-  for (std::size_t i = 0; i < length;) {
-    const std::uint8_t lead = bytes[i];
-    int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-    char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-    ++i;
-    for (; extra > 0 && i < length; --extra, ++i) c = (c << 6) | (bytes[i] & 0x3F);
-    out.push_back(c);
+// The characters of the UTF-8 `bytes`; a byte that is not part of a well-formed one is skipped.
+void appendCharacters(std::string_view bytes, std::vector<char32_t>& out) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::optional<charset::Utf8Character> character = charset::decodeUtf8(bytes.substr(i));
+    if (!character) {
+      ++i;
+      continue;
+    }
+    out.push_back(character->codePoint);
+    i += character->length;
   }
 }
 
@@ -94,7 +97,8 @@ std::optional<PsfFont> parsePsf(const std::vector<std::uint8_t>& b) {
     } else {
       const std::size_t start = at;
       while (at < b.size() && b[at] != kPsf2Separator && b[at] != kPsf2SequenceStart) ++at;
-      appendUtf8(&b[start], at - start, font.characters[index]);
+      appendCharacters({reinterpret_cast<const char*>(&b[start]), at - start},
+                       font.characters[index]);
       while (at < b.size() && b[at] != kPsf2Separator) ++at;
       ++at;
     }

@@ -5,44 +5,12 @@
 #include <optional>
 
 #include "charset/pc_charset.h"
+#include "charset/utf8.h"
 
 namespace readout {
 namespace {
 
 constexpr char kMissingCharacter = '?';
-
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The character of the UTF-8 sequence at `text[at]` and its length, when it is a valid one.
-struct Decoded {
-  char32_t codePoint;
-  std::size_t length;
-};
-
-std::optional<Decoded> decodeUtf8(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = 0;
-  char32_t codePoint = 0;
-  char32_t smallest = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, codePoint = lead & 0x1Fu, smallest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, codePoint = lead & 0x0Fu, smallest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, codePoint = lead & 0x07u, smallest = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (at + length > text.size()) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto byte = static_cast<unsigned char>(text[at + i]);
-    if (!isContinuation(byte)) return std::nullopt;
-    codePoint = (codePoint << 6) | (byte & 0x3Fu);
-  }
-  if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-    return std::nullopt;
-  return Decoded{codePoint, length};
-}
 
 }  // namespace
 
@@ -69,7 +37,8 @@ std::string nameForConsole(std::string_view fileSystemName) {
       out += fileSystemName[at++];
       continue;
     }
-    const std::optional<Decoded> decoded = decodeUtf8(fileSystemName, at);
+    const std::optional<charset::Utf8Character> decoded =
+        charset::decodeUtf8(fileSystemName.substr(at));
     if (!decoded) {
       out += fileSystemName[at++];
       continue;

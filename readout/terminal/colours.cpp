@@ -42,8 +42,9 @@ int nearestLevel(int value) {
 }
 
 void appendPaletteEntry(std::string& out, bool foreground, int colour) {
-  out += foreground ? "38;5;" : "48;5;";
-  appendNumber(out, static_cast<unsigned>(nearestPaletteEntry(rgbi::kColours[colour])));
+  const int entry = nearestPaletteEntry(rgbi::kColours[colour]);
+  if (foreground) escape::appendPaletteForeground(out, entry);
+  else escape::appendPaletteBackground(out, entry);
 }
 
 void appendForeground(std::string& out, int colour, ColourMode mode) {

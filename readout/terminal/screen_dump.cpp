@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "terminal/cp437.h"
+#include "terminal/escapes.h"
 
 namespace terminal {
 
@@ -28,7 +29,7 @@ std::string screenDump(const readout::ScreenModel& screen, ColourMode mode) {
       shown = cell;
       out += glyphUtf8(cell.ch);
     }
-    if (shown) out += "\x1b[0m";
+    if (shown) out += escape::kResetAttributes;
     out += "\r\n";
   }
   return out;

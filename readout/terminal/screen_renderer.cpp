@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "terminal/cp437.h"
+#include "terminal/escapes.h"
 
 namespace terminal {
 namespace {
@@ -21,20 +22,8 @@ constexpr int kMinErasedCells = 4;
 // Saving the cursor with its colours and restoring them (ESC 7, ESC 8) costs this much.
 constexpr std::size_t kSaveAndRestoreBytes = 4;
 
-constexpr std::string_view kDefaultColours = "\x1b[0m";
-constexpr std::string_view kSaveCursor = "\x1b" "7";
-constexpr std::string_view kRestoreCursor = "\x1b" "8";
-
-void appendNumber(std::string& out, int n) { out += std::to_string(n); }
-
-// A cursor move by `by` rows or columns: forward with `ahead`, back with `behind`; a count of 1
-// goes without its number.
-void appendStep(std::string& out, int by, char ahead, char behind) {
-  if (by == 0) return;
-  out += "\x1b[";
-  if (by != 1 && by != -1) appendNumber(out, by < 0 ? -by : by);
-  out += by > 0 ? ahead : behind;
-}
+using escape::kRestoreCursor;
+using escape::kSaveCursor;
 
 // Whether writing `cell` in the colours `pen` shows it as the model has it.
 bool penShows(const readout::Cell& pen, const readout::Cell& cell) {
@@ -67,9 +56,11 @@ void ScreenRenderer::startFresh(std::string& out) {
   // every cell is then drawn, which a terminal without back-colour erase needs too). The
   // scroll margins stay on the text area from here on: row 25 is still reached by a move, and a
   // scroll of the text area needs no margins set and reset around it.
-  out += "\x1b[0m\x1b[?7l\x1b[1;";
-  appendNumber(out, kTextRows);
-  out += "r\x1b[H\x1b[2J";
+  out += escape::kResetAttributes;
+  out += escape::kAutowrapOff;
+  escape::appendScrollMargins(out, 1, kTextRows);
+  out += escape::kCursorHome;
+  out += escape::kClearScreen;
   shown_.fill(kUnknownCell);
   attributes_.reset();
   row_ = column_ = 1;
@@ -79,19 +70,15 @@ void ScreenRenderer::startFresh(std::string& out) {
 void ScreenRenderer::scrollTextArea(int rows, std::string& out) {
   // The rows scrolled in take the terminal's own colours past column 80 too (and on a terminal
   // without back-colour erase in any case): their cells are drawn afresh.
-  out += kDefaultColours;
+  out += escape::kResetAttributes;
   attributes_.reset();
   if (options_.scrollByIndex) {
-    out += "\x1b[";
-    appendNumber(out, kTextRows);
-    out += ";1H";
-    for (int i = 0; i < rows; ++i) out += "\x1b" "D";
+    escape::appendCursorTo(out, kTextRows - 1, 0);
+    for (int i = 0; i < rows; ++i) out += escape::kIndex;
     row_ = kTextRows;
     column_ = 1;
   } else {
-    out += "\x1b[";
-    appendNumber(out, rows);
-    out += 'S';  // the cursor stays where it is
+    escape::appendScrollUp(out, rows);  // the cursor stays where it is
   }
 
   const auto rowStart = [&](int row) { return shown_.begin() + (row - 1) * kCols; };
@@ -115,13 +102,8 @@ std::string ScreenRenderer::movement(int row, int column) const {
     }
     if (!again.empty()) return again;
   }
-  std::string best = "\x1b[";
-  appendNumber(best, row);
-  if (column != 1) {
-    best += ';';
-    appendNumber(best, column);
-  }
-  best += 'H';
+  std::string best;
+  escape::appendCursorToCell(best, row, column);
   const auto consider = [&](std::string candidate) {
     if (candidate.size() < best.size()) best = std::move(candidate);
   };
@@ -137,18 +119,22 @@ std::string ScreenRenderer::movement(int row, int column) const {
         return true;
       }
       if (row == kRows && row_ != kRows) return false;
-      appendStep(move, row - row_, 'B', 'A');
+      escape::appendCursorRows(move, row - row_);
       return true;
     };
-    if (row == row_ && column != 1) consider("\x1b[" + std::to_string(column) + "G");
+    if (row == row_ && column != 1) {
+      std::string toColumn;
+      escape::appendCursorToColumn(toColumn, column);
+      consider(std::move(toColumn));
+    }
     std::string fromRowStart = "\r";
     if (down(fromRowStart, true)) {
-      appendStep(fromRowStart, column - 1, 'C', 'D');
+      escape::appendCursorColumns(fromRowStart, column - 1);
       consider(std::move(fromRowStart));
     }
     std::string fromHere;
     if (column_ != 0 && down(fromHere, false)) {
-      appendStep(fromHere, column - column_, 'C', 'D');
+      escape::appendCursorColumns(fromHere, column - column_);
       consider(std::move(fromHere));
     }
   }
@@ -214,7 +200,8 @@ bool ScreenRenderer::eraseRestOfRow(const Frame& target, int row, int column, st
     if (!looksBlank(cell.ch) || cell.bg != bg) return false;
     if (!looksAlike(shownAt(row, c), cell)) ++differing;
   }
-  const std::string erase = "\x1b[" + std::to_string(kCols + 1 - column) + "X";
+  std::string erase;
+  escape::appendEraseCharacters(erase, kCols + 1 - column);
   if (differing < std::max(kMinErasedCells, static_cast<int>(erase.size()))) return false;
   prepareToChange(out);
   moveTo(row, column, out);
@@ -306,7 +293,7 @@ void ScreenRenderer::restore(const Snapshot& s) {
 
 void ScreenRenderer::setCursorVisible(bool visible, std::string& out) {
   if (cursorVisible_ == visible) return;
-  out += visible ? "\x1b[?25h" : "\x1b[?25l";
+  out += visible ? escape::kShowCursor : escape::kHideCursor;
   cursorVisible_ = visible;
 }
 

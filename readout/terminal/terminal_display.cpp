@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "readout/terminal/terminal_capabilities.h"
+#include "terminal/escapes.h"
 #include "terminal/terminal.h"
 
 namespace terminal {
@@ -157,8 +158,9 @@ constexpr std::chrono::milliseconds kResizeWait{500};
 
 bool TerminalDisplay::askForRoom(int columns, int rows) {
   roomAskedFor_ = true;
-  std::string request = "\x1b[8;" + std::to_string(std::max(rows, readout::ScreenModel::kRows)) +
-                        ";" + std::to_string(std::max(columns, readout::ScreenModel::kCols)) + "t";
+  std::string request;
+  escape::appendWindowSizeRequest(request, std::max(rows, readout::ScreenModel::kRows),
+                                  std::max(columns, readout::ScreenModel::kCols));
   send(request);
   const auto until = std::chrono::steady_clock::now() + kResizeWait;
   for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
@@ -180,9 +182,11 @@ bool TerminalDisplay::waitForRoom() {
     if (!roomAskedFor_ && askForRoom(size->columns, size->rows)) continue;
     if (!shown || shown->columns != size->columns || shown->rows != size->rows) {
       // Broken into lines at blanks, and autowrap on as well, so a narrow window shows all of it.
-      std::string message = "\x1b[0m\x1b[r\x1b[H\x1b[2J\x1b[?7h";
+      std::string message{escape::kJoined<escape::kResetAttributes, escape::kNoScrollMargins,
+                                          escape::kCursorHome, escape::kClearScreen,
+                                          escape::kAutowrapOn>};
       message += wrapToWidth(tooSmallMessage(size->columns, size->rows), size->columns);
-      message += "\x1b[?7l";
+      message += escape::kAutowrapOff;
       send(message);
       shown = size;
     }

@@ -72,6 +72,9 @@ const DecodeCase kCases[] = {
     {"Utf8InTheSet", "\xc3\xa9\xc3\x87\xc2\xbd\xe2\x96\x91", {key(0x82), key(0x80), key(0xAB), key(0xB0)}},
     {"Utf8NotInTheSet", "\xe2\x82\xac\xf0\x9f\x98\x80z", {"z"}},
     {"BrokenUtf8Dropped", "\xc3z\x80\xffy", {"z", "y"}},
+    // An overlong \u00e9 and one in C1h's two bytes: no key, though \u00e9 is in the set.
+    {"OverlongUtf8Dropped", "\xe0\x83\xa9" "a\xc1\xa9" "b", {"a", "b"}},
+    {"Utf8BrokenByEscapeKeepsTheKey", "\xe2\x96\x1b[A", {scan(72)}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sequences, KeyDecoderTable, ::testing::ValuesIn(kCases),

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "charset/utf8.h"
 #include "terminal/cp437.h"
 #include "terminal/pc_keyboard.h"
 
@@ -33,30 +34,9 @@ std::string withoutCode(std::uint8_t scanCode) {
 
 // The one Unicode character of `key` in UTF-8, if it is one.
 std::optional<char32_t> singleCharacter(std::string_view key) {
-  if (key.empty()) return std::nullopt;
-  const auto lead = static_cast<std::uint8_t>(key[0]);
-  std::size_t length = 0;
-  char32_t value = 0;
-  if (lead < 0x80) {
-    length = 1;
-    value = lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    value = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    value = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    value = lead & 0x07;
-  }
-  if (length == 0 || key.size() != length) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<std::uint8_t>(key[i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    value = (value << 6) | (next & 0x3F);
-  }
-  return value;
+  const std::optional<charset::Utf8Character> first = charset::decodeUtf8(key);
+  if (!first || first->length != key.size()) return std::nullopt;
+  return first->codePoint;
 }
 
 }  // namespace

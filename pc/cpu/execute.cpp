@@ -83,13 +83,14 @@ bool Cpu::Executor::refuse(std::uint8_t opcode, bool withModRM) {
   case base + 4: aluAccumulator<op, false>(); break;        \
   case base + 5: aluAccumulator<op, true>(); break;
 
-bool Cpu::Executor::step() {
+[[gnu::always_inline]] inline bool Cpu::Executor::step() {
   startIp_ = r_.ip;
   segmentOverride_ = kNoOverride;
   repeat_ = 0;
   c_.stringSuspended_ = false;
   for (;;) {
     opcodeIp_ = r_.ip;
+    openCode();
     const std::uint8_t opcode = fetch8();
     switch (opcode) {
       ALU_CASES(0x00, kAdd)
@@ -107,7 +108,7 @@ bool Cpu::Executor::step() {
         break;
       case 0x07: case 0x17: case 0x1F:
         segment((opcode >> 3) & 3) = pop();
-        if (opcode == 0x17) c_.shadow_ = true;
+        if (opcode == 0x17) setShadow();
         charge(timing::kPopReg);
         break;
       case 0x0F: return refuse(opcode, false);
@@ -208,7 +209,7 @@ bool Cpu::Executor::step() {
         const unsigned target = regField_ & 3;
         if (target == kCs) return refuse(opcode, true);
         segment(target) = static_cast<std::uint16_t>(operand<true>());
-        if (target == kSs) c_.shadow_ = true;
+        if (target == kSs) setShadow();
         charge(isRegisterOperand() ? timing::kMovRegReg : timing::kMovRegMem);
         break;
       }
@@ -389,7 +390,7 @@ bool Cpu::Executor::step() {
       case 0xFA: r_.flags &= static_cast<std::uint16_t>(~kInterrupt); charge(timing::kFlagOp); break;
       case 0xFB:
         r_.flags |= kInterrupt;
-        c_.shadow_ = true;
+        setShadow();
         charge(timing::kFlagOp);
         break;
       case 0xFC: r_.flags &= static_cast<std::uint16_t>(~kDirection); charge(timing::kFlagOp); break;
@@ -402,5 +403,13 @@ bool Cpu::Executor::step() {
 }
 
 #undef ALU_CASES
+
+bool Cpu::Executor::steps() {
+  do {
+    if (!step()) [[unlikely]]
+      return false;
+  } while (c_.cycles_ < c_.lookAt_);
+  return true;
+}
 
 }  // namespace pc::cpu

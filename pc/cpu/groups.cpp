@@ -169,6 +169,7 @@ bool Cpu::Executor::groupFE() {
   const std::uint8_t number = fetch8();
   charge(timing::kService);
   bus_.service(number, c_);
+  c_.lookBeforeNext();  // the service may have changed IF or TF
   return !c_.stopRequested_;
 }
 

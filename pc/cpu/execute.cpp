@@ -27,7 +27,7 @@ bool Cpu::Executor::condition(unsigned code) const {
 }
 
 template <int Op, bool Word>
-void Cpu::Executor::aluModRM(bool toRegister) {
+[[gnu::always_inline]] inline void Cpu::Executor::aluModRM(bool toRegister) {
   decodeModRM();
   if (toRegister) {
     const std::uint32_t result = alu<Op, Word>(reg<Word>(regField_), operand<Word>(), r_.flags);
@@ -41,7 +41,7 @@ void Cpu::Executor::aluModRM(bool toRegister) {
 }
 
 template <int Op, bool Word>
-void Cpu::Executor::aluAccumulator() {
+[[gnu::always_inline]] inline void Cpu::Executor::aluAccumulator() {
   const std::uint32_t immediate = fetch<Word>();
   const std::uint32_t result = alu<Op, Word>(reg<Word>(0), immediate, r_.flags);
   if constexpr (Op != kCmp) setReg<Word>(0, result);
@@ -50,7 +50,7 @@ void Cpu::Executor::aluAccumulator() {
 
 // 88h-8Bh.
 template <bool Word>
-void Cpu::Executor::mov(std::uint8_t opcode) {
+[[gnu::always_inline]] inline void Cpu::Executor::mov(std::uint8_t opcode) {
   decodeModRM();
   if (opcode & 2) {
     setReg<Word>(regField_, operand<Word>());

@@ -244,7 +244,7 @@ class Cpu::Executor {
   }
 
   // The ModR/M byte and, for a memory operand, its segment and offset (and EA cycles charged).
-  void decodeModRM() {
+  [[gnu::always_inline]] void decodeModRM() {
     const std::uint8_t m = fetch8();
     mod_ = m >> 6;
     regField_ = (m >> 3) & 7;

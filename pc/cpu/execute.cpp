@@ -61,6 +61,47 @@ template <bool Word>
   }
 }
 
+// 80h-83h: the ALU operation of the reg field with an immediate.
+[[gnu::always_inline]] inline void Cpu::Executor::group1(std::uint8_t opcode) {
+  decodeModRM();
+  const unsigned op = regField_;
+  if (opcode == 0x81 || opcode == 0x83) {
+    const std::uint32_t immediate = opcode == 0x81 ? fetch16() : fetchSigned8();
+    const std::uint32_t result = aluByOp<true>(static_cast<int>(op), operand<true>(), immediate, r_.flags);
+    if (op != kCmp) setOperand<true>(result);
+  } else {
+    const std::uint32_t immediate = fetch8();
+    const std::uint32_t result = aluByOp<false>(static_cast<int>(op), operand<false>(), immediate, r_.flags);
+    if (op != kCmp) setOperand<false>(result);
+  }
+  charge(isRegisterOperand() ? timing::kAluAccImm : (op == kCmp ? timing::kMovMemImm : timing::kAluMemImm));
+}
+
+// FEh: INC and DEC of a byte, and the service instruction.
+[[gnu::always_inline]] inline bool Cpu::Executor::groupFE() {
+  decodeModRM();
+  const bool reg = isRegisterOperand();
+  switch (regField_) {
+    case 0:
+      setOperand<false>(increment<false>(operand<false>(), r_.flags));
+      charge(reg ? timing::kNegReg : timing::kIncMem);
+      return true;
+    case 1:
+      setOperand<false>(decrement<false>(operand<false>(), r_.flags));
+      charge(reg ? timing::kNegReg : timing::kIncMem);
+      return true;
+    default:
+      break;
+  }
+  const bool service = reg && regField_ == 7 && rm_ == 7 && r_.cs == kServiceSegment;
+  if (!service) return refuse(kServiceOpcode, true);
+  const std::uint8_t number = fetch8();
+  charge(timing::kService);
+  bus_.service(number, c_);
+  c_.lookBeforeNext();  // the service may have changed IF or TF
+  return !c_.stopRequested_;
+}
+
 bool Cpu::Executor::refuse(std::uint8_t opcode, bool withModRM) {
   Fault& fault = c_.fault_;
   fault.cs = r_.cs;

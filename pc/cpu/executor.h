@@ -126,11 +126,11 @@ class Cpu::Executor {
   static std::uint32_t linear(std::uint16_t seg, std::uint16_t offset) {
     return ((static_cast<std::uint32_t>(seg) << 4) + offset) & kAddressMask;
   }
-  std::uint8_t read8(std::uint32_t address) {
+  [[gnu::always_inline]] std::uint8_t read8(std::uint32_t address) {
     const std::uint8_t* page = pages_.read[address >> kPageShift];
     return page ? page[address & kPageOffsetMask] : bus_.read8(address);
   }
-  void write8(std::uint32_t address, std::uint8_t value) {
+  [[gnu::always_inline]] void write8(std::uint32_t address, std::uint8_t value) {
     std::uint8_t* page = pages_.write[address >> kPageShift];
     if (page)
       page[address & kPageOffsetMask] = value;
@@ -141,7 +141,7 @@ class Cpu::Executor {
   void writeByte(std::uint16_t seg, std::uint16_t offset, std::uint32_t value) {
     write8(linear(seg, offset), static_cast<std::uint8_t>(value));
   }
-  std::uint16_t readWord(std::uint16_t seg, std::uint16_t offset) {
+  [[gnu::always_inline]] std::uint16_t readWord(std::uint16_t seg, std::uint16_t offset) {
     const std::uint32_t address = linear(seg, offset);
     if ((address & kPageOffsetMask) != kPageOffsetMask && offset != 0xFFFF) {
       if (const std::uint8_t* page = pages_.read[address >> kPageShift]) {
@@ -152,7 +152,7 @@ class Cpu::Executor {
     return static_cast<std::uint16_t>(read8(address) |
                                       (read8(linear(seg, static_cast<std::uint16_t>(offset + 1))) << 8));
   }
-  void writeWord(std::uint16_t seg, std::uint16_t offset, std::uint32_t value) {
+  [[gnu::always_inline]] void writeWord(std::uint16_t seg, std::uint16_t offset, std::uint32_t value) {
     const std::uint32_t address = linear(seg, offset);
     if ((address & kPageOffsetMask) != kPageOffsetMask && offset != 0xFFFF) {
       if (std::uint8_t* page = pages_.write[address >> kPageShift]) {
@@ -286,12 +286,12 @@ class Cpu::Executor {
   }
   bool isRegisterOperand() const { return mod_ == kModRegister; }
   template <bool Word>
-  std::uint32_t operand() {
+  [[gnu::always_inline]] std::uint32_t operand() {
     if (mod_ == kModRegister) return reg<Word>(rm_);
     return read<Word>(eaSegment_, eaOffset_);
   }
   template <bool Word>
-  void setOperand(std::uint32_t value) {
+  [[gnu::always_inline]] void setOperand(std::uint32_t value) {
     if (mod_ == kModRegister)
       setReg<Word>(rm_, value);
     else

@@ -1,5 +1,6 @@
-// The opcodes whose ModR/M reg field picks the operation: 80h-83h (ALU with an immediate),
-// D0h-D3h (shifts and rotates), F6h/F7h (TEST, NOT, NEG, MUL, IMUL, DIV, IDIV), FEh and FFh.
+// The opcodes whose ModR/M reg field picks the operation: D0h-D3h (shifts and rotates), F6h/F7h
+// (TEST, NOT, NEG, MUL, IMUL, DIV, IDIV) and FFh. 80h-83h (the ALU with an immediate) and FEh
+// (INC and DEC of a byte, and the service instruction), common in loops, are execute.cpp's.
 #include "pc/cpu/executor.h"
 
 namespace pc::cpu {
@@ -87,21 +88,6 @@ std::uint32_t shiftRotate(unsigned op, std::uint32_t value, unsigned count, std:
 
 }  // namespace
 
-void Cpu::Executor::group1(std::uint8_t opcode) {
-  decodeModRM();
-  const unsigned op = regField_;
-  if (opcode == 0x81 || opcode == 0x83) {
-    const std::uint32_t immediate = opcode == 0x81 ? fetch16() : fetchSigned8();
-    const std::uint32_t result = aluByOp<true>(static_cast<int>(op), operand<true>(), immediate, r_.flags);
-    if (op != kCmp) setOperand<true>(result);
-  } else {
-    const std::uint32_t immediate = fetch8();
-    const std::uint32_t result = aluByOp<false>(static_cast<int>(op), operand<false>(), immediate, r_.flags);
-    if (op != kCmp) setOperand<false>(result);
-  }
-  charge(isRegisterOperand() ? timing::kAluAccImm : (op == kCmp ? timing::kMovMemImm : timing::kAluMemImm));
-}
-
 template <bool Word>
 void Cpu::Executor::shiftGroup(std::uint8_t opcode) {
   decodeModRM();
@@ -150,30 +136,6 @@ void Cpu::Executor::group3() {
 
 template void Cpu::Executor::group3<false>();
 template void Cpu::Executor::group3<true>();
-
-bool Cpu::Executor::groupFE() {
-  decodeModRM();
-  const bool reg = isRegisterOperand();
-  switch (regField_) {
-    case 0:
-      setOperand<false>(increment<false>(operand<false>(), r_.flags));
-      charge(reg ? timing::kNegReg : timing::kIncMem);
-      return true;
-    case 1:
-      setOperand<false>(decrement<false>(operand<false>(), r_.flags));
-      charge(reg ? timing::kNegReg : timing::kIncMem);
-      return true;
-    default:
-      break;
-  }
-  const bool service = reg && regField_ == 7 && rm_ == 7 && r_.cs == kServiceSegment;
-  if (!service) return refuse(kServiceOpcode, true);
-  const std::uint8_t number = fetch8();
-  charge(timing::kService);
-  bus_.service(number, c_);
-  c_.lookBeforeNext();  // the service may have changed IF or TF
-  return !c_.stopRequested_;
-}
 
 bool Cpu::Executor::groupFF() {
   decodeModRM();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
+#include <numeric>
 
 #include "pc/adapters/vga_bios.h"
 #include "pc/board/bios_data_area.h"
@@ -67,7 +69,13 @@ MachineEvent dosEvent(std::uint16_t ax) {
 }  // namespace
 
 CodeRun::CodeRun(Pc& pc, Pc::Impl& machine, std::uint64_t cycleHz)
-    : pc_(pc), m_(machine), cpu_(*this), cycleHz_(cycleHz) {
+    : pc_(pc),
+      m_(machine),
+      cpu_(*this),
+      cycleHz_(cycleHz),
+      nanosPerCycle_(kNanosPerSecond / std::gcd(kNanosPerSecond, cycleHz)),
+      cycleUnits_(cycleHz / std::gcd(kNanosPerSecond, cycleHz)) {
+  if (std::has_single_bit(cycleUnits_)) cycleUnitsShift_ = std::countr_zero(cycleUnits_);
   mapPages();
   m_.pic.onLineChange([this](bool up) { cpu_.raiseInterruptLine(up); });
 }
@@ -129,11 +137,16 @@ void CodeRun::sleepUntil(std::chrono::steady_clock::time_point deadline, std::ui
 
 void CodeRun::syncClock() {
   const std::uint64_t now = cpu_.cycles();
-  const std::uint64_t scaled = (now - syncedCycles_) * kNanosPerSecond + nanoRemainder_;
+  const std::uint64_t scaled = (now - syncedCycles_) * nanosPerCycle_ + nanoRemainder_;
   syncedCycles_ = now;
   cyclesCharged_.store(now, std::memory_order_release);
-  nanoRemainder_ = scaled % cycleHz_;
-  m_.clock.charge(scaled / cycleHz_);
+  if (cycleUnitsShift_ >= 0) {
+    nanoRemainder_ = scaled & (cycleUnits_ - 1);
+    m_.clock.charge(scaled >> cycleUnitsShift_);
+    return;
+  }
+  nanoRemainder_ = scaled % cycleUnits_;
+  m_.clock.charge(scaled / cycleUnits_);
 }
 
 void CodeRun::raiseRequests() {

@@ -77,8 +77,13 @@ class CodeRun final : public cpu::Bus {
   Pc::Impl& m_;
   cpu::Cpu cpu_;
   std::uint64_t cycleHz_;
+  // A cycle is nanosPerCycle_ / cycleUnits_ ns, the fraction 10^9 / cycleHz_ reduced; a power of
+  // two below (as for every rate of the machine table) makes the conversion a shift.
+  std::uint64_t nanosPerCycle_;
+  std::uint64_t cycleUnits_;
+  int cycleUnitsShift_ = -1;  // log2 of cycleUnits_ when it is a power of two
   std::uint64_t syncedCycles_ = 0;
-  std::uint64_t nanoRemainder_ = 0;  // of cycles * 10^9 not yet a whole nanosecond
+  std::uint64_t nanoRemainder_ = 0;  // in units of 1 / cycleUnits_ ns, not yet a whole nanosecond
   std::uint64_t keysSeen_ = 0;
   std::atomic<std::uint64_t> cyclesCharged_{0};
   std::atomic<std::uint64_t> timerInterrupts_{0};

@@ -394,7 +394,7 @@ bool Pc::Impl::portWriteReachesWait(std::uint16_t port, std::uint8_t value) cons
 
 void Pc::portOut8(std::uint16_t port, std::uint8_t value) {
   if (impl_->portWriteReachesWait(port, value)) impl_->reachedWait();
-  impl_->trace({.kind = MachineEvent::Kind::PortWrite, .port = port, .value = value});
+  if (impl_->tracer) impl_->trace({.kind = MachineEvent::Kind::PortWrite, .port = port, .value = value});
   Processor::Call call(impl_->cpu, cost::kPortAccess);
   impl_->ports.out(port, value);
 }
@@ -408,8 +408,10 @@ void Pc::portOutSequence(std::span<const picture::PortWrite> writes) {
     Processor::Call call(impl_->cpu, 0);
     const std::size_t first = next;
     do {
-      impl_->trace({.kind = MachineEvent::Kind::PortWrite, .port = writes[next].port,
-                    .value = writes[next].value});
+      if (impl_->tracer) {
+        impl_->trace({.kind = MachineEvent::Kind::PortWrite, .port = writes[next].port,
+                      .value = writes[next].value});
+      }
       impl_->ports.out(writes[next].port, writes[next].value);
       ++next;
     } while (next < writes.size() &&

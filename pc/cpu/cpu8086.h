@@ -139,14 +139,20 @@ class Cpu {
   // A halted processor with no interrupt to take returns Halted at once, its cycles unchanged.
   StopReason step();
   // Asked by a service: run() returns Requested after the current instruction.
-  void requestStop() { stopRequested_ = true; }
+  void requestStop() {
+    stopRequested_ = true;
+    lookBeforeNext();
+  }
   const Fault& fault() const { return fault_; }
   bool halted() const { return halted_; }
 
   // The interrupt controller's INTR line. While it is high and IF is set, the processor takes an
   // interrupt between instructions (not in the one-instruction shadow after STI, or after a MOV
   // or POP to SS, nor between a prefix and its instruction), asking the bus for its vector.
-  void raiseInterruptLine(bool high) { interruptLine_ = high; }
+  void raiseInterruptLine(bool high) {
+    interruptLine_ = high;
+    if (high) lookBeforeNext();
+  }
   // The INT sequence for `vector`, now, as a software INT does it (FLAGS, CS and IP pushed; IF
   // and TF cleared; CS:IP from the vector table). Wakes a halted processor.
   void interrupt(std::uint8_t vector);
@@ -155,8 +161,14 @@ class Cpu {
   class Executor;
   friend class Executor;
 
+  // Until cycles() reaches lookAt_, run() goes from instruction to instruction without looking at
+  // the interrupt line, the shadow, TF or the cycle limit; whatever may change that answer
+  // (the line raised, FLAGS loaded, a shadow, a stop asked for) sets it to 0.
+  void lookBeforeNext() { lookAt_ = 0; }
+
   Bus& bus_;
   Bus::PageMap& pages_;
+  std::uint64_t lookAt_ = 0;
   Registers regs_{};
   std::uint64_t cycles_ = 0;
   Fault fault_{};

@@ -27,7 +27,7 @@ bool Cpu::Executor::condition(unsigned code) const {
 }
 
 template <int Op, bool Word>
-void Cpu::Executor::aluModRM(bool toRegister) {
+[[gnu::always_inline]] inline void Cpu::Executor::aluModRM(bool toRegister) {
   decodeModRM();
   if (toRegister) {
     const std::uint32_t result = alu<Op, Word>(reg<Word>(regField_), operand<Word>(), r_.flags);
@@ -41,7 +41,7 @@ void Cpu::Executor::aluModRM(bool toRegister) {
 }
 
 template <int Op, bool Word>
-void Cpu::Executor::aluAccumulator() {
+[[gnu::always_inline]] inline void Cpu::Executor::aluAccumulator() {
   const std::uint32_t immediate = fetch<Word>();
   const std::uint32_t result = alu<Op, Word>(reg<Word>(0), immediate, r_.flags);
   if constexpr (Op != kCmp) setReg<Word>(0, result);
@@ -50,7 +50,7 @@ void Cpu::Executor::aluAccumulator() {
 
 // 88h-8Bh.
 template <bool Word>
-void Cpu::Executor::mov(std::uint8_t opcode) {
+[[gnu::always_inline]] inline void Cpu::Executor::mov(std::uint8_t opcode) {
   decodeModRM();
   if (opcode & 2) {
     setReg<Word>(regField_, operand<Word>());
@@ -59,6 +59,47 @@ void Cpu::Executor::mov(std::uint8_t opcode) {
     setOperand<Word>(reg<Word>(regField_));
     charge(isRegisterOperand() ? timing::kMovRegReg : timing::kMovMemReg);
   }
+}
+
+// 80h-83h: the ALU operation of the reg field with an immediate.
+[[gnu::always_inline]] inline void Cpu::Executor::group1(std::uint8_t opcode) {
+  decodeModRM();
+  const unsigned op = regField_;
+  if (opcode == 0x81 || opcode == 0x83) {
+    const std::uint32_t immediate = opcode == 0x81 ? fetch16() : fetchSigned8();
+    const std::uint32_t result = aluByOp<true>(static_cast<int>(op), operand<true>(), immediate, r_.flags);
+    if (op != kCmp) setOperand<true>(result);
+  } else {
+    const std::uint32_t immediate = fetch8();
+    const std::uint32_t result = aluByOp<false>(static_cast<int>(op), operand<false>(), immediate, r_.flags);
+    if (op != kCmp) setOperand<false>(result);
+  }
+  charge(isRegisterOperand() ? timing::kAluAccImm : (op == kCmp ? timing::kMovMemImm : timing::kAluMemImm));
+}
+
+// FEh: INC and DEC of a byte, and the service instruction.
+[[gnu::always_inline]] inline bool Cpu::Executor::groupFE() {
+  decodeModRM();
+  const bool reg = isRegisterOperand();
+  switch (regField_) {
+    case 0:
+      setOperand<false>(increment<false>(operand<false>(), r_.flags));
+      charge(reg ? timing::kNegReg : timing::kIncMem);
+      return true;
+    case 1:
+      setOperand<false>(decrement<false>(operand<false>(), r_.flags));
+      charge(reg ? timing::kNegReg : timing::kIncMem);
+      return true;
+    default:
+      break;
+  }
+  const bool service = reg && regField_ == 7 && rm_ == 7 && r_.cs == kServiceSegment;
+  if (!service) return refuse(kServiceOpcode, true);
+  const std::uint8_t number = fetch8();
+  charge(timing::kService);
+  bus_.service(number, c_);
+  c_.lookBeforeNext();  // the service may have changed IF or TF
+  return !c_.stopRequested_;
 }
 
 bool Cpu::Executor::refuse(std::uint8_t opcode, bool withModRM) {
@@ -83,13 +124,14 @@ bool Cpu::Executor::refuse(std::uint8_t opcode, bool withModRM) {
   case base + 4: aluAccumulator<op, false>(); break;        \
   case base + 5: aluAccumulator<op, true>(); break;
 
-bool Cpu::Executor::step() {
+[[gnu::always_inline]] inline bool Cpu::Executor::step() {
   startIp_ = r_.ip;
   segmentOverride_ = kNoOverride;
   repeat_ = 0;
   c_.stringSuspended_ = false;
   for (;;) {
     opcodeIp_ = r_.ip;
+    openCode();
     const std::uint8_t opcode = fetch8();
     switch (opcode) {
       ALU_CASES(0x00, kAdd)
@@ -107,7 +149,7 @@ bool Cpu::Executor::step() {
         break;
       case 0x07: case 0x17: case 0x1F:
         segment((opcode >> 3) & 3) = pop();
-        if (opcode == 0x17) c_.shadow_ = true;
+        if (opcode == 0x17) setShadow();
         charge(timing::kPopReg);
         break;
       case 0x0F: return refuse(opcode, false);
@@ -208,7 +250,7 @@ bool Cpu::Executor::step() {
         const unsigned target = regField_ & 3;
         if (target == kCs) return refuse(opcode, true);
         segment(target) = static_cast<std::uint16_t>(operand<true>());
-        if (target == kSs) c_.shadow_ = true;
+        if (target == kSs) setShadow();
         charge(isRegisterOperand() ? timing::kMovRegReg : timing::kMovRegMem);
         break;
       }
@@ -389,7 +431,7 @@ bool Cpu::Executor::step() {
       case 0xFA: r_.flags &= static_cast<std::uint16_t>(~kInterrupt); charge(timing::kFlagOp); break;
       case 0xFB:
         r_.flags |= kInterrupt;
-        c_.shadow_ = true;
+        setShadow();
         charge(timing::kFlagOp);
         break;
       case 0xFC: r_.flags &= static_cast<std::uint16_t>(~kDirection); charge(timing::kFlagOp); break;
@@ -402,5 +444,13 @@ bool Cpu::Executor::step() {
 }
 
 #undef ALU_CASES
+
+bool Cpu::Executor::steps() {
+  do {
+    if (!step()) [[unlikely]]
+      return false;
+  } while (c_.cycles_ < c_.lookAt_);
+  return true;
+}
 
 }  // namespace pc::cpu

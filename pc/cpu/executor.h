@@ -39,8 +39,15 @@ class Cpu::Executor {
  private:
   // run.cpp
   void takeHardwareInterrupt();
+  // After an instruction that stopped the run: the reason, or false when a halted processor
+  // goes on looking for an interrupt.
+  bool stopped(bool once, StopReason& why);
+  // The cycle the run may go to without looking between instructions.
+  std::uint64_t nextLookAt() const;
   // execute.cpp: one instruction; false when it stopped the run (fault, service stop, HLT).
   bool step();
+  // Instructions while cycles() < lookAt_, at least one; false when one stopped the run.
+  bool steps();
   bool refuse(std::uint8_t opcode, bool withModRM);
   template <int Op, bool Word>
   void aluModRM(bool toRegister);
@@ -119,11 +126,11 @@ class Cpu::Executor {
   static std::uint32_t linear(std::uint16_t seg, std::uint16_t offset) {
     return ((static_cast<std::uint32_t>(seg) << 4) + offset) & kAddressMask;
   }
-  std::uint8_t read8(std::uint32_t address) {
+  [[gnu::always_inline]] std::uint8_t read8(std::uint32_t address) {
     const std::uint8_t* page = pages_.read[address >> kPageShift];
     return page ? page[address & kPageOffsetMask] : bus_.read8(address);
   }
-  void write8(std::uint32_t address, std::uint8_t value) {
+  [[gnu::always_inline]] void write8(std::uint32_t address, std::uint8_t value) {
     std::uint8_t* page = pages_.write[address >> kPageShift];
     if (page)
       page[address & kPageOffsetMask] = value;
@@ -134,7 +141,7 @@ class Cpu::Executor {
   void writeByte(std::uint16_t seg, std::uint16_t offset, std::uint32_t value) {
     write8(linear(seg, offset), static_cast<std::uint8_t>(value));
   }
-  std::uint16_t readWord(std::uint16_t seg, std::uint16_t offset) {
+  [[gnu::always_inline]] std::uint16_t readWord(std::uint16_t seg, std::uint16_t offset) {
     const std::uint32_t address = linear(seg, offset);
     if ((address & kPageOffsetMask) != kPageOffsetMask && offset != 0xFFFF) {
       if (const std::uint8_t* page = pages_.read[address >> kPageShift]) {
@@ -145,7 +152,7 @@ class Cpu::Executor {
     return static_cast<std::uint16_t>(read8(address) |
                                       (read8(linear(seg, static_cast<std::uint16_t>(offset + 1))) << 8));
   }
-  void writeWord(std::uint16_t seg, std::uint16_t offset, std::uint32_t value) {
+  [[gnu::always_inline]] void writeWord(std::uint16_t seg, std::uint16_t offset, std::uint32_t value) {
     const std::uint32_t address = linear(seg, offset);
     if ((address & kPageOffsetMask) != kPageOffsetMask && offset != 0xFFFF) {
       if (std::uint8_t* page = pages_.write[address >> kPageShift]) {
@@ -171,10 +178,33 @@ class Cpu::Executor {
       writeByte(seg, offset, value);
   }
 
-  // The instruction stream, at CS:IP.
-  std::uint8_t fetch8() { return readByte(r_.cs, r_.ip++); }
-  std::uint16_t fetch16() {
-    const std::uint16_t value = readWord(r_.cs, r_.ip);
+  // The instruction stream, at CS:IP. While the longest instruction (prefixes aside) fits in
+  // the page and the segment from its opcode on, its bytes come straight from the page (the
+  // live bytes: a write to the code is seen by the next instruction); else byte by byte.
+  static constexpr std::uint32_t kLongestInstruction = 6;
+  static constexpr std::uint32_t kSegmentBytes = 0x10000;
+  void openCode() {
+    const std::uint32_t address = linear(r_.cs, r_.ip);
+    const std::uint32_t offset = address & kPageOffsetMask;
+    const std::uint8_t* page = pages_.read[address >> kPageShift];
+    const bool fits = offset <= kPageSize - kLongestInstruction && r_.ip <= kSegmentBytes - kLongestInstruction;
+    code_ = (page != nullptr && fits) ? page + offset : nullptr;
+  }
+  [[gnu::always_inline]] std::uint8_t fetch8() {
+    if (code_ != nullptr) [[likely]] {
+      ++r_.ip;
+      return *code_++;
+    }
+    return readByte(r_.cs, r_.ip++);
+  }
+  [[gnu::always_inline]] std::uint16_t fetch16() {
+    std::uint16_t value = 0;
+    if (code_ != nullptr) [[likely]] {
+      value = static_cast<std::uint16_t>(code_[0] | (code_[1] << 8));
+      code_ += 2;
+    } else {
+      value = readWord(r_.cs, r_.ip);
+    }
     r_.ip = static_cast<std::uint16_t>(r_.ip + 2);
     return value;
   }
@@ -197,7 +227,16 @@ class Cpu::Executor {
   }
   // FLAGS as PUSHF stores it, and as POPF and IRET load it.
   std::uint16_t storedFlags() const { return static_cast<std::uint16_t>((r_.flags & kWritableFlags) | kFlagsFixedOnes); }
-  void loadFlags(std::uint16_t value) { r_.flags = static_cast<std::uint16_t>((value & kWritableFlags) | kFlagsFixedOnes); }
+  // A new IF or TF may need looking at before the next instruction.
+  void loadFlags(std::uint16_t value) {
+    r_.flags = static_cast<std::uint16_t>((value & kWritableFlags) | kFlagsFixedOnes);
+    c_.lookBeforeNext();
+  }
+  // No interrupt before the next instruction (after STI, MOV or POP to SS).
+  void setShadow() {
+    c_.shadow_ = true;
+    c_.lookBeforeNext();
+  }
 
   // The segment a memory operand defaults to, unless an override prefix names another.
   std::uint16_t dataSegment(unsigned defaultSegment) {
@@ -205,7 +244,7 @@ class Cpu::Executor {
   }
 
   // The ModR/M byte and, for a memory operand, its segment and offset (and EA cycles charged).
-  void decodeModRM() {
+  [[gnu::always_inline]] void decodeModRM() {
     const std::uint8_t m = fetch8();
     mod_ = m >> 6;
     regField_ = (m >> 3) & 7;
@@ -247,12 +286,12 @@ class Cpu::Executor {
   }
   bool isRegisterOperand() const { return mod_ == kModRegister; }
   template <bool Word>
-  std::uint32_t operand() {
+  [[gnu::always_inline]] std::uint32_t operand() {
     if (mod_ == kModRegister) return reg<Word>(rm_);
     return read<Word>(eaSegment_, eaOffset_);
   }
   template <bool Word>
-  void setOperand(std::uint32_t value) {
+  [[gnu::always_inline]] void setOperand(std::uint32_t value) {
     if (mod_ == kModRegister)
       setReg<Word>(rm_, value);
     else
@@ -280,6 +319,7 @@ class Cpu::Executor {
   const std::uint64_t until_;
 
   // The instruction being executed.
+  const std::uint8_t* code_ = nullptr;  // its next byte in its page, or null: see openCode
   std::uint16_t startIp_ = 0;   // of its first prefix
   std::uint16_t opcodeIp_ = 0;  // of its opcode byte
   int segmentOverride_ = kNoOverride;

@@ -83,7 +83,7 @@ inline std::uint32_t alu(std::uint32_t a, std::uint32_t b, std::uint16_t& flags)
 }
 
 template <bool Word>
-inline std::uint32_t aluByOp(int op, std::uint32_t a, std::uint32_t b, std::uint16_t& flags) {
+[[gnu::always_inline]] inline std::uint32_t aluByOp(int op, std::uint32_t a, std::uint32_t b, std::uint16_t& flags) {
   switch (op) {
     case kAdd: return alu<kAdd, Word>(a, b, flags);
     case kOr: return alu<kOr, Word>(a, b, flags);

@@ -1,5 +1,6 @@
-// The opcodes whose ModR/M reg field picks the operation: 80h-83h (ALU with an immediate),
-// D0h-D3h (shifts and rotates), F6h/F7h (TEST, NOT, NEG, MUL, IMUL, DIV, IDIV), FEh and FFh.
+// The opcodes whose ModR/M reg field picks the operation: D0h-D3h (shifts and rotates), F6h/F7h
+// (TEST, NOT, NEG, MUL, IMUL, DIV, IDIV) and FFh. 80h-83h (the ALU with an immediate) and FEh
+// (INC and DEC of a byte, and the service instruction), common in loops, are execute.cpp's.
 #include "pc/cpu/executor.h"
 
 namespace pc::cpu {
@@ -8,72 +9,74 @@ namespace {
 
 enum ShiftOp { kRol, kRor, kRcl, kRcr, kShl, kShr, kSetmo, kSar };
 
-// A shift or rotate by `count` (not masked: the 8086 shifts as often as it is told). Rotates
-// change CF and OF only; shifts set SF, ZF and PF from the result (AF cleared). OF is that of
-// the last step. /6 is the undocumented form that sets the operand to all ones.
+// A shift or rotate by `count` (not masked: the 8086 shifts as often as it is told), computed at
+// once with the results and flags the chip's step by step shifting leaves. Rotates change CF and
+// OF only; shifts set SF, ZF and PF from the result (AF cleared). OF is that of the last step.
+// /6 is the undocumented form that sets the operand to all ones.
 template <bool Word>
 std::uint32_t shiftRotate(unsigned op, std::uint32_t value, unsigned count, std::uint16_t& flags) {
   if (count == 0) return value;
+  constexpr unsigned kBits = Size<Word>::kBits;
   constexpr std::uint32_t kMask = Size<Word>::kMask;
   constexpr std::uint32_t kSignBit = Size<Word>::kSignBit;
-  std::uint32_t r = value;
-  std::uint32_t carry = flags & kCarry;
+  // Past the operand's width a shift only moves zeros (or SAR's sign) through: as many steps as
+  // the width and one more leave what any larger count does.
+  const unsigned shift = count < kBits + 1 ? count : kBits + 1;
+  std::uint32_t r = 0;
+  std::uint32_t carry = 0;
   bool overflow = false;
   switch (op) {
-    case kRol:
-      for (unsigned i = 0; i < count; ++i) {
-        carry = (r & kSignBit) ? 1 : 0;
-        r = ((r << 1) | carry) & kMask;
-      }
+    case kRol: {
+      const unsigned k = count % kBits;
+      r = ((value << k) | (value >> (kBits - k))) & kMask;
+      carry = r & 1;
       overflow = ((r & kSignBit) != 0) != (carry != 0);
       break;
-    case kRor:
-      for (unsigned i = 0; i < count; ++i) {
-        carry = r & 1;
-        r = (r >> 1) | (carry ? kSignBit : 0);
-      }
+    }
+    case kRor: {
+      const unsigned k = count % kBits;
+      r = ((value >> k) | (value << (kBits - k))) & kMask;
+      carry = (r & kSignBit) ? 1 : 0;
       overflow = ((r ^ (r << 1)) & kSignBit) != 0;
       break;
-    case kRcl:
-      for (unsigned i = 0; i < count; ++i) {
-        const std::uint32_t out = (r & kSignBit) ? 1 : 0;
-        r = ((r << 1) | carry) & kMask;
-        carry = out;
-      }
+    }
+    case kRcl: case kRcr: {
+      // Through CF: a rotate of kBits + 1 bits, CF the top one.
+      constexpr std::uint32_t kWideMask = (kMask << 1) | 1;
+      const std::uint32_t wide = value | ((flags & kCarry) << kBits);
+      const unsigned k = count % (kBits + 1);
+      const unsigned left = op == kRcl ? k : (kBits + 1 - k) % (kBits + 1);
+      const std::uint32_t rotated = ((wide << left) | (wide >> (kBits + 1 - left))) & kWideMask;
+      r = rotated & kMask;
+      carry = rotated >> kBits;
+      overflow = op == kRcl ? ((r & kSignBit) != 0) != (carry != 0) : ((r ^ (r << 1)) & kSignBit) != 0;
+      break;
+    }
+    case kShl: {
+      const std::uint32_t wide = value << shift;
+      r = wide & kMask;
+      carry = (wide >> kBits) & 1;
       overflow = ((r & kSignBit) != 0) != (carry != 0);
       break;
-    case kRcr:
-      for (unsigned i = 0; i < count; ++i) {
-        const std::uint32_t out = r & 1;
-        r = (r >> 1) | (carry ? kSignBit : 0);
-        carry = out;
-      }
-      overflow = ((r ^ (r << 1)) & kSignBit) != 0;
+    }
+    case kShr: {
+      const std::uint32_t lastIn = value >> (shift - 1);  // the operand before the last step
+      r = lastIn >> 1;
+      carry = lastIn & 1;
+      overflow = (lastIn & kSignBit) != 0;
       break;
-    case kShl:
-      for (unsigned i = 0; i < count; ++i) {
-        carry = (r & kSignBit) ? 1 : 0;
-        r = (r << 1) & kMask;
-      }
-      overflow = ((r & kSignBit) != 0) != (carry != 0);
-      break;
-    case kShr:
-      for (unsigned i = 0; i < count; ++i) {
-        overflow = (r & kSignBit) != 0;
-        carry = r & 1;
-        r >>= 1;
-      }
-      break;
+    }
     case kSetmo:
       r = kMask;
-      carry = 0;
       break;
-    default:  // kSar
-      for (unsigned i = 0; i < count; ++i) {
-        carry = r & 1;
-        r = (r >> 1) | (r & kSignBit);
-      }
+    default: {  // kSar
+      const std::int32_t extended = (value & kSignBit) ? static_cast<std::int32_t>(value | ~kMask)
+                                                       : static_cast<std::int32_t>(value);
+      const std::int32_t lastIn = extended >> (shift - 1);
+      r = static_cast<std::uint32_t>(lastIn >> 1) & kMask;
+      carry = static_cast<std::uint32_t>(lastIn) & 1;
       break;
+    }
   }
   if (op <= kRcr) {
     flags = static_cast<std::uint16_t>((flags & ~(kCarry | kOverflow)) | carry | (overflow ? kOverflow : 0));
@@ -84,21 +87,6 @@ std::uint32_t shiftRotate(unsigned op, std::uint32_t value, unsigned count, std:
 }
 
 }  // namespace
-
-void Cpu::Executor::group1(std::uint8_t opcode) {
-  decodeModRM();
-  const unsigned op = regField_;
-  if (opcode == 0x81 || opcode == 0x83) {
-    const std::uint32_t immediate = opcode == 0x81 ? fetch16() : fetchSigned8();
-    const std::uint32_t result = aluByOp<true>(static_cast<int>(op), operand<true>(), immediate, r_.flags);
-    if (op != kCmp) setOperand<true>(result);
-  } else {
-    const std::uint32_t immediate = fetch8();
-    const std::uint32_t result = aluByOp<false>(static_cast<int>(op), operand<false>(), immediate, r_.flags);
-    if (op != kCmp) setOperand<false>(result);
-  }
-  charge(isRegisterOperand() ? timing::kAluAccImm : (op == kCmp ? timing::kMovMemImm : timing::kAluMemImm));
-}
 
 template <bool Word>
 void Cpu::Executor::shiftGroup(std::uint8_t opcode) {
@@ -148,29 +136,6 @@ void Cpu::Executor::group3() {
 
 template void Cpu::Executor::group3<false>();
 template void Cpu::Executor::group3<true>();
-
-bool Cpu::Executor::groupFE() {
-  decodeModRM();
-  const bool reg = isRegisterOperand();
-  switch (regField_) {
-    case 0:
-      setOperand<false>(increment<false>(operand<false>(), r_.flags));
-      charge(reg ? timing::kNegReg : timing::kIncMem);
-      return true;
-    case 1:
-      setOperand<false>(decrement<false>(operand<false>(), r_.flags));
-      charge(reg ? timing::kNegReg : timing::kIncMem);
-      return true;
-    default:
-      break;
-  }
-  const bool service = reg && regField_ == 7 && rm_ == 7 && r_.cs == kServiceSegment;
-  if (!service) return refuse(kServiceOpcode, true);
-  const std::uint8_t number = fetch8();
-  charge(timing::kService);
-  bus_.service(number, c_);
-  return !c_.stopRequested_;
-}
 
 bool Cpu::Executor::groupFF() {
   decodeModRM();

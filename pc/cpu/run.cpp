@@ -41,8 +41,34 @@ void Cpu::Executor::takeHardwareInterrupt() {
   charge(timing::kHardwareInterrupt - timing::kInterrupt);
 }
 
+std::uint64_t Cpu::Executor::nextLookAt() const {
+  const bool look = c_.shadow_ || (r_.flags & kTrap) || interruptPending() || c_.halted_;
+  return look ? 0 : until_;
+}
+
+bool Cpu::Executor::stopped(bool once, StopReason& why) {
+  if (c_.stopRequested_) {
+    c_.stopRequested_ = false;
+    why = StopReason::Requested;
+    return true;
+  }
+  if (!c_.halted_) {
+    why = StopReason::Fault;
+    return true;
+  }
+  why = StopReason::Halted;
+  return once;
+}
+
 StopReason Cpu::Executor::run(bool once) {
+  StopReason why = StopReason::Cycles;
+  c_.lookAt_ = 0;
   for (;;) {
+    // Nothing to look at between these instructions: no interrupt can be taken, no trap is due.
+    if (c_.cycles_ < c_.lookAt_ && !steps()) {
+      if (stopped(once, why)) return why;
+      c_.lookAt_ = 0;
+    }
     if (c_.shadow_)
       c_.shadow_ = false;
     else if (interruptPending())
@@ -53,17 +79,14 @@ StopReason Cpu::Executor::run(bool once) {
     }
     if (c_.cycles_ >= until_) return StopReason::Cycles;
     const bool trap = r_.flags & kTrap;
-    if (!step()) {
-      if (c_.stopRequested_) {
-        c_.stopRequested_ = false;
-        return StopReason::Requested;
-      }
-      if (!c_.halted_) return StopReason::Fault;
-      if (once) return StopReason::Halted;
+    c_.lookAt_ = 0;  // one instruction
+    if (!steps()) {
+      if (stopped(once, why)) return why;
       continue;
     }
     if (trap && !c_.shadow_) interrupt(kSingleStepVector);
     if (once) return StopReason::Cycles;
+    c_.lookAt_ = nextLookAt();
   }
 }
 

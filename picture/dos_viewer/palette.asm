@@ -41,21 +41,34 @@ load_dac:
         mov dx, ports_kDacMask
         mov al, 0FFh
         out dx, al
-        xor bx, bx
-.entry:
+        mov bx, dac_levels
         mov dx, ports_kDacWriteIndex
-        mov al, bl
+        xor ah, ah                      ; the entry
+.entry:
+        mov al, ah
         out dx, al
         inc dx                          ; ports_kDacData
-        call dac_value                  ; red, green, blue
+        lodsb                           ; red, green, blue as the DAC takes them
+        xlat
         out dx, al
-        call dac_value
+        lodsb
+        xlat
         out dx, al
-        call dac_value
+        lodsb
+        xlat
         out dx, al
-        inc bx
+        dec dx                          ; ports_kDacWriteIndex
+        inc ah
         loop .entry
         ret
+
+; dac_levels: a component's DAC level (its top six bits), for XLAT.
+dac_levels:
+%assign level 0
+%rep 256
+        db level >> 2
+%assign level level + 1
+%endrep
 
 ; palette_source: SI = workingPalette while a fade runs, else the header's palette.
 palette_source:
@@ -190,6 +203,46 @@ dim_palette:
         loop .byte
         ret
 
+; The fades' steps from one load to the next, a byte at a time over the whole working palette,
+; unrolled by kStepUnroll bytes.
+kStepUnroll             equ 8
+kWorkingFromHeader      equ workingPalette - header_palette
+
+; darken_working: workingPalette := itself less 1, never below 0. After the palette less k it is
+; the palette less k + 1.
+darken_working:
+        mov si, workingPalette
+        mov cx, kPaletteBytes / kStepUnroll
+.bytes:
+%assign i 0
+%rep kStepUnroll
+        sub byte [si + i], 1
+        adc byte [si + i], 0            ; back to 0 where it went below
+%assign i i + 1
+%endrep
+        add si, kStepUnroll
+        loop .bytes
+        ret
+
+; brighten_working: DL = k (2 to 255), workingPalette the palette less 256 - k: makes it the
+; palette less 255 - k. A byte goes up by one where the palette's is over 255 - k, that is where
+; it carries when k is added.
+brighten_working:
+        mov si, header_palette
+        mov cx, kPaletteBytes / kStepUnroll
+.bytes:
+%assign i 0
+%rep kStepUnroll / 2
+        lodsw
+        add al, dl
+        adc byte [si + kWorkingFromHeader - 2], 0
+        add ah, dl
+        adc byte [si + kWorkingFromHeader - 1], 0
+%assign i i + 1
+%endrep
+        loop .bytes
+        ret
+
 ; fade_in: load k (0 to 255) shows the palette less 255 - k; load 0 shows workingPalette as it
 ; stands (black after the mode set).
 fade_in:
@@ -197,9 +250,14 @@ fade_in:
 .step:
         test bp, bp
         jz .load
-        mov bx, kFadeSteps - 1
-        sub bx, bp
-        call dim_palette
+        cmp bp, 1
+        ja .brighten
+        mov bx, kFadeSteps - 2
+        call dim_palette                ; load 1: the palette less 254
+        jmp .load
+.brighten:
+        mov dx, bp
+        call brighten_working
 .load:
         call load_working
         inc bp
@@ -215,8 +273,7 @@ fade_out:
 .step:
         call load_working
         inc bp
-        mov bx, bp
-        call dim_palette
+        call darken_working             ; the palette less BP
         cmp bp, kFadeSteps
         jb .step
         ret

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "machine_services/bios_keyboard.h"
 #include "pc/adapters/vga_bios.h"
 #include "pc/board/bios_data_area.h"
 #include "pc/board/costs.h"
@@ -22,11 +23,7 @@ constexpr std::size_t kVectorTablePage = 0;
 constexpr std::uint32_t kUserTickVectorAt = kUserTickVector * 4;
 constexpr std::uint8_t kTimerVector = Pic8259::kBiosVectorBase + kTimerRequest;
 
-// Keyboard functions (AH of interrupt 16h).
-constexpr std::uint8_t kKeyCheck = 0x01;
-constexpr std::uint8_t kExtendedKeyCheck = 0x11;
-constexpr std::uint8_t kShiftFlags = 0x02;
-constexpr std::uint8_t kExtendedShiftFlags = 0x12;
+namespace keyboard = machine_services::keyboard;
 constexpr std::uint16_t kShiftFlagsField = 0x17;  // in the BIOS data area
 // Time-of-day functions (AH of interrupt 1Ah).
 constexpr std::uint8_t kReadTicks = 0x00;
@@ -361,10 +358,10 @@ void CodeRun::keyboardService(cpu::Cpu& cpu) {
   cpu::Registers& r = cpu.registers();
   const std::uint8_t function = high(r.ax);
   const picture::KeyStroke key = pc_.biosKeyboard(function);
-  if (function == kKeyCheck || function == kExtendedKeyCheck) {
+  if (function == keyboard::kCheck || function == keyboard::kExtendedCheck) {
     if (key.available) r.ax = static_cast<std::uint16_t>(key.scan << 8 | key.code);
     setReturnedFlag(cpu::kZero, !key.available);
-  } else if (function == kShiftFlags || function == kExtendedShiftFlags) {
+  } else if (function == keyboard::kShiftFlags || function == keyboard::kExtendedShiftFlags) {
     r.ax = withLow(r.ax, m_.memory.read(bios_data::kSegment, kShiftFlagsField));
   }
   // Any other function leaves AX as it was, as the BIOS does.

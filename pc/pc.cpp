@@ -3,14 +3,16 @@
 
 #include <cstdio>
 
+#include "machine_services/bios_keyboard.h"
+#include "machine_services/program_prefix.h"
 #include "pc/adapters/ports.h"
 #include "pc/adapters/video_bios_numbers.h"
 #include "pc/bios_teletype.h"
-#include "pc/code_run.h"
-#include "pc/dos_functions.h"
 #include "pc/board/bios_data_area.h"
 #include "pc/board/costs.h"
 #include "pc/board/system_rom.h"
+#include "pc/code_run.h"
+#include "pc/dos_functions.h"
 #include "pc/machine_table.h"
 #include "pc/pc_impl.h"
 #include "pc/program_loader.h"
@@ -172,7 +174,9 @@ void Pc::setTrace(std::function<void(const MachineEvent&)> trace) {
 
 std::uint16_t Pc::pspSegment() const { return kProgramPrefixSegment; }
 
-std::uint16_t Pc::imageSegment() const { return kProgramPrefixSegment + 0x10; }
+std::uint16_t Pc::imageSegment() const {
+  return kProgramPrefixSegment + machine_services::kPrefixParagraphs;
+}
 
 void Pc::bindNative(picture::FarPtr where, std::function<void()> code) {
   auto lock = impl_->cpu.hold();
@@ -289,8 +293,8 @@ void Pc::vesaWindowCall(picture::FarPtr function, picture::Regs& r) {
 picture::KeyStroke Pc::biosKeyboard(std::uint8_t ah) {
   impl_->trace({.kind = MachineEvent::Kind::Keyboard, .in = {.ax = static_cast<std::uint16_t>(ah << 8)}});
   switch (ah) {
-    case 0x00:
-    case 0x10: {
+    case machine_services::keyboard::kRead:
+    case machine_services::keyboard::kExtendedRead: {
       impl_->reachedWait();
       Processor::Call call(impl_->cpu, cost::kBiosCall);
       call.leave();  // the processor idles with interrupts on while the key wait blocks
@@ -299,8 +303,8 @@ picture::KeyStroke Pc::biosKeyboard(std::uint8_t ah) {
       impl_->cpu.stopIfOff();
       return key;
     }
-    case 0x01:
-    case 0x11: {
+    case machine_services::keyboard::kCheck:
+    case machine_services::keyboard::kExtendedCheck: {
       Processor::Call call(impl_->cpu, cost::kBiosCall);
       return impl_->keys.peek();
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "machine_services/program_prefix.h"
 #include "picture/viewer.h"
 
 namespace picture {
@@ -36,8 +37,8 @@ const std::string_view kUnsuitableAdapterMessage = "Inappropriate video card.\r\
 
 namespace {
 
-constexpr std::uint16_t kTailLength = 0x80;
-constexpr std::uint16_t kTailText = 0x81;
+using machine_services::kTailLength;
+using machine_services::kTailText;
 constexpr std::int16_t kSwitchLength = 4;
 
 // The switch names, in the order of the Switch values; each is compared over its own length.

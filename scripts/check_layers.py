@@ -14,7 +14,8 @@ import sys
 # From the bottom up. A folder may include its own files and those of the layers below it; folders
 # of one layer may include each other as long as no cycle runs between folders.
 LAYERS = [
-    ("the shared rules, character set, colours, file rule and standard options", ["readout/core", "charset", "rgbi", "file_replace", "cli"]),
+    ("the shared rules, character set, colours, file rule and standard options, and the machine's "
+     "services", ["readout/core", "charset", "rgbi", "file_replace", "cli", "machine_services"]),
     ("the logic's services and records", ["readout/console", "picture/records"]),
     ("the viewer's display code", ["picture/display"]),
     ("the programs' logic", ["readout", "picture", "picture/dos_viewer", "companion"]),
@@ -34,7 +35,8 @@ LAYERS = [
 FAMILIES = {
     "VEXLOR and readout": ["readout/core", "readout/console", "readout", "readout/terminal",
                            "companion", "web/readout"],
-    "the picture programs": ["picture/records", "picture/display", "picture", "picture/dos_viewer",
+    "the picture programs": ["machine_services", "picture/records", "picture/display", "picture",
+                             "picture/dos_viewer",
                              "pc/cpu", "pc/board", "pc/adapters", "pc", "present",
                              "tools/builder", "tools/images", "tools"],
 }

@@ -45,9 +45,4 @@ picture::KeyStroke KeyboardBuffer::peek() const {
   return keys_.front();
 }
 
-std::size_t KeyboardBuffer::size() const {
-  std::lock_guard lock(mutex_);
-  return keys_.size();
-}
-
 }  // namespace pc

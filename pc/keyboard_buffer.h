@@ -28,7 +28,6 @@ class KeyboardBuffer {
   picture::KeyStroke take();
   // The next key without taking it; not available when empty.
   picture::KeyStroke peek() const;
-  std::size_t size() const;
 
  private:
   mutable std::mutex mutex_;

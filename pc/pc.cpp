@@ -172,8 +172,6 @@ void Pc::setTrace(std::function<void(const MachineEvent&)> trace) {
   impl_->tracer = std::move(trace);
 }
 
-std::uint16_t Pc::pspSegment() const { return kProgramPrefixSegment; }
-
 std::uint16_t Pc::imageSegment() const {
   return kProgramPrefixSegment + machine_services::kPrefixParagraphs;
 }
@@ -205,8 +203,6 @@ bool Pc::showsText() const {
   auto lock = impl_->cpu.hold();
   return impl_->adapter->showsText();
 }
-
-std::size_t Pc::keysBuffered() const { return impl_->keys.size(); }
 
 void Pc::setOutput(std::function<void(std::string_view)> sink) {
   std::lock_guard lock(impl_->hooksMutex);
@@ -261,8 +257,6 @@ std::uint8_t Pc::peek(std::uint32_t linear) const {
 }
 
 const std::uint8_t* Pc::videoMemory() const { return impl_->adapter->memory(); }
-
-std::size_t Pc::videoMemorySize() const { return impl_->adapter->memorySize(); }
 
 const DisplayAdapter& Pc::adapter() const { return *impl_->adapter; }
 

@@ -73,8 +73,9 @@ class Pc : public picture::MachineServices {
   // so that its RET reaches the INT 20h at PSP:0000h.
   LoadResult load(std::span<const std::uint8_t> file, std::span<const std::string> arguments,
                   std::string_view fileName);
-  std::uint16_t pspSegment() const;
-  std::uint16_t imageSegment() const;  // pspSegment + 10h: the program's code segment
+  // The program's code segment: past its program segment prefix (whose segment DOS's function
+  // 62h gives).
+  std::uint16_t imageSegment() const;
 
   // Runs the loaded program's own x86 code on the calling thread until it ends (DOS's exit, or
   // INT 20h), the machine is switched off, or the processor meets an instruction it does not run
@@ -109,7 +110,6 @@ class Pc : public picture::MachineServices {
   // an empty buffer gives Escape (code 1Bh, scan 01h) instead of waiting for ever.
   void pushKey(std::uint8_t code, std::uint8_t scan);
   void closeKeys();
-  std::size_t keysBuffered() const;
 
   // Switches the machine off: the program's thread leaves the service it is in (or its next one)
   // by the exception pc::PoweredOff (processor.h), whatever it was doing, a key wait included.
@@ -155,8 +155,7 @@ class Pc : public picture::MachineServices {
   // the linear frame), on the colour, monochrome and Hercules cards their memory as it appears at
   // their window. Read it only while the program is not running.
   std::uint8_t peek(std::uint32_t linear) const;
-  const std::uint8_t* videoMemory() const;
-  std::size_t videoMemorySize() const;
+  const std::uint8_t* videoMemory() const;  // adapter().memorySize() bytes
   // The devices themselves, for tests that look at a card's registers or listen on the bus (the
   // bus only before the program runs).
   const DisplayAdapter& adapter() const;

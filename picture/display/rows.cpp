@@ -393,13 +393,7 @@ FarPtr drawBankedRow(MachineServices& machine, Viewer& viewer, std::uint32_t win
   return source;
 }
 
-}  // namespace
-
-void setMapMask(MachineServices& machine, std::uint8_t mask) {
-  machine.portOut8(ports::kSequencerIndex, reg::kSeqMapMask);
-  machine.portOut8(ports::kSequencerData, mask);
-}
-
+// Sets up the cursor for the picture's first row.
 void startRowCursor(MachineServices& machine, Viewer& viewer) {
   RowCursor& cursor = viewer.cursor;
   const PictureHeader& header = viewer.header;
@@ -424,10 +418,11 @@ void startRowCursor(MachineServices& machine, Viewer& viewer) {
   }
 }
 
-std::int32_t decodeRow(MachineServices& machine, Viewer& viewer, FarPtr destination,
-                       FarPtr& source) {
-  const auto work = std::unique_ptr<RowWork>(new RowWork);  // left uninitialised: filled before use
-  return decodeInto(machine, viewer, destination, source, *work);
+}  // namespace
+
+void setMapMask(MachineServices& machine, std::uint8_t mask) {
+  machine.portOut8(ports::kSequencerIndex, reg::kSeqMapMask);
+  machine.portOut8(ports::kSequencerData, mask);
 }
 
 void drawPicture(MachineServices& machine, Viewer& viewer) {

@@ -18,21 +18,20 @@ TEST(Keyboard, CheckLeavesTheKeyAndReadTakesIt) {
   const picture::KeyStroke checked = machine.biosKeyboard(0x01);
   EXPECT_TRUE(checked.available);
   EXPECT_EQ(checked.code, 0x0D);
-  EXPECT_EQ(machine.keysBuffered(), 2u);
   const picture::KeyStroke first = machine.biosKeyboard(0x00);
   EXPECT_EQ(first.code, 0x0D);
   EXPECT_EQ(first.scan, 0x1C);
   const picture::KeyStroke second = machine.biosKeyboard(0x00);
   EXPECT_EQ(second.code, 0x00);
   EXPECT_EQ(second.scan, 0x3B);
-  EXPECT_EQ(machine.keysBuffered(), 0u);
+  EXPECT_FALSE(machine.biosKeyboard(0x01).available);
 }
 
 TEST(Keyboard, BufferHoldsFifteenKeys) {
   pc::Pc machine(fast());
   for (int i = 0; i < 20; ++i) machine.pushKey(static_cast<std::uint8_t>('a' + i), 0);
-  EXPECT_EQ(machine.keysBuffered(), 15u);
   for (int i = 0; i < 15; ++i) EXPECT_EQ(machine.biosKeyboard(0x00).code, 'a' + i);
+  EXPECT_FALSE(machine.biosKeyboard(0x01).available);  // the five past the fifteenth were lost
 }
 
 TEST(Keyboard, ReadWaitsForAKeyFromAnotherThread) {

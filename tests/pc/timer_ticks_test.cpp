@@ -8,6 +8,7 @@
 
 #include "machine_helpers.h"
 #include "pc/processor.h"
+#include "tests/support/waiting_keys.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ TEST(TimerTicks, HandlerMayUseServicesAndTheInterruptFlag) {
   machine.enableInterrupts();
   EXPECT_GE(keysSeen.load(), 5);
   EXPECT_LE(calls.load(), stopped + 1);
-  EXPECT_EQ(machine.keysBuffered(), 1u);  // the check left the key in the buffer
+  EXPECT_EQ(pc_test::takeWaitingKeys(machine), 1u);  // the check left the key in the buffer
 }
 
 TEST(TimerTicks, HaltTakesOneTickAndReturnsWithInterruptsOff) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "pc/board/display_adapter.h"
 #include "picture/header.h"
 #include "picture/records/image_layout.h"
 #include "tests/pc/machine_helpers.h"
@@ -35,7 +36,7 @@ PcRun runOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe,
   auto frame = std::make_shared<pc::Frame>();
   machine->setWaitHook([machine, video, frame] {
     if (!video->empty()) return;
-    video->assign(machine->videoMemory(), machine->videoMemory() + machine->videoMemorySize());
+    video->assign(machine->videoMemory(), machine->videoMemory() + machine->adapter().memorySize());
     *frame = machine->scanOut();
   });
   for (const PcKey& key : keys) machine->pushKey(key.code, key.scan);

@@ -7,7 +7,7 @@
 #include "pc/pc.h"
 #include "picture/records/image_layout.h"
 #include "picture/viewer.h"
-#include "tools/run_program.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

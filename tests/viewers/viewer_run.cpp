@@ -142,7 +142,7 @@ ViewerRun runViewer(ViewerKind kind, const RunRequest& request) {
 
   run.finalFrame = machine->scanOut();
   run.finalText = machine->scanOutText();
-  run.finalVideo.assign(machine->videoMemory(), machine->videoMemory() + machine->videoMemorySize());
+  run.finalVideo.assign(machine->videoMemory(), machine->videoMemory() + machine->adapter().memorySize());
   picture::Regs r;
   r.ax = kGetMode;
   machine->biosVideo(r);

@@ -115,12 +115,6 @@ std::vector<std::uint8_t> packIndexRow(std::span<const std::uint8_t> indexRow, i
   return row;
 }
 
-std::vector<std::uint8_t> packRow(std::span<const std::uint8_t> greyRow, int bitsPerPixel) {
-  std::vector<std::uint8_t> indices(greyRow.begin(), greyRow.end());
-  for (std::uint8_t& value : indices) value = quantise(value, bitsPerPixel);
-  return packIndexRow(indices, bitsPerPixel);
-}
-
 std::size_t rawRowsBytes(int width, int height, int bitsPerPixel) {
   const int planes = bitsPerPixel >= 2 && bitsPerPixel <= 4 ? bitsPerPixel : 1;
   return static_cast<std::size_t>(storedRowBytes(width, bitsPerPixel)) *

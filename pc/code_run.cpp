@@ -44,11 +44,11 @@ std::uint16_t withLow(std::uint16_t word, std::uint8_t value) {
   return static_cast<std::uint16_t>((word & 0xFF00) | value);
 }
 
-picture::Regs callRegisters(const cpu::Registers& r) {
+machine_services::Regs callRegisters(const cpu::Registers& r) {
   return {.ax = r.ax, .bx = r.bx, .cx = r.cx, .dx = r.dx, .es = r.es, .di = r.di};
 }
 
-void putBack(cpu::Registers& r, const picture::Regs& regs) {
+void putBack(cpu::Registers& r, const machine_services::Regs& regs) {
   r.ax = regs.ax;
   r.bx = regs.bx;
   r.cx = regs.cx;
@@ -308,13 +308,13 @@ void CodeRun::service(std::uint8_t number, cpu::Cpu& cpu) {
   cpu::Registers& r = cpu.registers();
   switch (static_cast<Service>(number)) {
     case system_rom::kVideoService: {
-      picture::Regs regs = callRegisters(r);
+      machine_services::Regs regs = callRegisters(r);
       pc_.biosVideo(regs);
       putBack(r, regs);
       return;
     }
     case system_rom::kVesaWindowService: {
-      picture::Regs regs = callRegisters(r);
+      machine_services::Regs regs = callRegisters(r);
       pc_.vesaWindowCall({segments::kVideoRom, video_rom::kWindowFunction}, regs);
       putBack(r, regs);
       return;
@@ -357,7 +357,7 @@ void CodeRun::endProgram(std::uint8_t code) {
 void CodeRun::keyboardService(cpu::Cpu& cpu) {
   cpu::Registers& r = cpu.registers();
   const std::uint8_t function = high(r.ax);
-  const picture::KeyStroke key = pc_.biosKeyboard(function);
+  const machine_services::KeyStroke key = pc_.biosKeyboard(function);
   if (function == keyboard::kCheck || function == keyboard::kExtendedCheck) {
     if (key.available) r.ax = static_cast<std::uint16_t>(key.scan << 8 | key.code);
     setReturnedFlag(cpu::kZero, !key.available);
@@ -370,7 +370,7 @@ void CodeRun::keyboardService(cpu::Cpu& cpu) {
 void CodeRun::keyTake(cpu::Cpu& cpu) {
   cpu::Registers& r = cpu.registers();
   if (m_.keys.ready()) {
-    const picture::KeyStroke key = m_.keys.take();
+    const machine_services::KeyStroke key = m_.keys.take();
     r.ax = static_cast<std::uint16_t>(key.scan << 8 | key.code);
     r.flags = static_cast<std::uint16_t>(r.flags & ~cpu::kZero);
     return;
@@ -378,8 +378,8 @@ void CodeRun::keyTake(cpu::Cpu& cpu) {
   r.flags |= cpu::kZero;
   // In the fast clock, with nothing on the user tick, nothing but a key can happen that the
   // program would notice: the run blocks on the keys and comes back to this instruction.
-  const picture::FarPtr tick = m_.vector(kUserTickVector);
-  if (m_.clock.fast() && tick == picture::FarPtr{system_rom::kSegment, system_rom::kIret}) {
+  const machine_services::FarPtr tick = m_.vector(kUserTickVector);
+  if (m_.clock.fast() && tick == machine_services::FarPtr{system_rom::kSegment, system_rom::kIret}) {
     r.ip = static_cast<std::uint16_t>(r.ip - cpu::kServiceLength);
     blockOnKeys_ = true;
     cpu.requestStop();
@@ -454,7 +454,7 @@ void CodeRun::dosService(cpu::Cpu& cpu) {
       r.cx = 0;
       return;
     case dos::kGetVector: {
-      const picture::FarPtr vector = pc_.dosGetVector(low(r.ax));
+      const machine_services::FarPtr vector = pc_.dosGetVector(low(r.ax));
       r.es = vector.segment;
       r.bx = vector.offset;
       return;

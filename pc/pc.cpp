@@ -55,7 +55,7 @@ Pc::Impl::Impl(const Config& c)
 
 Pc::Impl::~Impl() { cpu.stop(); }
 
-picture::FarPtr Pc::Impl::vector(std::uint8_t number) const {
+machine_services::FarPtr Pc::Impl::vector(std::uint8_t number) const {
   const auto at = static_cast<std::uint16_t>(number * 4);
   return {memory.readWord(0, static_cast<std::uint16_t>(at + 2)), memory.readWord(0, at)};
 }
@@ -176,7 +176,7 @@ std::uint16_t Pc::imageSegment() const {
   return kProgramPrefixSegment + machine_services::kPrefixParagraphs;
 }
 
-void Pc::bindNative(picture::FarPtr where, std::function<void()> code) {
+void Pc::bindNative(machine_services::FarPtr where, std::function<void()> code) {
   auto lock = impl_->cpu.hold();
   impl_->natives[Impl::key(where)] = std::move(code);
   lock.unlock();
@@ -264,7 +264,7 @@ PortBus& Pc::ports() { return impl_->ports; }
 
 // --- BIOS ---------------------------------------------------------------------------------------
 
-void Pc::biosVideo(picture::Regs& r) {
+void Pc::biosVideo(machine_services::Regs& r) {
   // A program that leaves its graphics mode without ever waiting ("/W00") still reached the
   // moment of its wait just before: the picture is what the presenter's hook should see.
   const bool setsMode = (r.ax >> 8) == video_bios::kSetMode || r.ax == video_bios::kVesaSetMode;
@@ -278,13 +278,13 @@ void Pc::biosVideo(picture::Regs& r) {
   if (setsMode) impl_->drewGraphics.store(false, std::memory_order_relaxed);
 }
 
-void Pc::vesaWindowCall(picture::FarPtr function, picture::Regs& r) {
+void Pc::vesaWindowCall(machine_services::FarPtr function, machine_services::Regs& r) {
   impl_->trace({.kind = MachineEvent::Kind::VesaWindow, .in = {.bx = r.bx, .dx = r.dx}});
   Processor::Call call(impl_->cpu, 0);
   call.addCost(impl_->bios->windowCall(function, r));
 }
 
-picture::KeyStroke Pc::biosKeyboard(std::uint8_t ah) {
+machine_services::KeyStroke Pc::biosKeyboard(std::uint8_t ah) {
   impl_->trace({.kind = MachineEvent::Kind::Keyboard, .in = {.ax = static_cast<std::uint16_t>(ah << 8)}});
   switch (ah) {
     case machine_services::keyboard::kRead:
@@ -293,7 +293,7 @@ picture::KeyStroke Pc::biosKeyboard(std::uint8_t ah) {
       Processor::Call call(impl_->cpu, cost::kBiosCall);
       call.leave();  // the processor idles with interrupts on while the key wait blocks
       if (impl_->cpu.onHost()) impl_->cpu.idleOnHost([this] { return impl_->keys.ready(); });
-      const picture::KeyStroke key = impl_->keys.take();
+      const machine_services::KeyStroke key = impl_->keys.take();
       impl_->cpu.stopIfOff();
       return key;
     }
@@ -341,13 +341,13 @@ std::uint16_t Pc::dosProgramPrefix() {
   return impl_->programPrefix;
 }
 
-picture::FarPtr Pc::dosGetVector(std::uint8_t vector) {
+machine_services::FarPtr Pc::dosGetVector(std::uint8_t vector) {
   impl_->trace({.kind = MachineEvent::Kind::Dos, .in = {.ax = dos::call(dos::kGetVector, vector)}});
   Processor::Call call(impl_->cpu, cost::kBiosCall);
   return impl_->vector(vector);
 }
 
-void Pc::dosSetVector(std::uint8_t vector, picture::FarPtr handler) {
+void Pc::dosSetVector(std::uint8_t vector, machine_services::FarPtr handler) {
   impl_->trace({.kind = MachineEvent::Kind::Dos,
                 .in = {.ax = dos::call(dos::kSetVector, vector), .dx = handler.offset},
                 .ds = handler.segment});
@@ -397,7 +397,7 @@ void Pc::portOut8(std::uint16_t port, std::uint8_t value) {
   impl_->ports.out(port, value);
 }
 
-void Pc::portOutSequence(std::span<const picture::PortWrite> writes) {
+void Pc::portOutSequence(std::span<const machine_services::PortWrite> writes) {
   // One call for the whole run, charged for every write; it is cut only where the presenter's
   // hook has to run first, outside the lock, as before a single write.
   std::size_t next = 0;

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "machine_services/machine_services.h"
 #include "pc/board/emulated_clock.h"
 #include "pc/board/frame.h"
 #include "pc/machine_event.h"
-#include "picture/records/machine_services.h"
 
 namespace pc {
 
@@ -57,7 +57,7 @@ struct LoadResult {
   std::string error;  // why the file cannot be loaded, for standard error
 };
 
-class Pc : public picture::MachineServices {
+class Pc : public machine_services::MachineServices {
  public:
   explicit Pc(const Config& config);
   ~Pc() override;
@@ -104,7 +104,7 @@ class Pc : public picture::MachineServices {
   // Native code at an address: when the user tick vector (1Ch) points at `where`, `code` runs on
   // every timer tick, on the machine's timer thread, never while interrupts are disabled and never
   // two at once. Services it calls work as from the program (they do not wait for the lock).
-  void bindNative(picture::FarPtr where, std::function<void()> code);
+  void bindNative(machine_services::FarPtr where, std::function<void()> code);
 
   // Keyboard: keys from the presenter go into the BIOS buffer. After `closeKeys` a key wait with
   // an empty buffer gives Escape (code 1Bh, scan 01h) instead of waiting for ever.
@@ -162,20 +162,20 @@ class Pc : public picture::MachineServices {
   PortBus& ports();
 
   // MachineServices
-  void biosVideo(picture::Regs& r) override;
-  void vesaWindowCall(picture::FarPtr function, picture::Regs& r) override;
-  picture::KeyStroke biosKeyboard(std::uint8_t ah) override;
+  void biosVideo(machine_services::Regs& r) override;
+  void vesaWindowCall(machine_services::FarPtr function, machine_services::Regs& r) override;
+  machine_services::KeyStroke biosKeyboard(std::uint8_t ah) override;
   std::uint32_t biosTicks() override;
   void dosPrint(std::string_view text) override;
   void dosExit(std::uint8_t code) override;
   std::uint16_t dosProgramPrefix() override;
-  picture::FarPtr dosGetVector(std::uint8_t vector) override;
-  void dosSetVector(std::uint8_t vector, picture::FarPtr handler) override;
+  machine_services::FarPtr dosGetVector(std::uint8_t vector) override;
+  void dosSetVector(std::uint8_t vector, machine_services::FarPtr handler) override;
   std::uint8_t portIn8(std::uint16_t port) override;
   std::uint16_t portIn16(std::uint16_t port) override;
   void portOut8(std::uint16_t port, std::uint8_t value) override;
   void portOut16(std::uint16_t port, std::uint16_t value) override;
-  void portOutSequence(std::span<const picture::PortWrite> writes) override;
+  void portOutSequence(std::span<const machine_services::PortWrite> writes) override;
   void ioDelay() override;
   std::uint8_t readByte(std::uint16_t segment, std::uint16_t offset) override;
   std::uint16_t readWord(std::uint16_t segment, std::uint16_t offset) override;

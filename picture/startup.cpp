@@ -13,6 +13,9 @@
 
 namespace picture {
 
+using machine_services::FarPtr;
+using machine_services::MachineServices;
+
 namespace {
 
 // The records as the file holds them before the first instruction: all zero, plus the initial

@@ -7,6 +7,8 @@
 
 namespace picture {
 
+using machine_services::MachineServices;
+
 const std::string_view kHelpText =
     "       Command line display overrides:\r\n"
     "       /CGA - CGA card\r\n"

@@ -9,6 +9,11 @@
 
 namespace picture {
 
+using machine_services::FarPtr;
+using machine_services::KeyStroke;
+using machine_services::MachineServices;
+using machine_services::Regs;
+
 void keyWait(MachineServices& machine, Viewer& viewer) {
   const KeyStroke key = machine.biosKeyboard(machine_services::keyboard::kRead);
   viewer.state.exitCode = key.code;

@@ -7,6 +7,9 @@
 
 namespace picture {
 
+using machine_services::MachineServices;
+using machine_services::Regs;
+
 namespace {
 
 constexpr std::uint16_t kVbeModeListPointer = 14;  // offset word, then segment word at 16

@@ -16,6 +16,9 @@
 
 namespace picture {
 
+using machine_services::FarPtr;
+using machine_services::MachineServices;
+
 namespace {
 
 constexpr std::uint8_t kAllPlanes = 0x0F;

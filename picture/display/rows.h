@@ -2,16 +2,16 @@
 // Copying the stored picture rows into display memory.
 #include <cstdint>
 
-#include "picture/records/machine_services.h"
+#include "machine_services/machine_services.h"
 
 namespace picture {
 
 struct Viewer;
 
 // Draws the whole picture through the layout the mode set filled in.
-void drawPicture(MachineServices& machine, Viewer& viewer);
+void drawPicture(machine_services::MachineServices& machine, Viewer& viewer);
 
 // Sequencer map mask: which planes receive the bytes written next.
-void setMapMask(MachineServices& machine, std::uint8_t mask);
+void setMapMask(machine_services::MachineServices& machine, std::uint8_t mask);
 
 }  // namespace picture

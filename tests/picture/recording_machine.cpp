@@ -5,9 +5,9 @@
 
 namespace picture_test {
 
-using picture::FarPtr;
-using picture::KeyStroke;
-using picture::Regs;
+using machine_services::FarPtr;
+using machine_services::KeyStroke;
+using machine_services::Regs;
 
 bool Event::operator==(const Event& other) const {
   return kind == other.kind && port == other.port && value == other.value &&
@@ -230,8 +230,8 @@ void RecordingMachine::portOut16(std::uint16_t port, std::uint16_t value) {
   record({Event::Kind::Out16, port, value});
 }
 
-void RecordingMachine::portOutSequence(std::span<const picture::PortWrite> writes) {
-  for (const picture::PortWrite& w : writes) portOut8(w.port, w.value);
+void RecordingMachine::portOutSequence(std::span<const machine_services::PortWrite> writes) {
+  for (const machine_services::PortWrite& w : writes) portOut8(w.port, w.value);
 }
 
 void RecordingMachine::ioDelay() { record({Event::Kind::Delay}); }

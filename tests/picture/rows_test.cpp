@@ -18,7 +18,7 @@ namespace picture_test {
 namespace {
 
 using picture::AdapterKind;
-using picture::FarPtr;
+using machine_services::FarPtr;
 
 constexpr std::uint16_t kImage = 0x0810;  // the scripted machine's PSP + 10h
 

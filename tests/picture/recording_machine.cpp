@@ -3,6 +3,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "machine_services/bios_keyboard.h"
+
 namespace picture_test {
 
 using machine_services::FarPtr;
@@ -153,7 +155,7 @@ KeyStroke RecordingMachine::biosKeyboard(std::uint8_t ah) {
   if (keys.empty()) return KeyStroke{};
   KeyStroke key = keys.front();
   key.available = true;
-  if (ah == 0x00) keys.pop_front();
+  if (ah == machine_services::keyboard::kRead) keys.pop_front();
   return key;
 }
 

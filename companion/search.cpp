@@ -104,17 +104,4 @@ std::vector<std::uint64_t> countHits(const Automaton& automaton,
   return total;
 }
 
-std::uint64_t readSeries(std::span<const std::uint8_t> symbols, const SearchSettings& settings) {
-  std::vector<std::uint64_t> sums(workersFor(settings));
-  shareSkips(settings, [&](std::size_t skip, std::size_t worker) {
-    std::uint64_t sum = 0;
-    for (std::size_t series = 0; series < skip; ++series)
-      for (std::size_t i = series; i < symbols.size(); i += skip) sum += symbols[i];
-    sums[worker] += sum;
-  });
-  std::uint64_t total = 0;
-  for (const std::uint64_t s : sums) total += s;
-  return total;
-}
-
 }  // namespace companion

@@ -46,7 +46,5 @@ void findHits(const Automaton& automaton, std::span<const std::uint8_t> symbols,
 std::vector<std::uint64_t> countHits(const Automaton& automaton,
                                      std::span<const std::uint8_t> symbols, std::size_t words,
                                      const SearchSettings& settings);
-// A pass that only reads the same letters the search reads (what the search is measured against).
-std::uint64_t readSeries(std::span<const std::uint8_t> symbols, const SearchSettings& settings);
 
 }  // namespace companion

@@ -278,14 +278,6 @@ SourceResult readFrom(const std::string& name, std::FILE* file, InputKind kind,
 
 }  // namespace
 
-SourceResult sourceFromBytes(const std::string& name, const std::string& bytes, InputKind kind,
-                             const ReadLimits& limits) {
-  std::string copy = bytes + '\0';  // fmemopen wants a buffer of at least one byte
-  const FilePtr file(::fmemopen(copy.data(), bytes.size(), "r"));
-  if (!file) return failed(name, name + ": " + describeErrno(errno));
-  return readFrom(name, file.get(), kind, limits);
-}
-
 SourceResult readSource(const std::string& name, InputKind kind, const ReadLimits& limits) {
   if (name == "-") return readFrom(name, stdin, kind, limits);
   errno = 0;

@@ -33,8 +33,5 @@ struct SourceResult {
 
 // Reads `name` ("-": standard input) as `kind` says.
 SourceResult readSource(const std::string& name, InputKind kind, const ReadLimits& limits = {});
-// Turns the bytes of a file into its ciphertext.
-SourceResult sourceFromBytes(const std::string& name, const std::string& bytes, InputKind kind,
-                             const ReadLimits& limits = {});
 
 }  // namespace companion

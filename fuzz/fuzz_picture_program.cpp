@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pc::Pc machine(pc::Config{.kind = kind, .clock = pc::ClockMode::Fast});
   machine.setOutput([](std::string_view) {});
   if (!machine.load(file, args).ok) return 0;
-  machine.bindNative(picture::FarPtr{machine.imageSegment(), picture::kTickHandlerOffset},
+  machine.bindNative(machine_services::FarPtr{machine.imageSegment(), picture::kTickHandlerOffset},
                      [&machine, &viewer] { picture::tickHandler(machine, *viewer); });
   machine.closeKeys();
   {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <numeric>
 
+#include "machine_services/bios_keyboard.h"
 #include "pc/adapters/vga_bios.h"
 #include "pc/board/bios_data_area.h"
 #include "pc/board/costs.h"
@@ -24,11 +25,7 @@ constexpr std::size_t kVectorTablePage = 0;
 constexpr std::uint32_t kUserTickVectorAt = kUserTickVector * 4;
 constexpr std::uint8_t kTimerVector = Pic8259::kBiosVectorBase + kTimerRequest;
 
-// Keyboard functions (AH of interrupt 16h).
-constexpr std::uint8_t kKeyCheck = 0x01;
-constexpr std::uint8_t kExtendedKeyCheck = 0x11;
-constexpr std::uint8_t kShiftFlags = 0x02;
-constexpr std::uint8_t kExtendedShiftFlags = 0x12;
+namespace keyboard = machine_services::keyboard;
 constexpr std::uint16_t kShiftFlagsField = 0x17;  // in the BIOS data area
 // Time-of-day functions (AH of interrupt 1Ah).
 constexpr std::uint8_t kReadTicks = 0x00;
@@ -49,11 +46,11 @@ std::uint16_t withLow(std::uint16_t word, std::uint8_t value) {
   return static_cast<std::uint16_t>((word & 0xFF00) | value);
 }
 
-picture::Regs callRegisters(const cpu::Registers& r) {
+machine_services::Regs callRegisters(const cpu::Registers& r) {
   return {.ax = r.ax, .bx = r.bx, .cx = r.cx, .dx = r.dx, .es = r.es, .di = r.di};
 }
 
-void putBack(cpu::Registers& r, const picture::Regs& regs) {
+void putBack(cpu::Registers& r, const machine_services::Regs& regs) {
   r.ax = regs.ax;
   r.bx = regs.bx;
   r.cx = regs.cx;
@@ -324,13 +321,13 @@ void CodeRun::service(std::uint8_t number, cpu::Cpu& cpu) {
   cpu::Registers& r = cpu.registers();
   switch (static_cast<Service>(number)) {
     case system_rom::kVideoService: {
-      picture::Regs regs = callRegisters(r);
+      machine_services::Regs regs = callRegisters(r);
       pc_.biosVideo(regs);
       putBack(r, regs);
       return;
     }
     case system_rom::kVesaWindowService: {
-      picture::Regs regs = callRegisters(r);
+      machine_services::Regs regs = callRegisters(r);
       pc_.vesaWindowCall({segments::kVideoRom, video_rom::kWindowFunction}, regs);
       putBack(r, regs);
       return;
@@ -373,11 +370,11 @@ void CodeRun::endProgram(std::uint8_t code) {
 void CodeRun::keyboardService(cpu::Cpu& cpu) {
   cpu::Registers& r = cpu.registers();
   const std::uint8_t function = high(r.ax);
-  const picture::KeyStroke key = pc_.biosKeyboard(function);
-  if (function == kKeyCheck || function == kExtendedKeyCheck) {
+  const machine_services::KeyStroke key = pc_.biosKeyboard(function);
+  if (function == keyboard::kCheck || function == keyboard::kExtendedCheck) {
     if (key.available) r.ax = static_cast<std::uint16_t>(key.scan << 8 | key.code);
     setReturnedFlag(cpu::kZero, !key.available);
-  } else if (function == kShiftFlags || function == kExtendedShiftFlags) {
+  } else if (function == keyboard::kShiftFlags || function == keyboard::kExtendedShiftFlags) {
     r.ax = withLow(r.ax, m_.memory.read(bios_data::kSegment, kShiftFlagsField));
   }
   // Any other function leaves AX as it was, as the BIOS does.
@@ -386,7 +383,7 @@ void CodeRun::keyboardService(cpu::Cpu& cpu) {
 void CodeRun::keyTake(cpu::Cpu& cpu) {
   cpu::Registers& r = cpu.registers();
   if (m_.keys.ready()) {
-    const picture::KeyStroke key = m_.keys.take();
+    const machine_services::KeyStroke key = m_.keys.take();
     r.ax = static_cast<std::uint16_t>(key.scan << 8 | key.code);
     r.flags = static_cast<std::uint16_t>(r.flags & ~cpu::kZero);
     return;
@@ -394,8 +391,8 @@ void CodeRun::keyTake(cpu::Cpu& cpu) {
   r.flags |= cpu::kZero;
   // In the fast clock, with nothing on the user tick, nothing but a key can happen that the
   // program would notice: the run blocks on the keys and comes back to this instruction.
-  const picture::FarPtr tick = m_.vector(kUserTickVector);
-  if (m_.clock.fast() && tick == picture::FarPtr{system_rom::kSegment, system_rom::kIret}) {
+  const machine_services::FarPtr tick = m_.vector(kUserTickVector);
+  if (m_.clock.fast() && tick == machine_services::FarPtr{system_rom::kSegment, system_rom::kIret}) {
     r.ip = static_cast<std::uint16_t>(r.ip - cpu::kServiceLength);
     blockOnKeys_ = true;
     cpu.requestStop();
@@ -470,7 +467,7 @@ void CodeRun::dosService(cpu::Cpu& cpu) {
       r.cx = 0;
       return;
     case dos::kGetVector: {
-      const picture::FarPtr vector = pc_.dosGetVector(low(r.ax));
+      const machine_services::FarPtr vector = pc_.dosGetVector(low(r.ax));
       r.es = vector.segment;
       r.bx = vector.offset;
       return;

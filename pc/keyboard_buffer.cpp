@@ -20,11 +20,11 @@ void KeyboardBuffer::close() {
   arrived_.notify_all();
 }
 
-picture::KeyStroke KeyboardBuffer::take() {
+machine_services::KeyStroke KeyboardBuffer::take() {
   std::unique_lock lock(mutex_);
   arrived_.wait(lock, [this] { return !keys_.empty() || closed_; });
   if (keys_.empty()) return {.available = true, .code = 0x1B, .scan = 0x01};  // Escape
-  const picture::KeyStroke key = keys_.front();
+  const machine_services::KeyStroke key = keys_.front();
   keys_.pop_front();
   return key;
 }
@@ -39,15 +39,10 @@ bool KeyboardBuffer::ready() const {
   return !keys_.empty() || closed_;
 }
 
-picture::KeyStroke KeyboardBuffer::peek() const {
+machine_services::KeyStroke KeyboardBuffer::peek() const {
   std::lock_guard lock(mutex_);
   if (keys_.empty()) return {};
   return keys_.front();
-}
-
-std::size_t KeyboardBuffer::size() const {
-  std::lock_guard lock(mutex_);
-  return keys_.size();
 }
 
 }  // namespace pc

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <optional>
 
-#include "picture/records/machine_services.h"
+#include "machine_services/machine_services.h"
 
 namespace pc {
 
@@ -25,15 +25,14 @@ class KeyboardBuffer {
   // Waits until ready() holds.
   void waitReady();
   // Takes the next key, waiting for one; Escape when empty and closed.
-  picture::KeyStroke take();
+  machine_services::KeyStroke take();
   // The next key without taking it; not available when empty.
-  picture::KeyStroke peek() const;
-  std::size_t size() const;
+  machine_services::KeyStroke peek() const;
 
  private:
   mutable std::mutex mutex_;
   std::condition_variable arrived_;
-  std::deque<picture::KeyStroke> keys_;
+  std::deque<machine_services::KeyStroke> keys_;
   bool closed_ = false;
 };
 

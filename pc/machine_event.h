@@ -18,14 +18,14 @@
 #include <cstdint>
 #include <string>
 
-#include "picture/records/machine_services.h"
+#include "machine_services/machine_services.h"
 
 namespace pc {
 
 struct MachineEvent {
   enum class Kind { Video, VesaWindow, Keyboard, TimeOfDay, Dos, PortWrite };
   Kind kind = Kind::PortWrite;
-  picture::Regs in{};
+  machine_services::Regs in{};
   std::uint16_t ds = 0;
   std::string text{};
   std::uint16_t port = 0;

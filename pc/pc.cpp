@@ -3,14 +3,16 @@
 
 #include <cstdio>
 
+#include "machine_services/bios_keyboard.h"
+#include "machine_services/program_prefix.h"
 #include "pc/adapters/ports.h"
 #include "pc/adapters/video_bios_numbers.h"
 #include "pc/bios_teletype.h"
-#include "pc/code_run.h"
-#include "pc/dos_functions.h"
 #include "pc/board/bios_data_area.h"
 #include "pc/board/costs.h"
 #include "pc/board/system_rom.h"
+#include "pc/code_run.h"
+#include "pc/dos_functions.h"
 #include "pc/machine_table.h"
 #include "pc/pc_impl.h"
 #include "pc/program_loader.h"
@@ -53,7 +55,7 @@ Pc::Impl::Impl(const Config& c)
 
 Pc::Impl::~Impl() { cpu.stop(); }
 
-picture::FarPtr Pc::Impl::vector(std::uint8_t number) const {
+machine_services::FarPtr Pc::Impl::vector(std::uint8_t number) const {
   const auto at = static_cast<std::uint16_t>(number * 4);
   return {memory.readWord(0, static_cast<std::uint16_t>(at + 2)), memory.readWord(0, at)};
 }
@@ -170,11 +172,11 @@ void Pc::setTrace(std::function<void(const MachineEvent&)> trace) {
   impl_->tracer = std::move(trace);
 }
 
-std::uint16_t Pc::pspSegment() const { return kProgramPrefixSegment; }
+std::uint16_t Pc::imageSegment() const {
+  return kProgramPrefixSegment + machine_services::kPrefixParagraphs;
+}
 
-std::uint16_t Pc::imageSegment() const { return kProgramPrefixSegment + 0x10; }
-
-void Pc::bindNative(picture::FarPtr where, std::function<void()> code) {
+void Pc::bindNative(machine_services::FarPtr where, std::function<void()> code) {
   auto lock = impl_->cpu.hold();
   impl_->natives[Impl::key(where)] = std::move(code);
   lock.unlock();
@@ -201,8 +203,6 @@ bool Pc::showsText() const {
   auto lock = impl_->cpu.hold();
   return impl_->adapter->showsText();
 }
-
-std::size_t Pc::keysBuffered() const { return impl_->keys.size(); }
 
 void Pc::setOutput(std::function<void(std::string_view)> sink) {
   std::lock_guard lock(impl_->hooksMutex);
@@ -258,15 +258,13 @@ std::uint8_t Pc::peek(std::uint32_t linear) const {
 
 const std::uint8_t* Pc::videoMemory() const { return impl_->adapter->memory(); }
 
-std::size_t Pc::videoMemorySize() const { return impl_->adapter->memorySize(); }
-
 const DisplayAdapter& Pc::adapter() const { return *impl_->adapter; }
 
 PortBus& Pc::ports() { return impl_->ports; }
 
 // --- BIOS ---------------------------------------------------------------------------------------
 
-void Pc::biosVideo(picture::Regs& r) {
+void Pc::biosVideo(machine_services::Regs& r) {
   // A program that leaves its graphics mode without ever waiting ("/W00") still reached the
   // moment of its wait just before: the picture is what the presenter's hook should see.
   const bool setsMode = (r.ax >> 8) == video_bios::kSetMode || r.ax == video_bios::kVesaSetMode;
@@ -280,27 +278,27 @@ void Pc::biosVideo(picture::Regs& r) {
   if (setsMode) impl_->drewGraphics.store(false, std::memory_order_relaxed);
 }
 
-void Pc::vesaWindowCall(picture::FarPtr function, picture::Regs& r) {
+void Pc::vesaWindowCall(machine_services::FarPtr function, machine_services::Regs& r) {
   impl_->trace({.kind = MachineEvent::Kind::VesaWindow, .in = {.bx = r.bx, .dx = r.dx}});
   Processor::Call call(impl_->cpu, 0);
   call.addCost(impl_->bios->windowCall(function, r));
 }
 
-picture::KeyStroke Pc::biosKeyboard(std::uint8_t ah) {
+machine_services::KeyStroke Pc::biosKeyboard(std::uint8_t ah) {
   impl_->trace({.kind = MachineEvent::Kind::Keyboard, .in = {.ax = static_cast<std::uint16_t>(ah << 8)}});
   switch (ah) {
-    case 0x00:
-    case 0x10: {
+    case machine_services::keyboard::kRead:
+    case machine_services::keyboard::kExtendedRead: {
       impl_->reachedWait();
       Processor::Call call(impl_->cpu, cost::kBiosCall);
       call.leave();  // the processor idles with interrupts on while the key wait blocks
       if (impl_->cpu.onHost()) impl_->cpu.idleOnHost([this] { return impl_->keys.ready(); });
-      const picture::KeyStroke key = impl_->keys.take();
+      const machine_services::KeyStroke key = impl_->keys.take();
       impl_->cpu.stopIfOff();
       return key;
     }
-    case 0x01:
-    case 0x11: {
+    case machine_services::keyboard::kCheck:
+    case machine_services::keyboard::kExtendedCheck: {
       Processor::Call call(impl_->cpu, cost::kBiosCall);
       return impl_->keys.peek();
     }
@@ -343,13 +341,13 @@ std::uint16_t Pc::dosProgramPrefix() {
   return impl_->programPrefix;
 }
 
-picture::FarPtr Pc::dosGetVector(std::uint8_t vector) {
+machine_services::FarPtr Pc::dosGetVector(std::uint8_t vector) {
   impl_->trace({.kind = MachineEvent::Kind::Dos, .in = {.ax = dos::call(dos::kGetVector, vector)}});
   Processor::Call call(impl_->cpu, cost::kBiosCall);
   return impl_->vector(vector);
 }
 
-void Pc::dosSetVector(std::uint8_t vector, picture::FarPtr handler) {
+void Pc::dosSetVector(std::uint8_t vector, machine_services::FarPtr handler) {
   impl_->trace({.kind = MachineEvent::Kind::Dos,
                 .in = {.ax = dos::call(dos::kSetVector, vector), .dx = handler.offset},
                 .ds = handler.segment});
@@ -399,7 +397,7 @@ void Pc::portOut8(std::uint16_t port, std::uint8_t value) {
   impl_->ports.out(port, value);
 }
 
-void Pc::portOutSequence(std::span<const picture::PortWrite> writes) {
+void Pc::portOutSequence(std::span<const machine_services::PortWrite> writes) {
   // One call for the whole run, charged for every write; it is cut only where the presenter's
   // hook has to run first, outside the lock, as before a single write.
   std::size_t next = 0;

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "machine_services/machine_services.h"
 #include "pc/board/emulated_clock.h"
 #include "pc/board/frame.h"
 #include "pc/machine_event.h"
-#include "picture/records/machine_services.h"
 
 namespace pc {
 
@@ -57,7 +57,7 @@ struct LoadResult {
   std::string error;  // why the file cannot be loaded, for standard error
 };
 
-class Pc : public picture::MachineServices {
+class Pc : public machine_services::MachineServices {
  public:
   explicit Pc(const Config& config);
   ~Pc() override;
@@ -73,8 +73,9 @@ class Pc : public picture::MachineServices {
   // so that its RET reaches the INT 20h at PSP:0000h.
   LoadResult load(std::span<const std::uint8_t> file, std::span<const std::string> arguments,
                   std::string_view fileName);
-  std::uint16_t pspSegment() const;
-  std::uint16_t imageSegment() const;  // pspSegment + 10h: the program's code segment
+  // The program's code segment: past its program segment prefix (whose segment DOS's function
+  // 62h gives).
+  std::uint16_t imageSegment() const;
 
   // Runs the loaded program's own x86 code on the calling thread until it ends (DOS's exit, or
   // INT 20h), the machine is switched off, or the processor meets an instruction it does not run
@@ -103,13 +104,12 @@ class Pc : public picture::MachineServices {
   // Native code at an address: when the user tick vector (1Ch) points at `where`, `code` runs on
   // every timer tick, on the machine's timer thread, never while interrupts are disabled and never
   // two at once. Services it calls work as from the program (they do not wait for the lock).
-  void bindNative(picture::FarPtr where, std::function<void()> code);
+  void bindNative(machine_services::FarPtr where, std::function<void()> code);
 
   // Keyboard: keys from the presenter go into the BIOS buffer. After `closeKeys` a key wait with
   // an empty buffer gives Escape (code 1Bh, scan 01h) instead of waiting for ever.
   void pushKey(std::uint8_t code, std::uint8_t scan);
   void closeKeys();
-  std::size_t keysBuffered() const;
 
   // Switches the machine off: the program's thread leaves the service it is in (or its next one)
   // by the exception pc::PoweredOff (processor.h), whatever it was doing, a key wait included.
@@ -155,28 +155,27 @@ class Pc : public picture::MachineServices {
   // the linear frame), on the colour, monochrome and Hercules cards their memory as it appears at
   // their window. Read it only while the program is not running.
   std::uint8_t peek(std::uint32_t linear) const;
-  const std::uint8_t* videoMemory() const;
-  std::size_t videoMemorySize() const;
+  const std::uint8_t* videoMemory() const;  // adapter().memorySize() bytes
   // The devices themselves, for tests that look at a card's registers or listen on the bus (the
   // bus only before the program runs).
   const DisplayAdapter& adapter() const;
   PortBus& ports();
 
   // MachineServices
-  void biosVideo(picture::Regs& r) override;
-  void vesaWindowCall(picture::FarPtr function, picture::Regs& r) override;
-  picture::KeyStroke biosKeyboard(std::uint8_t ah) override;
+  void biosVideo(machine_services::Regs& r) override;
+  void vesaWindowCall(machine_services::FarPtr function, machine_services::Regs& r) override;
+  machine_services::KeyStroke biosKeyboard(std::uint8_t ah) override;
   std::uint32_t biosTicks() override;
   void dosPrint(std::string_view text) override;
   void dosExit(std::uint8_t code) override;
   std::uint16_t dosProgramPrefix() override;
-  picture::FarPtr dosGetVector(std::uint8_t vector) override;
-  void dosSetVector(std::uint8_t vector, picture::FarPtr handler) override;
+  machine_services::FarPtr dosGetVector(std::uint8_t vector) override;
+  void dosSetVector(std::uint8_t vector, machine_services::FarPtr handler) override;
   std::uint8_t portIn8(std::uint16_t port) override;
   std::uint16_t portIn16(std::uint16_t port) override;
   void portOut8(std::uint16_t port, std::uint8_t value) override;
   void portOut16(std::uint16_t port, std::uint16_t value) override;
-  void portOutSequence(std::span<const picture::PortWrite> writes) override;
+  void portOutSequence(std::span<const machine_services::PortWrite> writes) override;
   void ioDelay() override;
   std::uint8_t readByte(std::uint16_t segment, std::uint16_t offset) override;
   std::uint16_t readWord(std::uint16_t segment, std::uint16_t offset) override;

@@ -47,10 +47,10 @@ struct Pc::Impl {
   // The presenter's hook, once, when the program reaches its wait (or ends without one).
   void reachedWait();
 
-  picture::FarPtr vector(std::uint8_t number) const;
+  machine_services::FarPtr vector(std::uint8_t number) const;
   std::uint32_t tickCount() const;
 
-  static std::uint32_t key(picture::FarPtr p) {
+  static std::uint32_t key(machine_services::FarPtr p) {
     return (static_cast<std::uint32_t>(p.segment) << 16) | p.offset;
   }
 

@@ -5,6 +5,9 @@
 #include <cstring>
 
 namespace pc {
+
+using namespace machine_services;
+
 namespace {
 
 std::uint16_t wordAt(std::span<const std::uint8_t> bytes, std::size_t at) {
@@ -15,18 +18,18 @@ LoadResult refuse(std::string why) { return {.ok = false, .error = std::move(why
 
 void buildPrefix(std::uint8_t* psp, const std::string& tail) {
   std::memset(psp, 0, kPrefixBytes);
-  psp[0x00] = 0xCD;  // INT 20h
-  psp[0x01] = 0x20;
-  psp[0x02] = static_cast<std::uint8_t>(kTopOfMemorySegment & 0xFF);
-  psp[0x03] = static_cast<std::uint8_t>(kTopOfMemorySegment >> 8);
-  psp[0x50] = 0xCD;  // INT 21h, RETF
-  psp[0x51] = 0x21;
-  psp[0x52] = 0xCB;
-  std::memset(psp + 0x5D, ' ', 11);  // the two default file control blocks, unnamed
-  std::memset(psp + 0x6D, ' ', 11);
-  psp[0x80] = static_cast<std::uint8_t>(tail.size());
-  std::memcpy(psp + 0x81, tail.data(), tail.size());
-  psp[0x81 + tail.size()] = 0x0D;
+  psp[kExitCallField] = 0xCD;  // INT 20h
+  psp[kExitCallField + 1] = 0x20;
+  psp[kMemoryTopField] = static_cast<std::uint8_t>(kTopOfMemorySegment & 0xFF);
+  psp[kMemoryTopField + 1] = static_cast<std::uint8_t>(kTopOfMemorySegment >> 8);
+  psp[kDosCallField] = 0xCD;  // INT 21h, RETF
+  psp[kDosCallField + 1] = 0x21;
+  psp[kDosCallField + 2] = 0xCB;
+  std::memset(psp + kFirstFcbNameField, ' ', kFcbNameBytes);  // unnamed
+  std::memset(psp + kSecondFcbNameField, ' ', kFcbNameBytes);
+  psp[kTailLength] = static_cast<std::uint8_t>(tail.size());
+  std::memcpy(psp + kTailText, tail.data(), tail.size());
+  psp[kTailText + tail.size()] = 0x0D;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "machine_services/program_prefix.h"
 #include "pc/pc.h"
 
 namespace pc {
@@ -15,7 +16,6 @@ inline constexpr std::uint16_t kProgramPrefixSegment = 0x0800;
 inline constexpr std::uint16_t kTopOfMemorySegment = 0xA000;
 inline constexpr std::size_t kCommandTailMax = 126;
 inline constexpr std::size_t kMzFixedHeaderBytes = 28;  // the fields up to the overlay number
-inline constexpr std::size_t kPrefixBytes = 256;
 
 // The bytes of an MZ file its header's size fields take in: `pages` of 512 bytes, the last of
 // them holding `lastPageBytes` (0: all 512).
@@ -38,7 +38,7 @@ std::string readMzHeader(std::span<const std::uint8_t> file, MzHeader& header);
 
 // The largest load image that fits in conventional memory above our program segment prefix.
 inline constexpr std::size_t kMaxImageBytes =
-    std::size_t{kTopOfMemorySegment - kProgramPrefixSegment} * 16 - kPrefixBytes;
+    std::size_t{kTopOfMemorySegment - kProgramPrefixSegment} * 16 - machine_services::kPrefixBytes;
 
 // The command tail as DOS passes it: a blank, then the arguments joined by single blanks, cut at
 // 126 characters; empty without arguments.
@@ -57,7 +57,7 @@ LoadResult loadProgram(std::span<const std::uint8_t> file, std::span<const std::
                        ProgramEntry* entry = nullptr);
 
 // The largest .COM program DOS loads: its segment less the prefix (65,280 bytes).
-inline constexpr std::size_t kMaxComBytes = 0x10000 - kPrefixBytes;
+inline constexpr std::size_t kMaxComBytes = 0x10000 - machine_services::kPrefixBytes;
 inline constexpr std::uint16_t kComEntryOffset = 0x0100;
 inline constexpr std::uint16_t kComStackPointer = 0xFFFE;  // a zero word there: RET reaches INT 20h
 

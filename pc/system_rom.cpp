@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "machine_services/bios_keyboard.h"
 #include "pc/board/pic8259.h"
 #include "pc/board/port_bus.h"
 #include "pc/board/system_rom.h"
@@ -28,8 +29,6 @@ constexpr std::uint8_t kTimeOfDayVector = 0x1A;
 constexpr std::uint8_t kUserTickVector = 0x1C;
 constexpr std::uint8_t kDosTerminateVector = 0x20;
 constexpr std::uint8_t kDosVector = 0x21;
-constexpr std::uint8_t kKeyWaitFunction = 0x00;
-constexpr std::uint8_t kExtendedKeyWaitFunction = 0x10;
 
 // A handler that is one native service: the service, then IRET (the service sets the flags the
 // caller gets back in the FLAGS the INT pushed).
@@ -68,9 +67,9 @@ void keyboardHandler(std::span<std::uint8_t> rom) {
   const RomCode::Label wait = code.label();
   const RomCode::Label again = code.label();
   const RomCode::Label got = code.label();
-  code.cmpAh(kKeyWaitFunction)
+  code.cmpAh(machine_services::keyboard::kRead)
       .jumpIfZero(wait)
-      .cmpAh(kExtendedKeyWaitFunction)
+      .cmpAh(machine_services::keyboard::kExtendedRead)
       .jumpIfZero(wait)
       .service(kKeyboardService)
       .iret()

@@ -4,6 +4,8 @@
 
 namespace picture {
 
+using machine_services::MachineServices;
+
 namespace {
 std::int16_t readSigned(MachineServices& machine, std::uint16_t segment, std::uint16_t offset) {
   return static_cast<std::int16_t>(machine.readWord(segment, offset));

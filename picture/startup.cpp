@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "machine_services/program_prefix.h"
 #include "picture/display/detect.h"
 #include "picture/display/modes.h"
 #include "picture/display/palette.h"
@@ -11,6 +12,9 @@
 #include "picture/wait.h"
 
 namespace picture {
+
+using machine_services::FarPtr;
+using machine_services::MachineServices;
 
 namespace {
 
@@ -58,7 +62,8 @@ ViewerPtr createViewer() { return ViewerPtr(new Viewer{}); }
 int runViewer(MachineServices& machine, Viewer& viewer) {
   resetViewer(viewer);
   ViewerState& state = viewer.state;
-  viewer.codeSegment = static_cast<std::uint16_t>(machine.dosProgramPrefix() + kPrefixParagraphs);
+  viewer.codeSegment =
+      static_cast<std::uint16_t>(machine.dosProgramPrefix() + machine_services::kPrefixParagraphs);
   readPictureHeader(machine, viewer.codeSegment, viewer.header);
   viewer.header.dataOffset = pictureDataOffset();
   machine.writeWord(viewer.codeSegment, kDataOffsetField, viewer.header.dataOffset);

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 
+#include "machine_services/program_prefix.h"
 #include "picture/viewer.h"
 
 namespace picture {
+
+using machine_services::MachineServices;
 
 const std::string_view kHelpText =
     "       Command line display overrides:\r\n"
@@ -36,8 +39,8 @@ const std::string_view kUnsuitableAdapterMessage = "Inappropriate video card.\r\
 
 namespace {
 
-constexpr std::uint16_t kTailLength = 0x80;
-constexpr std::uint16_t kTailText = 0x81;
+using machine_services::kTailLength;
+using machine_services::kTailText;
 constexpr std::int16_t kSwitchLength = 4;
 
 // The switch names, in the order of the Switch values; each is compared over its own length.

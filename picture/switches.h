@@ -2,7 +2,7 @@
 // The command-line switches, the help text and the version notice.
 #include <string_view>
 
-#include "picture/records/machine_services.h"
+#include "machine_services/machine_services.h"
 
 namespace picture {
 
@@ -13,7 +13,7 @@ enum class SwitchOutcome {
   ProgramEnded  // "/VER" or "?": the text is printed and the program has exited with code 0
 };
 
-SwitchOutcome parseSwitches(MachineServices& machine, Viewer& viewer);
+SwitchOutcome parseSwitches(machine_services::MachineServices& machine, Viewer& viewer);
 
 // Texts as the display-string service takes them, each ending in "$".
 extern const std::string_view kHelpText;

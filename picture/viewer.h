@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "picture/records/machine_services.h"
+#include "machine_services/machine_services.h"
 #include "picture/records/viewer_records.h"
 
 namespace picture {
@@ -17,9 +17,9 @@ ViewerPtr createViewer();
 
 // The start-up sequence of the program whose segment prefix the machine reports. Ends through
 // dosExit; returns the exit code it ended with.
-int runViewer(MachineServices& machine, Viewer& viewer);
+int runViewer(machine_services::MachineServices& machine, Viewer& viewer);
 
 // The handler the timed wait installs on the user timer tick (at image offset kTickHandlerOffset).
-void tickHandler(MachineServices& machine, Viewer& viewer);
+void tickHandler(machine_services::MachineServices& machine, Viewer& viewer);
 
 }  // namespace picture

@@ -1,5 +1,6 @@
 #include "picture/wait.h"
 
+#include "machine_services/bios_keyboard.h"
 #include "picture/display/modes.h"
 #include "picture/display/ports.h"
 #include "picture/records/image_layout.h"
@@ -8,8 +9,13 @@
 
 namespace picture {
 
+using machine_services::FarPtr;
+using machine_services::KeyStroke;
+using machine_services::MachineServices;
+using machine_services::Regs;
+
 void keyWait(MachineServices& machine, Viewer& viewer) {
-  const KeyStroke key = machine.biosKeyboard(0x00);
+  const KeyStroke key = machine.biosKeyboard(machine_services::keyboard::kRead);
   viewer.state.exitCode = key.code;
 }
 
@@ -36,7 +42,7 @@ void tickHandler(MachineServices& machine, Viewer& viewer) {
   ViewerState& state = viewer.state;
   if (state.tickCountdown == 0) return;
   if (state.keyEndsWait != 0) {
-    const KeyStroke key = machine.biosKeyboard(0x01);
+    const KeyStroke key = machine.biosKeyboard(machine_services::keyboard::kCheck);
     if (key.available) {
       state.tickCountdown = 1;
       state.exitCode = key.code;

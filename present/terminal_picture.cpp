@@ -124,11 +124,11 @@ std::string TerminalPicture::draw(const pc::TextScreen& text, int columns, int r
     for (int col = 0; col < text.columns; ++col) {
       const std::size_t at = static_cast<std::size_t>(row) * text.columns + col;
       const pc::TextCell cell = at < text.cells.size() ? text.cells[at] : pc::TextCell{};
-      const bool hidden = text.blinkAttribute && (cell.attribute & 0x80) != 0 && !text.charactersShown;
+      const pc::CellLook look = pc::cellLook(text, cell.attribute);
       TextCellDrawn drawn;
-      drawn.character = hidden ? 0x20 : cell.character;
-      drawn.fg = text.colours[cell.attribute & 0x0F];
-      drawn.bg = text.colours[(cell.attribute >> 4) & (text.blinkAttribute ? 0x07 : 0x0F)];
+      drawn.character = look.characterShown ? cell.character : 0x20;
+      drawn.fg = look.foreground;
+      drawn.bg = look.background;
       now[at] = drawn;
       if (!all && text_.size() == now.size() && text_[at] == drawn) {
         placed = false;

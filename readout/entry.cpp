@@ -1,9 +1,9 @@
 // The entry screen: the ciphertext typed letter by letter into a fixed grid.
 #include <string>
 
-#include "readout/alphabet.h"
 #include "readout/answers.h"
 #include "readout/colours.h"
+#include "readout/core/alphabet.h"
 #include "readout/program.h"
 
 namespace readout {

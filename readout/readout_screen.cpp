@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "readout/alphabet.h"
 #include "readout/answers.h"
 #include "readout/colours.h"
+#include "readout/core/alphabet.h"
 #include "readout/core/series.h"
 
 namespace readout {

@@ -2,8 +2,8 @@
 """Checks the #include lines of the tree against its layers.
 
 Each folder stands only on the folders of the layers below it: an include that runs up a layer,
-into a folder no layer names, round a cycle between folders, or from one program family's
-folders (or the folders both share) into the other family's fails the check.
+into a folder no layer names, round a cycle between folders, or from a folder into a family it is
+not of (the folders both program families share are of none) fails the check.
 Prints the layers with what each folder includes, then every fault; exits 1 on a fault.
 Usage: scripts/check_layers.py [ROOT]   (ROOT: the source tree, by default this script's parent's)
 """
@@ -12,15 +12,17 @@ import re
 import sys
 
 # From the bottom up. A folder may include its own files and those of the layers below it; folders
-# of one layer may include each other as long as no cycle runs between folders.
+# of one layer may include each other as long as no cycle runs between folders. The viewer and the
+# emulated PC stand side by side, each on the machine's services (machine_services/), and the
+# families below keep each out of the other.
 LAYERS = [
-    ("the shared rules, character set, colours, file rule and standard options", ["readout/core", "charset", "rgbi", "file_replace", "cli"]),
-    ("the logic's services and records", ["readout/console", "picture/records"]),
-    ("the viewer's display code", ["picture/display"]),
-    ("the programs' logic", ["readout", "picture", "picture/dos_viewer", "companion"]),
-    ("the 8086 processor", ["pc/cpu"]),
-    ("the emulated PC's board", ["pc/board"]),
-    ("the emulated PC's display adapters", ["pc/adapters"]),
+    ("the shared rules, character set, colours, file rule and standard options, and the machine's "
+     "services", ["readout/core", "charset", "rgbi", "file_replace", "cli", "machine_services"]),
+    ("the logic's services and records, and the 8086 processor",
+     ["readout/console", "picture/records", "pc/cpu"]),
+    ("the viewer's display code, and the emulated PC's board", ["picture/display", "pc/board"]),
+    ("the programs' logic, and the emulated PC's display adapters",
+     ["readout", "picture", "picture/dos_viewer", "companion", "pc/adapters"]),
     ("the platforms", ["terminal", "pc"]),
     ("the presenters, VEXLOR's terminal console and the page's shared code",
      ["present", "readout/terminal", "web/shared"]),
@@ -32,18 +34,22 @@ LAYERS = [
     ("the tools and the picture programs' run", ["tools"]),
     ("the tests, benchmarks and fuzz targets", ["tests", "bench", "fuzz"]),
 ]
-# The folders of each program family. A folder of one family includes nothing of the other, and
-# the folders both families use (charset/, file_replace/, rgbi/, terminal/) include neither.
+# The families of folders. A folder includes nothing of a family it is not of; a folder of several
+# families (the machine's services, which the viewer and the PC share; the picture programs'
+# presenters and tools, which put the two together) may include any of them. The folders both
+# program families use (charset/, cli/, file_replace/, rgbi/, terminal/) include none.
+VIEWER_AND_PC = ["machine_services", "present", "web/plates", "tools/builder", "tools/images",
+                 "tools"]
 FAMILIES = {
     "VEXLOR and readout": ["readout/core", "readout/console", "readout", "readout/terminal",
                            "companion", "web/vexlor/console", "web/readout"],
-    "the picture programs": ["picture/records", "picture/display", "picture", "picture/dos_viewer",
-                             "pc/cpu", "pc/board", "pc/adapters", "pc", "present",
-                             "web/plates", "web/plates/board", "tools/builder", "tools/images",
-                             "tools"],
+    "the viewer": ["picture/records", "picture/display", "picture", "picture/dos_viewer"]
+                  + VIEWER_AND_PC,
+    "the emulated PC": ["pc/cpu", "pc/board", "pc/adapters", "pc", "web/plates/board"]
+                       + VIEWER_AND_PC,
 }
 # The web page (web/) runs programs of both families, as each program's main does one: it is of
-# neither, and may include both; so are its shared code (web/shared/) and VEXLOR's page
+# none, and may include all; so are its shared code (web/shared/) and VEXLOR's page
 # (web/vexlor/), which draws VEXLOR's screen by the emulated PC's character generator.
 SHARED = ["charset", "cli", "file_replace", "rgbi", "terminal"]
 # Folders whose sub-folders count as the folder itself.
@@ -91,8 +97,11 @@ def cycles(edges):
 def main() -> int:
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent)
     rank = {folder: index for index, (_, folders) in enumerate(LAYERS) for folder in folders}
-    family = {folder: name for name, folders in FAMILIES.items() for folder in folders}
-    family.update({folder: "shared" for folder in SHARED})
+    family = {}
+    for name, folders in FAMILIES.items():
+        for folder in folders:
+            family.setdefault(folder, set()).add(name)
+    shared = set(SHARED)
     faults = []
     edges = {}  # (from folder, to folder) -> the first include line that makes it
     for relative, path in sources(root):
@@ -112,10 +121,11 @@ def main() -> int:
                 faults.append(f'{relative}: includes "{target}", which runs up from '
                               f"{here} ({LAYERS[rank[here]][0]}) to {there} "
                               f"({LAYERS[rank[there]][0]})")
-            elif here in family and there in family and family[there] not in ("shared", family[here]):
+            elif (here in family or here in shared) and there in family and \
+                    not (family[there] & family.get(here, set())):
                 faults.append(f'{relative}: includes "{target}": {here} '
-                              f"({family[here]}) "
-                              f"stands on {there}, a folder of {family[there]}")
+                              f"({', '.join(sorted(family.get(here, {'shared'})))}) "
+                              f"stands on {there}, a folder of {', '.join(sorted(family[there]))}")
             edges.setdefault((here, there), f'{relative}: "{target}"')
     for cycle in cycles(edges):
         steps = [edges[(a, b)] for a, b in zip(cycle, cycle[1:] + cycle[:1])]

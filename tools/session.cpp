@@ -307,7 +307,7 @@ int runPictureProgram(std::span<const std::uint8_t> exe, std::vector<std::string
   PrintedText printed;
   printed.held = choice.presenter == Presenter::Terminal;
   routeOutput(machine, printed);
-  machine.bindNative(picture::FarPtr{machine.imageSegment(), picture::kTickHandlerOffset},
+  machine.bindNative(machine_services::FarPtr{machine.imageSegment(), picture::kTickHandlerOffset},
                      [&machine, &viewer] { picture::tickHandler(machine, *viewer); });
   WaitWatch watch;
   watch.snapshotPath = settings->snapshotPath;

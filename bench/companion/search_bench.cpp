@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "companion/automaton.h"
+#include "companion/pass_runner.h"
 #include "companion/search.h"
 #include "readout/core/alphabet.h"
 
@@ -91,12 +93,31 @@ void FindHits(benchmark::State& state) {
   report(state, skips, threads);
 }
 
+// A pass that only reads the letters the search reads, series by series, shared out among the
+// workers as the search shares its skips.
+std::uint64_t readSeries(std::span<const std::uint8_t> symbols, companion::SkipRange skips,
+                         std::size_t threads) {
+  const std::size_t count = skips.last - skips.first + 1;
+  const std::size_t workers = std::clamp<std::size_t>(threads, 1, count);
+  std::vector<std::uint64_t> sums(workers);
+  companion::threadedPasses().runPasses(count, workers, [&](std::size_t k, std::size_t worker) {
+    const std::size_t skip = skips.first + k;
+    std::uint64_t sum = 0;
+    for (std::size_t series = 0; series < skip; ++series)
+      for (std::size_t i = series; i < symbols.size(); i += skip) sum += symbols[i];
+    sums[worker] += sum;
+  });
+  std::uint64_t total = 0;
+  for (const std::uint64_t s : sums) total += s;
+  return total;
+}
+
 void ReadSeriesOnly(benchmark::State& state) {
   const Fixture& f = fixture();
   const companion::SkipRange skips{kFirstSkip, static_cast<std::size_t>(state.range(0))};
   const auto threads = static_cast<std::size_t>(state.range(1));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(companion::readSeries(f.symbols, {skips, threads, nullptr}));
+    benchmark::DoNotOptimize(readSeries(f.symbols, skips, threads));
   }
   report(state, skips, threads);
 }

@@ -47,7 +47,7 @@ void runProgram(benchmark::State& state, const std::string& name, std::int64_t i
 void BM_NativeCopyIntoVga(benchmark::State& state) {
   for (auto _ : state) {
     pc::Pc machine(fastVga());
-    picture::Regs mode{.ax = 0x0013};
+    machine_services::Regs mode{.ax = 0x0013};
     machine.biosVideo(mode);
     for (std::int64_t i = 0; i < kBlocks; ++i) {
       machine.copyBlock(0xA000, 0, 0x1800, 0, static_cast<std::uint16_t>(kScreenBytes));

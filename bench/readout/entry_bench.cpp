@@ -15,10 +15,10 @@
 #include "readout/console/console.h"
 #include "readout/console/display.h"
 #include "readout/console/files.h"
-#include "readout/console/scripted_keys.h"
 #include "readout/program.h"
 #include "readout/terminal/terminal_display.h"
 #include "terminal/terminal_output.h"
+#include "tests/support/scripted_keys.h"
 
 namespace {
 

@@ -21,7 +21,6 @@
 #include "readout/console/console.h"
 #include "readout/console/files.h"
 #include "readout/console/key_source.h"
-#include "readout/console/scripted_keys.h"
 #include "readout/core/alphabet.h"
 #include "readout/core/series.h"
 #include "readout/program.h"
@@ -29,6 +28,7 @@
 #include "terminal/escapes.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_output.h"
+#include "tests/support/scripted_keys.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string>
 
-#include "readout/console/scripted_keys.h"
 #include "readout/core/alphabet.h"
+#include "tests/support/scripted_keys.h"
 
 // Types `count` letters of the alphabet in turn, in lower case, each followed by a poll that finds
 // no key, so that the program waits for the next key (with its display update) after each one.

@@ -82,7 +82,7 @@ bool CgaBios::setMode(std::uint8_t number) {
   return true;
 }
 
-std::uint64_t CgaBios::call(picture::Regs& r) {
+std::uint64_t CgaBios::call(machine_services::Regs& r) {
   switch (r.ax >> 8) {
     case video_bios::kSetMode:
       return setMode(low(r.ax)) ? cost::kModeSet : cost::kBiosCall;
@@ -95,6 +95,6 @@ std::uint64_t CgaBios::call(picture::Regs& r) {
   }
 }
 
-std::uint64_t CgaBios::windowCall(picture::FarPtr, picture::Regs&) { return cost::kBiosCall; }
+std::uint64_t CgaBios::windowCall(machine_services::FarPtr, machine_services::Regs&) { return cost::kBiosCall; }
 
 }  // namespace pc

@@ -17,9 +17,9 @@ class CgaBios : public VideoBios {
 
   void buildRom(std::span<std::uint8_t> rom) const override;
   void powerOn() override;
-  std::uint64_t call(picture::Regs& r) override;
+  std::uint64_t call(machine_services::Regs& r) override;
   std::uint16_t currentMode() const override { return currentMode_; }
-  std::uint64_t windowCall(picture::FarPtr function, picture::Regs& r) override;
+  std::uint64_t windowCall(machine_services::FarPtr function, machine_services::Regs& r) override;
 
  private:
   bool setMode(std::uint8_t number);

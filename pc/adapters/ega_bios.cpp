@@ -143,7 +143,7 @@ bool EgaBios::setMode(std::uint8_t number, bool clear) {
   return true;
 }
 
-std::uint64_t EgaBios::call(picture::Regs& r) {
+std::uint64_t EgaBios::call(machine_services::Regs& r) {
   switch (high(r.ax)) {
     case video_bios::kSetMode: {
       const std::uint8_t al = low(r.ax);
@@ -168,6 +168,6 @@ std::uint64_t EgaBios::call(picture::Regs& r) {
   }
 }
 
-std::uint64_t EgaBios::windowCall(picture::FarPtr, picture::Regs&) { return cost::kBiosCall; }
+std::uint64_t EgaBios::windowCall(machine_services::FarPtr, machine_services::Regs&) { return cost::kBiosCall; }
 
 }  // namespace pc

@@ -53,7 +53,7 @@ void MonochromeBios::setTextMode() {
                                           .colourSelect = 0x00});
 }
 
-std::uint64_t MonochromeBios::call(picture::Regs& r) {
+std::uint64_t MonochromeBios::call(machine_services::Regs& r) {
   switch (r.ax >> 8) {
     case video_bios::kSetMode:
       setTextMode();
@@ -67,7 +67,7 @@ std::uint64_t MonochromeBios::call(picture::Regs& r) {
   }
 }
 
-std::uint64_t MonochromeBios::windowCall(picture::FarPtr, picture::Regs&) {
+std::uint64_t MonochromeBios::windowCall(machine_services::FarPtr, machine_services::Regs&) {
   return cost::kBiosCall;
 }
 

@@ -16,9 +16,9 @@ class MonochromeBios : public VideoBios {
 
   void buildRom(std::span<std::uint8_t> rom) const override;
   void powerOn() override;
-  std::uint64_t call(picture::Regs& r) override;
+  std::uint64_t call(machine_services::Regs& r) override;
   std::uint16_t currentMode() const override { return video_modes::kMonoText; }
-  std::uint64_t windowCall(picture::FarPtr function, picture::Regs& r) override;
+  std::uint64_t windowCall(machine_services::FarPtr function, machine_services::Regs& r) override;
 
 
  private:

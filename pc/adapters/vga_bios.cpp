@@ -158,7 +158,7 @@ void VgaBios::writeBiosDataArea(std::uint16_t number) {
   memory_.write(kSegment, kDisplayCombinationIndex, 0x0B);
 }
 
-std::uint64_t VgaBios::call(picture::Regs& r) {
+std::uint64_t VgaBios::call(machine_services::Regs& r) {
   switch (high(r.ax)) {
     case video_bios::kSetMode: {
       const std::uint8_t al = low(r.ax);
@@ -211,7 +211,7 @@ std::uint64_t VgaBios::call(picture::Regs& r) {
   }
 }
 
-void VgaBios::stateInformation(picture::Regs& r) {
+void VgaBios::stateInformation(machine_services::Regs& r) {
   const BiosMode* mode = findMode(currentMode_);
   const std::uint16_t es = r.es;
   const std::uint16_t di = r.di;
@@ -236,7 +236,7 @@ void VgaBios::stateInformation(picture::Regs& r) {
   r.ax = withLow(r.ax, video_bios::kStateInformation);
 }
 
-void VgaBios::vesa(picture::Regs& r) {
+void VgaBios::vesa(machine_services::Regs& r) {
   switch (r.ax) {
     case video_bios::kVesaControllerInformation: vesaControllerInformation(r); return;
     case video_bios::kVesaModeInformation: vesaModeInformation(r); return;
@@ -255,7 +255,7 @@ void VgaBios::vesa(picture::Regs& r) {
   }
 }
 
-void VgaBios::vesaControllerInformation(picture::Regs& r) {
+void VgaBios::vesaControllerInformation(machine_services::Regs& r) {
   const std::uint16_t es = r.es;
   const std::uint16_t di = r.di;
   const auto at = [di](unsigned offset) { return static_cast<std::uint16_t>(di + offset); };
@@ -273,7 +273,7 @@ void VgaBios::vesaControllerInformation(picture::Regs& r) {
   r.ax = kVesaOk;
 }
 
-void VgaBios::vesaModeInformation(picture::Regs& r) {
+void VgaBios::vesaModeInformation(machine_services::Regs& r) {
   const auto number = static_cast<std::uint16_t>(r.cx & video_bios::kVesaModeBits);
   const BiosMode* mode = number == vesa_.listedMode ? findMode(number) : nullptr;
   if (!mode) {
@@ -310,7 +310,7 @@ void VgaBios::vesaModeInformation(picture::Regs& r) {
   r.ax = kVesaOk;
 }
 
-void VgaBios::vesaWindow(picture::Regs& r) {
+void VgaBios::vesaWindow(machine_services::Regs& r) {
   if (low(r.bx) != 0) {  // only window A exists
     r.ax = kVesaFailed;
     return;
@@ -325,8 +325,8 @@ void VgaBios::vesaWindow(picture::Regs& r) {
   }
 }
 
-std::uint64_t VgaBios::windowCall(picture::FarPtr function, picture::Regs& r) {
-  const picture::FarPtr own{segments::kVideoRom, video_rom::kWindowFunction};
+std::uint64_t VgaBios::windowCall(machine_services::FarPtr function, machine_services::Regs& r) {
+  const machine_services::FarPtr own{segments::kVideoRom, video_rom::kWindowFunction};
   if (!vesa_.present || function != own) return kWindowFunctionCallCost;
   vesaWindow(r);
   return kWindowFunctionCallCost;

@@ -5,8 +5,8 @@
 
 #include "pc/adapters/vga.h"
 #include "pc/adapters/vga_modes.h"
-#include "pc/adapters/video_bios_numbers.h"
 #include "pc/adapters/video_bios.h"
+#include "pc/adapters/video_bios_numbers.h"
 #include "pc/board/address_space.h"
 
 namespace pc {
@@ -32,8 +32,8 @@ class VgaBios : public VideoBios {
 
   void buildRom(std::span<std::uint8_t> rom) const override;
   void powerOn() override;
-  std::uint64_t call(picture::Regs& r) override;
-  std::uint64_t windowCall(picture::FarPtr function, picture::Regs& r) override;
+  std::uint64_t call(machine_services::Regs& r) override;
+  std::uint64_t windowCall(machine_services::FarPtr function, machine_services::Regs& r) override;
 
   std::uint16_t currentMode() const override { return currentMode_; }
 
@@ -44,11 +44,11 @@ class VgaBios : public VideoBios {
   // False when this BIOS has no such mode (nothing changes then).
   bool setMode(std::uint16_t number, bool clear);
   void writeBiosDataArea(std::uint16_t number);
-  void stateInformation(picture::Regs& r);
-  void vesa(picture::Regs& r);
-  void vesaControllerInformation(picture::Regs& r);
-  void vesaModeInformation(picture::Regs& r);
-  void vesaWindow(picture::Regs& r);
+  void stateInformation(machine_services::Regs& r);
+  void vesa(machine_services::Regs& r);
+  void vesaControllerInformation(machine_services::Regs& r);
+  void vesaModeInformation(machine_services::Regs& r);
+  void vesaWindow(machine_services::Regs& r);
   void fill(std::uint16_t segment, std::uint16_t offset, std::uint16_t count, std::uint8_t value);
   void putWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "picture/records/machine_services.h"
+#include "machine_services/machine_services.h"
 
 namespace pc {
 
@@ -17,11 +17,11 @@ class VideoBios {
   // What the BIOS does at power-on: the text mode the DOS prompt runs in.
   virtual void powerOn() = 0;
   // Interrupt 10h. Returns the call's cost in emulated nanoseconds.
-  virtual std::uint64_t call(picture::Regs& r) = 0;
+  virtual std::uint64_t call(machine_services::Regs& r) = 0;
   // The BIOS mode number last set.
   virtual std::uint16_t currentMode() const = 0;
   // A far call to `function`; only the ROM's own window function does anything.
-  virtual std::uint64_t windowCall(picture::FarPtr function, picture::Regs& r) = 0;
+  virtual std::uint64_t windowCall(machine_services::FarPtr function, machine_services::Regs& r) = 0;
 };
 
 }  // namespace pc

@@ -16,9 +16,10 @@ class PortDevice {
 class PortBus {
  public:
   PortBus();
-  void claim(std::uint16_t port, PortDevice& device);
+  // Returns the device that held the port before (nullptr: none), so that a device may stand in
+  // front of another and pass accesses on.
+  PortDevice* claim(std::uint16_t port, PortDevice& device);
   void claimRange(std::uint16_t first, std::uint16_t last, PortDevice& device);
-  PortDevice* claimant(std::uint16_t port) const { return devices_[port]; }  // nullptr: nobody
   std::uint8_t in(std::uint16_t port);
   void out(std::uint16_t port, std::uint8_t value);
 

@@ -8,7 +8,22 @@ namespace {
 constexpr std::uint8_t kLineGraphicsFirst = 0xC0;
 constexpr std::uint8_t kLineGraphicsLast = 0xDF;
 
+// The attribute's fields.
+constexpr std::uint8_t kForeground = 0x0F;
+constexpr int kBackgroundShift = 4;
+constexpr std::uint8_t kBackground = 0x0F;           // bit 7 brightens the background
+constexpr std::uint8_t kBackgroundWhenBlinking = 0x07;
+constexpr std::uint8_t kBlink = 0x80;                // or blinks the character
+
 }  // namespace
+
+CellLook cellLook(const TextScreen& s, std::uint8_t attribute) {
+  const bool blinks = s.blinkAttribute && (attribute & kBlink) != 0;
+  const std::uint8_t background = s.blinkAttribute ? kBackgroundWhenBlinking : kBackground;
+  return {.foreground = s.colours[attribute & kForeground],
+          .background = s.colours[(attribute >> kBackgroundShift) & background],
+          .characterShown = !blinks || s.charactersShown};
+}
 
 Frame renderTextScreen(const TextScreen& s) {
   Frame frame;
@@ -21,10 +36,10 @@ Frame renderTextScreen(const TextScreen& s) {
     for (int col = 0; col < s.columns; ++col) {
       const std::size_t at = static_cast<std::size_t>(row) * s.columns + col;
       const TextCell cell = at < s.cells.size() ? s.cells[at] : TextCell{};
-      const bool blinks = s.blinkAttribute && (cell.attribute & 0x80) != 0;
-      const std::uint32_t fg = s.colours[cell.attribute & 0x0F];
-      const std::uint32_t bg = s.colours[(cell.attribute >> 4) & (s.blinkAttribute ? 0x07 : 0x0F)];
-      const bool drawn = !blinks || s.charactersShown;
+      const CellLook look = cellLook(s, cell.attribute);
+      const std::uint32_t fg = look.foreground;
+      const std::uint32_t bg = look.background;
+      const bool drawn = look.characterShown;
       const Glyph& glyph = font.glyph(cell.character);
       const bool extend = s.lineGraphics && cell.character >= kLineGraphicsFirst &&
                           cell.character <= kLineGraphicsLast;

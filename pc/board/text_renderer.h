@@ -48,6 +48,15 @@ inline constexpr std::uint64_t kCharacterBlinkFrames = 16;
 inline bool cursorPhase(std::uint64_t frame) { return (frame / kCursorBlinkFrames) % 2 == 0; }
 inline bool characterPhase(std::uint64_t frame) { return (frame / kCharacterBlinkFrames) % 2 == 0; }
 
+// What a cell's attribute shows on this screen now: its two colours, and whether its character
+// is drawn (a blinking one is not, in the off half of its cycle).
+struct CellLook {
+  std::uint32_t foreground = 0;
+  std::uint32_t background = 0;
+  bool characterShown = true;
+};
+CellLook cellLook(const TextScreen& screen, std::uint8_t attribute);
+
 // The screen at columns * cellWidth by rows * cellHeight pixels.
 Frame renderTextScreen(const TextScreen& screen);
 

@@ -8,6 +8,10 @@
 
 namespace picture {
 
+using machine_services::FarPtr;
+using machine_services::MachineServices;
+using machine_services::Regs;
+
 namespace {
 
 std::uint16_t indexed(std::uint8_t index, std::uint32_t value) {

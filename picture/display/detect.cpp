@@ -7,6 +7,9 @@
 
 namespace picture {
 
+using machine_services::MachineServices;
+using machine_services::Regs;
+
 namespace {
 
 constexpr std::uint16_t kVbeModeListPointer = 14;  // offset word, then segment word at 16
@@ -194,7 +197,7 @@ AdapterKind detectSuperVga(MachineServices& machine, Viewer& viewer) {
   }
   const std::uint8_t tridentVersion =
       readIndexedRegister(machine, ports::kSequencerIndex, reg::kTridentVersion);
-  if (tridentVersion == 0x02) return AdapterKind::Vga;
+  if (tridentVersion == reg::kTridentVersion8800CS) return AdapterKind::Vga;
   if (tridentVersion8900(tridentVersion)) return AdapterKind::Trident8900;
   if (probeOak(machine)) return AdapterKind::Oak;
   if (probeTseng(machine, viewer)) return AdapterKind::Tseng4000;

@@ -9,6 +9,9 @@
 
 namespace picture {
 
+using machine_services::MachineServices;
+using machine_services::Regs;
+
 const std::uint8_t kHerculesGraphicsCrtc[kHerculesCrtcRegisters] = {
     0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02, 0x57, 0x57, 0x02, 0x03, 0x00, 0x00};
 const std::uint8_t kHerculesTextCrtc[kHerculesCrtcRegisters] = {

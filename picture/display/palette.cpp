@@ -9,6 +9,10 @@
 
 namespace picture {
 
+using machine_services::MachineServices;
+using machine_services::PortWrite;
+using machine_services::Regs;
+
 namespace {
 
 constexpr std::uint16_t kFadeSteps = 256;

@@ -2,18 +2,18 @@
 // Colour tables: the 16-colour palette, the 256-colour DAC and the fades.
 #include <cstdint>
 
-#include "picture/records/machine_services.h"
+#include "machine_services/machine_services.h"
 
 namespace picture {
 
 struct Viewer;
 
-void loadPalette16(MachineServices& machine, Viewer& viewer);
-void loadDac256(MachineServices& machine, Viewer& viewer);
-void fadeIn(MachineServices& machine, Viewer& viewer);
-void fadeOut(MachineServices& machine, Viewer& viewer);
+void loadPalette16(machine_services::MachineServices& machine, Viewer& viewer);
+void loadDac256(machine_services::MachineServices& machine, Viewer& viewer);
+void fadeIn(machine_services::MachineServices& machine, Viewer& viewer);
+void fadeOut(machine_services::MachineServices& machine, Viewer& viewer);
 // Returns once no vertical retrace is in progress.
-void waitRetraceEnd(MachineServices& machine);
+void waitRetraceEnd(machine_services::MachineServices& machine);
 
 // The EGA palette value (rgbRGB bits) of one palette entry.
 std::uint8_t egaPaletteValue(std::uint8_t red, std::uint8_t green, std::uint8_t blue);

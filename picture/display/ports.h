@@ -73,6 +73,8 @@ namespace picture::reg {
 // Sequencer
 inline constexpr std::uint8_t kSeqMapMask = 0x02;
 inline constexpr std::uint8_t kTridentVersion = 0x0B;       // reading it selects the new mode
+// What the version register reads on the 8800CS, a Trident without the 8900's bank register.
+inline constexpr std::uint8_t kTridentVersion8800CS = 0x02;
 inline constexpr std::uint8_t kTridentModeControl1 = 0x0E;  // new mode: the bank, bit 1 inverted
 
 // Graphics controller

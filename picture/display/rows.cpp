@@ -7,12 +7,17 @@
 #include <memory>
 #include <span>
 
+#include "machine_services/program_prefix.h"
 #include "picture/display/banks.h"
 #include "picture/display/ports.h"
 #include "picture/records/image_layout.h"
+#include "picture/records/picture_header.h"
 #include "picture/records/viewer_records.h"
 
 namespace picture {
+
+using machine_services::FarPtr;
+using machine_services::MachineServices;
 
 namespace {
 
@@ -56,13 +61,14 @@ std::uint32_t linearAddress(std::uint16_t segment, std::uint16_t offset) {
 // records it. The walk is counted, not compared with an address, because a row's source offset
 // wraps within its segment.
 std::uint32_t bytesToMemoryTop(MachineServices& machine, const Viewer& viewer) {
+  using namespace machine_services;
   const auto prefix = static_cast<std::uint16_t>(viewer.codeSegment - kPrefixParagraphs);
   const std::uint32_t top = linearAddress(machine.readWord(prefix, kMemoryTopField), 0);
   const std::uint32_t start = linearAddress(viewer.codeSegment, viewer.header.dataOffset);
   return top > start ? top - start : 0;
 }
 
-constexpr std::int32_t kLongestRun = 0x3F;
+constexpr std::int32_t kLongestRun = kRunCount;
 constexpr std::uint32_t kReadAhead = 4096;
 constexpr std::uint32_t kLongestStoredRow = 0x8000;  // storeLength is a 16-bit count
 constexpr std::uint32_t kCodeWindow = 64;  // codes looked at together, one bit each in a word
@@ -216,7 +222,7 @@ WindowDecoded decodeWindow(const std::uint8_t* codes, std::uint8_t* out, std::in
     const std::uint8_t* const run = codes + std::countr_zero(starts);
     storeLiterals(to, from, static_cast<std::uint32_t>(run - from));
     std::uint8_t* const afterLiterals = to + (run - from);
-    const std::uint32_t count = run[0] & 0x3Fu;
+    const std::uint32_t count = run[0] & kRunCount;
     storeRun(afterLiterals, run[1], count);
     std::uint8_t* const afterRun = afterLiterals + count;
     if (afterRun >= rowEnd) {  // the row ends in this stretch or at its run
@@ -276,16 +282,16 @@ std::int32_t decodeCodes(MachineServices& machine, Viewer& viewer, FarPtr& sourc
         if (done || literals == 8) continue;
       }
       const std::uint8_t code = *p++;
-      const bool run = (code & 0xC0) == 0xC0;
+      const bool run = (code & kRunMark) == kRunMark;
       if (run && p == end) {
-        runWithoutValue = code & 0x3F;  // a run without its value, if memory ends here
+        runWithoutValue = code & kRunCount;  // a run without its value, if memory ends here
         break;
       }
       // A literal is a run of one of its own value.
       const std::uint8_t value = run ? *p : code;
       p += run ? 1 : 0;
       std::memset(out + produced, value, DecodedRow::kFill);
-      produced += run ? code & 0x3F : 1;
+      produced += run ? code & kRunCount : 1;
       done = produced >= decoded;
     }
     reader.take(static_cast<std::uint32_t>(p - codes.data()), viewer, source);
@@ -390,13 +396,7 @@ FarPtr drawBankedRow(MachineServices& machine, Viewer& viewer, std::uint32_t win
   return source;
 }
 
-}  // namespace
-
-void setMapMask(MachineServices& machine, std::uint8_t mask) {
-  machine.portOut8(ports::kSequencerIndex, reg::kSeqMapMask);
-  machine.portOut8(ports::kSequencerData, mask);
-}
-
+// Sets up the cursor for the picture's first row.
 void startRowCursor(MachineServices& machine, Viewer& viewer) {
   RowCursor& cursor = viewer.cursor;
   const PictureHeader& header = viewer.header;
@@ -421,10 +421,11 @@ void startRowCursor(MachineServices& machine, Viewer& viewer) {
   }
 }
 
-std::int32_t decodeRow(MachineServices& machine, Viewer& viewer, FarPtr destination,
-                       FarPtr& source) {
-  const auto work = std::unique_ptr<RowWork>(new RowWork);  // left uninitialised: filled before use
-  return decodeInto(machine, viewer, destination, source, *work);
+}  // namespace
+
+void setMapMask(MachineServices& machine, std::uint8_t mask) {
+  machine.portOut8(ports::kSequencerIndex, reg::kSeqMapMask);
+  machine.portOut8(ports::kSequencerData, mask);
 }
 
 void drawPicture(MachineServices& machine, Viewer& viewer) {

@@ -5,10 +5,6 @@
 namespace picture {
 
 inline constexpr std::uint16_t kMzHeaderBytes = 64;
-// The program segment prefix DOS puts before the image, and its word naming the segment just past
-// the memory given to the program.
-inline constexpr std::uint16_t kPrefixParagraphs = 0x10;
-inline constexpr std::uint16_t kMemoryTopField = 0x0002;
 inline constexpr std::uint16_t kEntryOffset = 0x0000;        // E9h 9Ah 14h: jump to 149Dh
 inline constexpr std::uint16_t kEntryTarget = 0x149D;
 inline constexpr std::uint16_t kHeaderOffset = 0x0003;       // PictureHeader, 819 bytes

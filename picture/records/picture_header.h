@@ -18,6 +18,10 @@ struct PictureHeader {
 };
 
 inline constexpr std::int16_t kRunLengthRows = 2;
+// A run-length row's codes: a byte with both top bits set (the mark) repeats the byte after it
+// its low six bits' count of times; any other byte stands for itself.
+inline constexpr std::uint8_t kRunMark = 0xC0;
+inline constexpr std::uint8_t kRunCount = 0x3F;
 
 // Image offsets of the fields the viewer reads.
 inline constexpr std::uint16_t kDataOffsetField = 0x0009;

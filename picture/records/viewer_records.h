@@ -2,8 +2,8 @@
 // Every record of one run of the viewer: what the start-up sequence and the display code share.
 #include <cstdint>
 
+#include "machine_services/machine_services.h"
 #include "picture/records/detection_work.h"
-#include "picture/records/machine_services.h"
 #include "picture/records/picture_header.h"
 #include "picture/records/row_cursor.h"
 #include "picture/records/screen_layout.h"
@@ -19,7 +19,7 @@ struct Viewer {
   ScreenLayout layout;
   RowCursor cursor;
   std::uint8_t workingPalette[kPaletteBytes] = {};
-  FarPtr savedTickVector;
+  machine_services::FarPtr savedTickVector;
   DetectionWork detection;
 };
 

@@ -22,8 +22,6 @@ int writeError(int errnoValue) {
 
 FileServices::~FileServices() { closeAll(); }
 
-bool FileServices::isOpen() const { return mode_ != Mode::Closed; }
-
 int FileServices::openForInput(std::string_view name) {
   if (const int error = closeAll(); error != 0) return error;
   const LocatedName located = locateName(name);

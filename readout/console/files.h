@@ -27,7 +27,6 @@ class FileServices {
   int closeFile();
   // Also finishes a file being written; returns the error of that, if any.
   int closeAll();
-  bool isOpen() const;
 
   // The directory line, 18-column cells, free space and "Bytes free", printed on `console`.
   int listFiles(std::string_view pattern, Console& console);

@@ -1,7 +1,10 @@
 // How a FILE becomes a ciphertext: a Diskfile by the readout program's reading rule, any other
 // text reduced to the alphabet, and either forced; and how words are reduced the same way.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "companion/source_text.h"
@@ -25,9 +28,18 @@ void PrintTo(const InputCase& c, std::ostream* os) {
 
 class Input : public ::testing::TestWithParam<InputCase> {};
 
+// The bytes as a file, read as readout reads the files it is given.
+SourceResult readBytes(const std::string& bytes, InputKind kind) {
+  const std::string path = ::testing::TempDir() + "input_test_" + std::to_string(::getpid());
+  std::ofstream(path, std::ios::binary) << bytes;
+  SourceResult read = readSource(path, kind);
+  std::remove(path.c_str());
+  return read;
+}
+
 TEST_P(Input, ReadsTheLettersItsKindGives) {
   const InputCase c = GetParam();
-  const SourceResult read = sourceFromBytes("F", c.bytes, c.kind);
+  const SourceResult read = readBytes(c.bytes, c.kind);
   ASSERT_EQ(read.error, "");
   EXPECT_EQ(read.text.diskfile, c.diskfile);
   EXPECT_EQ(read.text.cipher, c.cipher);
@@ -62,11 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Input, ReadsTextsFarLongerThanTheReadoutProgramHolds) {
   const std::string book = readout::testing::capitalLetters(200'000);
   for (const std::string& bytes : {book, "\"" + book + "\r\n, and more"}) {
-    const SourceResult read = sourceFromBytes("BOOK", bytes, InputKind::Detect);
+    const SourceResult read = readBytes(bytes, InputKind::Detect);
     ASSERT_EQ(read.error, "");
     EXPECT_EQ(read.text.cipher.size(), book.size() + (bytes == book ? 0 : 7));
   }
-  const SourceResult forced = sourceFromBytes("BOOK", "\"" + book, InputKind::Diskfile);
+  const SourceResult forced = readBytes("\"" + book, InputKind::Diskfile);
   EXPECT_EQ(forced.text.cipher, book);
 }
 

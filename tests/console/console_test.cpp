@@ -9,7 +9,7 @@
 
 #include "readout/console/errors.h"
 #include "readout/console/number_format.h"
-#include "readout/console/scripted_keys.h"
+#include "tests/support/scripted_keys.h"
 
 namespace readout {
 namespace {

@@ -11,8 +11,8 @@
 #include "readout/console/errors.h"
 #include "readout/console/files.h"
 #include "readout/console/name_charset.h"
-#include "readout/console/scripted_keys.h"
 #include "tests/console/files_test_dir.h"
+#include "tests/support/scripted_keys.h"
 
 namespace readout {
 namespace {

@@ -9,6 +9,7 @@
 #include "readout/console/errors.h"
 #include "readout/console/files.h"
 #include "tests/console/files_test_dir.h"
+#include "tests/support/file_open.h"
 
 namespace readout {
 namespace {
@@ -176,7 +177,7 @@ TEST_P(FileErrors, MapsToErrorNumber) {
   const auto before = entriesOf(".");
   FileServices files;
   EXPECT_EQ(c.action(files), c.error);
-  EXPECT_FALSE(files.isOpen());
+  EXPECT_FALSE(fileOpen(files));
   EXPECT_EQ(entriesOf("."), before) << "a failed operation left the folder changed";
 }
 

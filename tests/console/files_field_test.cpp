@@ -6,6 +6,7 @@
 #include "readout/console/errors.h"
 #include "readout/console/files.h"
 #include "tests/console/files_test_dir.h"
+#include "tests/support/file_open.h"
 
 namespace readout {
 namespace {
@@ -147,7 +148,7 @@ TEST_F(FieldSequence, FileOneInTheWrongState) {
   ASSERT_EQ(files.openForInput("OUT"), 0);
   EXPECT_EQ(files.writeText("AB", false), kBadFileMode);
   EXPECT_EQ(files.closeAll(), 0);
-  EXPECT_FALSE(files.isOpen());
+  EXPECT_FALSE(fileOpen(files));
   EXPECT_EQ(files.closeAll(), 0);
   EXPECT_EQ(files.readField(field), kBadFileNameOrNumber);
 }

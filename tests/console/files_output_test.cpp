@@ -16,6 +16,7 @@
 #include "readout/console/errors.h"
 #include "readout/console/files.h"
 #include "tests/console/files_test_dir.h"
+#include "tests/support/file_open.h"
 
 namespace readout {
 namespace {
@@ -184,7 +185,7 @@ TEST_F(FileOutput, FullDeviceReportedAtClose) {
   ASSERT_EQ(files.openForOutput("/dev/full"), 0);
   EXPECT_EQ(files.writeText("ABC", true), 0);
   EXPECT_EQ(files.closeAll(), kDiskFull);
-  EXPECT_FALSE(files.isOpen());
+  EXPECT_FALSE(fileOpen(files));
 }
 
 TEST_F(FileOutput, FullDeviceReportedAtWriteAndAgainAtClose) {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "readout/console/console.h"
-#include "readout/console/scripted_keys.h"
 #include "tests/console/trimmed.h"
+#include "tests/support/scripted_keys.h"
 
 namespace readout {
 namespace {

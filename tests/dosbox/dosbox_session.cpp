@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "tests/tools/run_program.h"
+#include "tests/support/run_program.h"
 
 namespace dosbox_test {
 namespace {

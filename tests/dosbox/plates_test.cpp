@@ -9,7 +9,7 @@
 #include "tests/dosbox/display_dump.h"
 #include "tests/dosbox/dosbox_session.h"
 #include "tests/dosbox/same_display.h"
-#include "tests/tools/run_program.h"
+#include "tests/support/run_program.h"
 #include "tests/viewers/viewer_run.h"
 #include "tools/builder/plate_builder.h"
 

@@ -76,7 +76,7 @@ TEST(CodeRun, NativeServiceCallsTraceAsTheCodesDo) {
   machine.setTrace([&trace](const pc::MachineEvent& event) { trace.push_back(event); });
   pc_test::setMode(machine, 0x13);
   machine.portOut16(0x3C4, 0x0F02);
-  const picture::PortWrite writes[] = {{0x3C8, 7}, {0x3C9, 1}};
+  const machine_services::PortWrite writes[] = {{0x3C8, 7}, {0x3C9, 1}};
   machine.portOutSequence(writes);
   machine.dosSetVector(0x1C, {0x1234, 0x5678});
   machine.biosKeyboard(0x01);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr picture::FarPtr kHandler{0x0810, 0x1F00};
+constexpr machine_services::FarPtr kHandler{0x0810, 0x1F00};
 constexpr std::uint64_t kTickMicros = 54'925;
 
 // Sleeps to each deadline (and `late` past it), then does what the test asks of it.
@@ -68,7 +68,7 @@ TEST(IdleHost, KeyWaitIdlesOnTheHostWithTicksGoingOn) {
   host.onIdle = [&](int idle) {
     if (idle == 3) machine.pushKey('k', 0x25);
   };
-  const picture::KeyStroke key = machine.biosKeyboard(0x00);
+  const machine_services::KeyStroke key = machine.biosKeyboard(0x00);
   EXPECT_EQ(key.code, 'k');
   EXPECT_EQ(key.scan, 0x25);
   EXPECT_EQ(host.idles, 3);  // each idle lasts to the next tick

@@ -15,24 +15,23 @@ TEST(Keyboard, CheckLeavesTheKeyAndReadTakesIt) {
   EXPECT_FALSE(machine.biosKeyboard(0x01).available);
   machine.pushKey(0x0D, 0x1C);
   machine.pushKey(0x00, 0x3B);  // F1: no character code
-  const picture::KeyStroke checked = machine.biosKeyboard(0x01);
+  const machine_services::KeyStroke checked = machine.biosKeyboard(0x01);
   EXPECT_TRUE(checked.available);
   EXPECT_EQ(checked.code, 0x0D);
-  EXPECT_EQ(machine.keysBuffered(), 2u);
-  const picture::KeyStroke first = machine.biosKeyboard(0x00);
+  const machine_services::KeyStroke first = machine.biosKeyboard(0x00);
   EXPECT_EQ(first.code, 0x0D);
   EXPECT_EQ(first.scan, 0x1C);
-  const picture::KeyStroke second = machine.biosKeyboard(0x00);
+  const machine_services::KeyStroke second = machine.biosKeyboard(0x00);
   EXPECT_EQ(second.code, 0x00);
   EXPECT_EQ(second.scan, 0x3B);
-  EXPECT_EQ(machine.keysBuffered(), 0u);
+  EXPECT_FALSE(machine.biosKeyboard(0x01).available);
 }
 
 TEST(Keyboard, BufferHoldsFifteenKeys) {
   pc::Pc machine(fast());
   for (int i = 0; i < 20; ++i) machine.pushKey(static_cast<std::uint8_t>('a' + i), 0);
-  EXPECT_EQ(machine.keysBuffered(), 15u);
   for (int i = 0; i < 15; ++i) EXPECT_EQ(machine.biosKeyboard(0x00).code, 'a' + i);
+  EXPECT_FALSE(machine.biosKeyboard(0x01).available);  // the five past the fifteenth were lost
 }
 
 TEST(Keyboard, ReadWaitsForAKeyFromAnotherThread) {
@@ -45,7 +44,7 @@ TEST(Keyboard, ReadWaitsForAKeyFromAnotherThread) {
     std::this_thread::sleep_for(kTypingDelay);
     machine.pushKey('x', 0x2D);
   });
-  const picture::KeyStroke key = machine.biosKeyboard(0x00);
+  const machine_services::KeyStroke key = machine.biosKeyboard(0x00);
   const auto waited = std::chrono::steady_clock::now() - before;
   presenter.join();
   EXPECT_EQ(key.code, 'x');
@@ -58,7 +57,7 @@ TEST(Keyboard, ClosedKeysGiveEscapeInsteadOfWaiting) {
   machine.closeKeys();
   EXPECT_EQ(machine.biosKeyboard(0x00).code, 'q');  // what was typed still comes first
   for (int i = 0; i < 2; ++i) {
-    const picture::KeyStroke key = machine.biosKeyboard(0x00);
+    const machine_services::KeyStroke key = machine.biosKeyboard(0x00);
     EXPECT_EQ(key.code, 0x1B);
     EXPECT_EQ(key.scan, 0x01);
   }

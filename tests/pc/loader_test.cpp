@@ -55,7 +55,7 @@ TEST(Loader, PlacesPrefixAndImage) {
   const std::vector<std::string> arguments{"/VGA", "/W05"};
   const pc::LoadResult result = machine.load(makeExe(image), arguments);
   ASSERT_TRUE(result.ok) << result.error;
-  const std::uint16_t psp = machine.pspSegment();
+  const std::uint16_t psp = machine.dosProgramPrefix();
   EXPECT_EQ(machine.imageSegment(), psp + 0x10);
   EXPECT_EQ(machine.dosProgramPrefix(), psp);
   EXPECT_EQ(machine.readWord(psp, 0), 0x20CD);  // INT 20h
@@ -82,7 +82,7 @@ TEST(Loader, CommandTail) {
   for (const Case& c : cases) {
     pc::Pc machine(fast());
     ASSERT_TRUE(machine.load(makeExe(sampleImage(100)), c.arguments).ok);
-    const std::uint16_t psp = machine.pspSegment();
+    const std::uint16_t psp = machine.dosProgramPrefix();
     const std::uint8_t length = machine.readByte(psp, 0x80);
     std::string tail;
     for (std::uint16_t i = 0; i < length; ++i) tail += static_cast<char>(machine.readByte(psp, 0x81 + i));
@@ -130,11 +130,11 @@ TEST(Loader, RefusesBadFiles) {
   };
   for (const Case& c : cases) {
     pc::Pc machine(fast());
-    const std::uint8_t before = machine.readByte(machine.pspSegment(), 0x80);
+    const std::uint8_t before = machine.readByte(machine.dosProgramPrefix(), 0x80);
     const pc::LoadResult result = machine.load(c.file, {});
     EXPECT_FALSE(result.ok) << c.name;
     EXPECT_NE(result.error.find(c.mentions), std::string::npos) << c.name << ": " << result.error;
-    EXPECT_EQ(machine.readByte(machine.pspSegment(), 0x80), before) << c.name;
+    EXPECT_EQ(machine.readByte(machine.dosProgramPrefix(), 0x80), before) << c.name;
   }
 }
 

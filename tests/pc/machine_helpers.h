@@ -12,15 +12,15 @@ inline pc::Config fast(pc::MachineKind kind = pc::MachineKind::Vesa) {
 }
 
 inline void setMode(pc::Pc& machine, std::uint8_t mode) {
-  picture::Regs r;
+  machine_services::Regs r;
   r.ax = mode;
   machine.biosVideo(r);
 }
 
-inline picture::Regs video(pc::Pc& machine, std::uint16_t ax, std::uint16_t bx = 0,
+inline machine_services::Regs video(pc::Pc& machine, std::uint16_t ax, std::uint16_t bx = 0,
                            std::uint16_t cx = 0, std::uint16_t dx = 0, std::uint16_t es = 0,
                            std::uint16_t di = 0) {
-  picture::Regs r{ax, bx, cx, dx, es, di};
+  machine_services::Regs r{ax, bx, cx, dx, es, di};
   machine.biosVideo(r);
   return r;
 }

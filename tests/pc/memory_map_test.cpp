@@ -49,7 +49,7 @@ TEST(MemoryMap, VideoRomCarriesNoChipsetSignatures) {
 
 TEST(MemoryMap, TickVectorStartsAtTheBiosReturnStub) {
   pc::Pc machine(pc_test::fast());
-  const picture::FarPtr tick = machine.dosGetVector(0x1C);
+  const machine_services::FarPtr tick = machine.dosGetVector(0x1C);
   EXPECT_EQ(tick.segment, 0xF000);
   EXPECT_EQ(machine.readByte(tick.segment, tick.offset), 0xCF);  // IRET
   EXPECT_EQ(machine.readWord(0, 0x70), tick.offset);
@@ -57,7 +57,7 @@ TEST(MemoryMap, TickVectorStartsAtTheBiosReturnStub) {
   machine.dosSetVector(0x1C, {0x1234, 0x5678});
   EXPECT_EQ(machine.readWord(0, 0x70), 0x5678);
   EXPECT_EQ(machine.readWord(0, 0x72), 0x1234);
-  EXPECT_EQ(machine.dosGetVector(0x1C), (picture::FarPtr{0x1234, 0x5678}));
+  EXPECT_EQ(machine.dosGetVector(0x1C), (machine_services::FarPtr{0x1234, 0x5678}));
 }
 
 TEST(MemoryMap, UnusedPortsReadFloatingBus) {

@@ -8,12 +8,13 @@
 
 #include "machine_helpers.h"
 #include "pc/processor.h"
+#include "tests/support/waiting_keys.h"
 
 namespace {
 
 using pc_test::fast;
 
-constexpr picture::FarPtr kHandler{0x0810, 0x1F00};
+constexpr machine_services::FarPtr kHandler{0x0810, 0x1F00};
 constexpr std::uint64_t kTickMicros = 54'925;
 
 void spendMicros(pc::Pc& machine, std::uint64_t micros) {
@@ -52,7 +53,7 @@ TEST(TimerTicks, NativeHandlerOnTheUserVectorRunsOnEveryTick) {
     calls.fetch_add(1);
     calls.notify_all();
   });
-  const picture::FarPtr saved = machine.dosGetVector(0x1C);
+  const machine_services::FarPtr saved = machine.dosGetVector(0x1C);
   const std::uint32_t startTicks = machine.biosTicks();
   machine.dosSetVector(0x1C, kHandler);
   // Idle with a handler installed: the fast clock skips to each next tick at once.
@@ -121,7 +122,7 @@ TEST(TimerTicks, HandlerMayUseServicesAndTheInterruptFlag) {
   machine.enableInterrupts();
   EXPECT_GE(keysSeen.load(), 5);
   EXPECT_LE(calls.load(), stopped + 1);
-  EXPECT_EQ(machine.keysBuffered(), 1u);  // the check left the key in the buffer
+  EXPECT_EQ(pc_test::takeWaitingKeys(machine), 1u);  // the check left the key in the buffer
 }
 
 TEST(TimerTicks, HaltTakesOneTickAndReturnsWithInterruptsOff) {

@@ -12,7 +12,7 @@ using pc_test::video;
 
 TEST(VesaBios, ControllerInformationListsMode101h) {
   pc::Pc machine(fast());
-  const picture::Regs r = video(machine, 0x4F00, 0, 0, 0, kBufferSegment, 0x0100);
+  const machine_services::Regs r = video(machine, 0x4F00, 0, 0, 0, kBufferSegment, 0x0100);
   ASSERT_EQ(r.ax, 0x004F);
   std::string signature;
   for (std::uint16_t i = 0; i < 4; ++i) signature += static_cast<char>(machine.readByte(kBufferSegment, 0x100 + i));
@@ -29,7 +29,7 @@ TEST(VesaBios, PlainVgaLeavesAxAlone) {
   pc::Pc machine(fast(pc::MachineKind::Vga));
   for (int f : {0x4F00, 0x4F01, 0x4F02, 0x4F05}) {
     const auto function = static_cast<std::uint16_t>(f);
-    const picture::Regs r = video(machine, function, 0x0101, 0x0101, 0, kBufferSegment, 0);
+    const machine_services::Regs r = video(machine, function, 0x0101, 0x0101, 0, kBufferSegment, 0);
     EXPECT_EQ(r.ax, function);
   }
   EXPECT_EQ(video(machine, 0x0F00).ax & 0xFF, 0x03);  // 4F02h set nothing
@@ -48,7 +48,7 @@ TEST(VesaBios, ModeInformationPerMachine) {
                        Case{.kind = pc::MachineKind::VesaNoWindowFn, .granularity = 64,
                             .windowFunction = false}}) {
     pc::Pc machine(fast(c.kind));
-    const picture::Regs r = video(machine, 0x4F01, 0, 0x0101, 0, kBufferSegment, 0x0200);
+    const machine_services::Regs r = video(machine, 0x4F01, 0, 0x0101, 0, kBufferSegment, 0x0200);
     ASSERT_EQ(r.ax, 0x004F);
     const auto word = [&](std::uint16_t at) {
       return machine.readWord(kBufferSegment, static_cast<std::uint16_t>(0x200 + at));
@@ -75,11 +75,11 @@ TEST(VesaBios, OtherModesHaveNoInformation) {
 // Writes one byte at linear display address `at` through window A, positioned either by the BIOS
 // call or by the window function the mode information names.
 void writeBanked(pc::Pc& machine, std::uint32_t at, std::uint8_t value, bool farCall) {
-  const picture::Regs info = video(machine, 0x4F01, 0, 0x0101, 0, kBufferSegment, 0);
+  const machine_services::Regs info = video(machine, 0x4F01, 0, 0x0101, 0, kBufferSegment, 0);
   ASSERT_EQ(info.ax, 0x004F);
   const std::uint32_t granularity = machine.readWord(kBufferSegment, 4) * 1024u;
-  const picture::FarPtr function{machine.readWord(kBufferSegment, 14), machine.readWord(kBufferSegment, 12)};
-  picture::Regs r{0x4F05, 0x0000, 0, static_cast<std::uint16_t>(at / granularity), 0, 0};
+  const machine_services::FarPtr function{machine.readWord(kBufferSegment, 14), machine.readWord(kBufferSegment, 12)};
+  machine_services::Regs r{0x4F05, 0x0000, 0, static_cast<std::uint16_t>(at / granularity), 0, 0};
   if (farCall) {
     machine.vesaWindowCall(function, r);
   } else {
@@ -114,7 +114,7 @@ TEST(VesaBios, FourKilobyteGranularityCountsInFourKilobyteSteps) {
 TEST(VesaBios, WindowFunctionOnlyAtItsOwnAddress) {
   pc::Pc machine(fast());
   video(machine, 0x4F02, 0x0101);
-  picture::Regs r{0x4F05, 0, 0, 2, 0, 0};
+  machine_services::Regs r{0x4F05, 0, 0, 2, 0, 0};
   machine.vesaWindowCall({0x1234, 0x0000}, r);
   EXPECT_EQ(video(machine, 0x4F05, 0x0100).dx, 0);
   pc::Pc noFunction(fast(pc::MachineKind::VesaNoWindowFn));

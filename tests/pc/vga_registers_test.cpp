@@ -64,7 +64,7 @@ TEST(Dac, NewWriteIndexDropsAPartialEntry) {
 
 // A sequence of port writes does what the writes one by one do, in the same emulated time.
 TEST(Dac, LoadAsOneSequenceIsTheWritesOneByOne) {
-  std::vector<picture::PortWrite> writes{{.port = 0x3C6, .value = 0xFF}};
+  std::vector<machine_services::PortWrite> writes{{.port = 0x3C6, .value = 0xFF}};
   for (int i = 0; i < 256; ++i) {
     writes.push_back({.port = 0x3C8, .value = static_cast<std::uint8_t>(i)});
     for (int c = 0; c < 3; ++c) {
@@ -75,7 +75,7 @@ TEST(Dac, LoadAsOneSequenceIsTheWritesOneByOne) {
   pc::Pc sequence(fast());
   const std::uint64_t singleStart = single.emulatedMicros();
   const std::uint64_t sequenceStart = sequence.emulatedMicros();
-  for (const picture::PortWrite& w : writes) single.portOut8(w.port, w.value);
+  for (const machine_services::PortWrite& w : writes) single.portOut8(w.port, w.value);
   sequence.portOutSequence(writes);
   EXPECT_EQ(single.emulatedMicros() - singleStart, writes.size());  // a microsecond each
   EXPECT_EQ(sequence.emulatedMicros() - sequenceStart, writes.size());
@@ -150,7 +150,7 @@ TEST(Registers, UnknownModeLeavesTheModeAlone) {
 
 TEST(Registers, FunctionalityCallAnswersOnVga) {
   pc::Pc machine(fast(pc::MachineKind::Vga));
-  const picture::Regs r = pc_test::video(machine, 0x1B00, 0, 0, 0, pc_test::kBufferSegment, 0x40);
+  const machine_services::Regs r = pc_test::video(machine, 0x1B00, 0, 0, 0, pc_test::kBufferSegment, 0x40);
   EXPECT_EQ(r.ax & 0xFF, 0x1B);
   EXPECT_EQ(machine.readByte(pc_test::kBufferSegment, 0x44), 0x03);  // current mode
 }

@@ -84,7 +84,7 @@ TEST(SelectBank, FirstCallAfterModeSetProgramsEvenBankZero) {
   RecordingMachine machine;
   auto viewer = picture::createViewer();
   viewer->state.adapter = AdapterKind::Oak;
-  machine.video = [](RecordingMachine&, picture::Regs&) {};
+  machine.video = [](RecordingMachine&, machine_services::Regs&) {};
   ASSERT_TRUE(picture::setDisplayMode(machine, *viewer, AdapterKind::Oak, 8));
   machine.clearEvents();
   picture::selectBank(machine, *viewer, 0x0000);
@@ -122,7 +122,7 @@ TEST_P(VesaBanks, PositionThroughWindowFunctionOrBios) {
   expected.regs.ax = 0x4F05;
   expected.regs.bx = 0;
   expected.regs.dx = c.position;
-  if (c.functionSegment != 0) expected.pointer = picture::FarPtr{c.functionSegment, 0x1234};
+  if (c.functionSegment != 0) expected.pointer = machine_services::FarPtr{c.functionSegment, 0x1234};
   EXPECT_EQ(describe(machine.events), describe(std::vector<Event>{expected}));
 }
 

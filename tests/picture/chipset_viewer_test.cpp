@@ -13,7 +13,7 @@
 #include "picture/display/modes.h"
 #include "picture/display/rows.h"
 #include "port_spy.h"
-#include "tests/tools/grey_picture.h"
+#include "tests/support/grey_picture.h"
 #include "tools/builder/plate_builder.h"
 
 namespace picture_test {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pc/adapters/hercules.h"
+#include "pc/board/display_adapter.h"
 #include "pc_session.h"
 #include "picture/display/detect.h"
 #include "picture/display/modes.h"
@@ -16,6 +17,7 @@
 #include "picture/wait.h"
 #include "port_spy.h"
 #include "tests/pc/machine_helpers.h"
+#include "tests/support/waiting_keys.h"
 #include "tools/builder/plate_builder.h"
 
 namespace picture_test {
@@ -155,7 +157,7 @@ TEST_P(RefusedDepth, EndsWithInappropriateVideoCardAndTheTextUntouched) {
   untouched.dosPrint(kInappropriate);
   EXPECT_EQ(textPage(*run.machine, c.kind), textPage(untouched, c.kind));
   EXPECT_EQ(currentVideoMode(*run.machine), c.kind == MachineKind::Hercules ? 0x07 : 0x03);
-  EXPECT_EQ(run.machine->keysBuffered(), 1u);
+  EXPECT_EQ(pc_test::takeWaitingKeys(*run.machine), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, RefusedDepth,
@@ -244,10 +246,10 @@ TEST(NoCard, MonochromeAdapterEndsWithTheHelpTextAndTheScreenUntouched) {
     pc::Pc untouched(pc_test::fast(MachineKind::Mda));
     untouched.setOutput([](std::string_view) {});
     untouched.dosPrint(expected);
-    const std::size_t bytes = run.machine->videoMemorySize();
+    const std::size_t bytes = run.machine->adapter().memorySize();
     EXPECT_TRUE(std::equal(run.machine->videoMemory(), run.machine->videoMemory() + bytes,
                            untouched.videoMemory()));
-    EXPECT_EQ(run.machine->keysBuffered(), 1u);
+    EXPECT_EQ(pc_test::takeWaitingKeys(*run.machine), 1u);
   }
 }
 

@@ -23,14 +23,14 @@ void withoutEgaMemory(RecordingMachine& machine) {
 }
 
 void currentMode(RecordingMachine& machine, std::uint8_t mode) {
-  machine.video = [mode](RecordingMachine&, picture::Regs& r) {
+  machine.video = [mode](RecordingMachine&, machine_services::Regs& r) {
     if (r.ax == 0x0F00) r.ax = static_cast<std::uint16_t>(0x5000 | mode);
   };
 }
 
 TEST(FirstStage, FunctionalityCallMeansVga) {
   RecordingMachine machine;
-  machine.video = [](RecordingMachine&, picture::Regs& r) {
+  machine.video = [](RecordingMachine&, machine_services::Regs& r) {
     if (r.ax == 0x1B00) r.ax = 0x001B;
   };
   auto viewer = picture::createViewer();
@@ -215,7 +215,7 @@ TEST_P(SuperVgaStage, FirstMatchDecides) {
   const SuperVgaCase& c = GetParam();
   RecordingMachine machine;
   const std::vector<std::uint16_t> modes = c.vesaModes;
-  machine.video = [modes](RecordingMachine& m, picture::Regs& r) {
+  machine.video = [modes](RecordingMachine& m, machine_services::Regs& r) {
     if (r.ax != 0x4F00 || modes.empty()) return;
     m.pokeWord(r.es, static_cast<std::uint16_t>(r.di + 14), 0x0100);
     m.pokeWord(r.es, static_cast<std::uint16_t>(r.di + 16), 0xC000);
@@ -294,7 +294,7 @@ TEST(SuperVgaStage, TridentVersion2ProbesNoFurther) {
 
 TEST(SuperVgaStage, ModeListWithoutEndIsGivenUp) {
   RecordingMachine machine;
-  machine.video = [](RecordingMachine& m, picture::Regs& r) {
+  machine.video = [](RecordingMachine& m, machine_services::Regs& r) {
     if (r.ax != 0x4F00) return;
     m.pokeWord(r.es, static_cast<std::uint16_t>(r.di + 14), 0x0000);
     m.pokeWord(r.es, static_cast<std::uint16_t>(r.di + 16), 0x5000);  // a segment of zeros

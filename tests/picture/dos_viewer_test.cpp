@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "machine_services/bios_keyboard.h"
+#include "machine_services/program_prefix.h"
 #include "picture/display/ports.h"
 #include "picture/dos_viewer/viewer_image.h"
 #include "picture/records/adapter_kind.h"
@@ -64,8 +66,8 @@ TEST(DosViewer, NamesEveryNumberAsTheCppViewerDoes) {
       {"kLastViewerOffset", kLastViewerOffset},
       {"kStackOffset", kStackOffset},
       {"kStoredDataOffset", kStoredDataOffset},
-      {"kPrefixParagraphs", kPrefixParagraphs},
-      {"kMemoryTopField", kMemoryTopField},
+      {"kPrefixParagraphs", machine_services::kPrefixParagraphs},
+      {"kMemoryTopField", machine_services::kMemoryTopField},
       {"kFunctionalityBuffer", kFunctionalityBuffer},
       {"kVbeInfoBuffer", kVbeInfoBuffer},
       {"kModeInfoBuffer", kModeInfoBuffer},
@@ -95,7 +97,11 @@ TEST(DosViewer, NamesEveryNumberAsTheCppViewerDoes) {
       {"kNoBank", kNoBank},
       {"kRowTableWords", kRowTableWords},
       {"kMaxBankedRows", kMaxBankedRows},
+      {"kRunMark", kRunMark},
+      {"kRunCount", kRunCount},
       {"kUserTickVector", kUserTickVector},
+      {"keyboard_kRead", machine_services::keyboard::kRead},
+      {"keyboard_kCheck", machine_services::keyboard::kCheck},
       {"kTicksPerSecond", kTicksPerSecond},
       {"video_bios_kSetMode", video_bios::kSetMode},
       {"video_bios_kGetMode", video_bios::kGetMode},

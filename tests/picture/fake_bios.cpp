@@ -10,7 +10,7 @@ void withoutA000(RecordingMachine& machine) {
 }  // namespace
 
 void vgaBios(RecordingMachine& machine) {
-  machine.video = [](RecordingMachine&, picture::Regs& r) {
+  machine.video = [](RecordingMachine&, machine_services::Regs& r) {
     if (r.ax == 0x1B00) r.ax = 0x001B;
     if (r.ax == 0x0F00) r.ax = 0x5003;
   };
@@ -19,7 +19,7 @@ void vgaBios(RecordingMachine& machine) {
 void vesaBios(RecordingMachine& machine) {
   machine.pokeWord(0xC000, 0x0100, 0x0101);
   machine.pokeWord(0xC000, 0x0102, 0xFFFF);
-  machine.video = [](RecordingMachine& m, picture::Regs& r) {
+  machine.video = [](RecordingMachine& m, machine_services::Regs& r) {
     switch (r.ax) {
       case 0x1B00: r.ax = 0x001B; break;
       case 0x0F00: r.ax = 0x5003; break;
@@ -44,7 +44,7 @@ void vesaBios(RecordingMachine& machine) {
 
 void cgaBios(RecordingMachine& machine) {
   withoutA000(machine);
-  machine.video = [](RecordingMachine&, picture::Regs& r) {
+  machine.video = [](RecordingMachine&, machine_services::Regs& r) {
     if (r.ax == 0x0F00) r.ax = 0x5003;
   };
 }
@@ -52,7 +52,7 @@ void cgaBios(RecordingMachine& machine) {
 void monochromeBios(RecordingMachine& machine) {
   withoutA000(machine);
   machine.ticksStep = 1;
-  machine.video = [](RecordingMachine&, picture::Regs& r) {
+  machine.video = [](RecordingMachine&, machine_services::Regs& r) {
     if (r.ax == 0x0F00) r.ax = 0x5007;
   };
 }

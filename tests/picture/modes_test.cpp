@@ -225,7 +225,7 @@ TEST(ModeSet, ChipsetsSetTheirModeThenLoadTheDac) {
 
 // A VESA BIOS in the scripted machine: the info calls succeed and fill the mode information.
 void vesaBios(RecordingMachine& machine, std::uint16_t granularity, std::uint16_t lineBytes) {
-  machine.video = [granularity, lineBytes](RecordingMachine& m, picture::Regs& r) {
+  machine.video = [granularity, lineBytes](RecordingMachine& m, machine_services::Regs& r) {
     if (r.ax == 0x4F00 || r.ax == 0x4F02) {
       r.ax = 0x004F;
     } else if (r.ax == 0x4F01) {

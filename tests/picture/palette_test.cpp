@@ -36,8 +36,8 @@ TEST(EgaPalette, ComponentThresholds) {
   EXPECT_EQ(picture::egaPaletteValue(188, 188, 188), 0x3F);
 }
 
-std::vector<picture::Regs> videoCalls(const RecordingMachine& machine) {
-  std::vector<picture::Regs> calls;
+std::vector<machine_services::Regs> videoCalls(const RecordingMachine& machine) {
+  std::vector<machine_services::Regs> calls;
   for (const Event& e : machine.events) {
     if (e.kind == Event::Kind::Video) calls.push_back(e.regs);
   }

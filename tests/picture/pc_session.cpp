@@ -5,6 +5,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "pc/board/display_adapter.h"
 #include "picture/header.h"
 #include "picture/records/image_layout.h"
 #include "tests/pc/machine_helpers.h"
@@ -25,7 +26,7 @@ PcRun runOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe,
   picture::Viewer* viewer = run.viewer.get();
   auto calls = std::make_shared<std::atomic<int>>(0);
   auto counting = std::make_shared<std::atomic<int>>(0);
-  machine->bindNative(picture::FarPtr{machine->imageSegment(), picture::kTickHandlerOffset},
+  machine->bindNative(machine_services::FarPtr{machine->imageSegment(), picture::kTickHandlerOffset},
                       [machine, viewer, calls, counting] {
                         ++*calls;
                         if (viewer->state.tickCountdown != 0) ++*counting;
@@ -35,7 +36,7 @@ PcRun runOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe,
   auto frame = std::make_shared<pc::Frame>();
   machine->setWaitHook([machine, video, frame] {
     if (!video->empty()) return;
-    video->assign(machine->videoMemory(), machine->videoMemory() + machine->videoMemorySize());
+    video->assign(machine->videoMemory(), machine->videoMemory() + machine->adapter().memorySize());
     *frame = machine->scanOut();
   });
   for (const PcKey& key : keys) machine->pushKey(key.code, key.scan);
@@ -64,7 +65,7 @@ LoadedViewer loadOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe) {
 }
 
 std::uint8_t currentVideoMode(pc::Pc& machine) {
-  picture::Regs r;
+  machine_services::Regs r;
   r.ax = 0x0F00;
   machine.biosVideo(r);
   return static_cast<std::uint8_t>(r.ax & 0xFF);

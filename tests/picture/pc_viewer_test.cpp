@@ -5,6 +5,8 @@
 
 #include "pc_session.h"
 #include "picture/switches.h"
+#include "tests/support/grey_picture.h"
+#include "tests/support/waiting_keys.h"
 #include "tools/builder/plate_builder.h"
 
 namespace picture_test {
@@ -115,7 +117,7 @@ TEST_P(PlanarOnPc, Mode12PlanesAndMapMaskLeftAtAllPlanes) {
   const int planeBytes = (700 + 7) / 8;
   for (int y = 0; y < 480; ++y) {
     const std::vector<std::uint8_t> stored =
-        tools::packRow(std::span(picture.pixels).subspan(static_cast<std::size_t>(y) * 700, 700), bits);
+        tools_test::packGreyRow(std::span(picture.pixels).subspan(static_cast<std::size_t>(y) * 700, 700), bits);
     for (int x = 0; x < 80; ++x) {
       for (int p = 0; p < 4; ++p) {
         // A 1-bit row goes to all four planes; deeper rows have one plane row per bit.
@@ -153,20 +155,20 @@ TEST(ViewerOnPc, VersionAndHelp) {
 TEST(ViewerOnPc, KeyEndsThePlainWaitAndIsTaken) {
   PcRun run = runOnPc(MachineKind::Vesa, program(greyPicture(64, 64), 8, false), {}, {{'A', 0x1E}}, false);
   EXPECT_EQ(run.returned, 65);
-  EXPECT_EQ(run.machine->keysBuffered(), 0u);
+  EXPECT_EQ(pc_test::takeWaitingKeys(*run.machine), 0u);
   EXPECT_EQ(run.handlerCalls, 0);
 }
 
 TEST(ViewerOnPc, NoWaitLeavesTheKey) {
   PcRun run = runOnPc(MachineKind::Vesa, program(greyPicture(64, 64), 8, false), {"/W00"}, {{'A', 0x1E}}, false);
   EXPECT_EQ(run.returned, 0);
-  EXPECT_EQ(run.machine->keysBuffered(), 1u);
+  EXPECT_EQ(pc_test::takeWaitingKeys(*run.machine), 1u);
 }
 
 TEST(ViewerOnPc, FiveSecondsAre90Ticks) {
   PcRun run = runOnPc(MachineKind::Vesa, program(greyPicture(64, 64), 8, false), {"/W05"}, {{'A', 0x1E}}, false);
   EXPECT_EQ(run.returned, 0);
-  EXPECT_EQ(run.machine->keysBuffered(), 1u);  // for the command interpreter
+  EXPECT_EQ(pc_test::takeWaitingKeys(*run.machine), 1u);  // for the command interpreter
   // Exactly 90 ticks count down. The fast clock may deliver a few more that find the count at 0
   // (before the count is set, after it ran out), however slowly the host runs this thread.
   EXPECT_EQ(run.countingTicks, 90);
@@ -178,7 +180,7 @@ TEST(ViewerOnPc, KeySwitchEndsTheTimedWaitAtTheNextTick) {
   PcRun run = runOnPc(MachineKind::Vesa, program(greyPicture(64, 64), 8, false), {"/W05", "/KEY"},
                       {{'A', 0x1E}}, false);
   EXPECT_EQ(run.returned, 65);
-  EXPECT_EQ(run.machine->keysBuffered(), 1u);
+  EXPECT_EQ(pc_test::takeWaitingKeys(*run.machine), 1u);
   EXPECT_EQ(run.countingTicks, 1);  // the key was there already: the first tick of the wait ends it
 }
 

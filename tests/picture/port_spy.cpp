@@ -4,10 +4,7 @@ namespace picture_test {
 
 PortSpy::PortSpy(pc::Pc& machine, std::initializer_list<std::uint16_t> ports) {
   pc::PortBus& bus = machine.ports();
-  for (std::uint16_t port : ports) {
-    devices_[port] = bus.claimant(port);
-    bus.claim(port, *this);
-  }
+  for (std::uint16_t port : ports) devices_[port] = bus.claim(port, *this);
 }
 
 std::uint8_t PortSpy::in(std::uint16_t port) {

@@ -3,11 +3,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "machine_services/bios_keyboard.h"
+
 namespace picture_test {
 
-using picture::FarPtr;
-using picture::KeyStroke;
-using picture::Regs;
+using machine_services::FarPtr;
+using machine_services::KeyStroke;
+using machine_services::Regs;
 
 bool Event::operator==(const Event& other) const {
   return kind == other.kind && port == other.port && value == other.value &&
@@ -153,7 +155,7 @@ KeyStroke RecordingMachine::biosKeyboard(std::uint8_t ah) {
   if (keys.empty()) return KeyStroke{};
   KeyStroke key = keys.front();
   key.available = true;
-  if (ah == 0x00) keys.pop_front();
+  if (ah == machine_services::keyboard::kRead) keys.pop_front();
   return key;
 }
 
@@ -230,8 +232,8 @@ void RecordingMachine::portOut16(std::uint16_t port, std::uint16_t value) {
   record({Event::Kind::Out16, port, value});
 }
 
-void RecordingMachine::portOutSequence(std::span<const picture::PortWrite> writes) {
-  for (const picture::PortWrite& w : writes) portOut8(w.port, w.value);
+void RecordingMachine::portOutSequence(std::span<const machine_services::PortWrite> writes) {
+  for (const machine_services::PortWrite& w : writes) portOut8(w.port, w.value);
 }
 
 void RecordingMachine::ioDelay() { record({Event::Kind::Delay}); }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/records/machine_services.h"
+#include "machine_services/machine_services.h"
 
 namespace picture_test {
 
@@ -25,8 +25,8 @@ struct Event {
   Kind kind;
   std::uint16_t port = 0;   // ports; the vector number; fill segment
   std::uint16_t value = 0;  // port value; fill word
-  picture::Regs regs{};     // BIOS calls: the registers as passed in
-  picture::FarPtr pointer{};
+  machine_services::Regs regs{};     // BIOS calls: the registers as passed in
+  machine_services::FarPtr pointer{};
   std::uint16_t count = 0;  // fill count
 
   bool operator==(const Event& other) const;
@@ -43,20 +43,20 @@ Event sti();
 std::string describe(const Event& event);
 std::string describe(const std::vector<Event>& events);
 
-class RecordingMachine : public picture::MachineServices {
+class RecordingMachine : public machine_services::MachineServices {
  public:
   RecordingMachine();
 
   // Script.
   std::map<std::uint16_t, std::deque<std::uint8_t>> portInputs;  // taken in order, then...
   std::map<std::uint16_t, std::uint8_t> portDefaults;             // ...these, then FFh
-  std::function<void(RecordingMachine&, picture::Regs&)> video;   // int 10h; none: AX kept
-  std::function<void(picture::FarPtr, picture::Regs&)> windowFunction;
-  std::deque<picture::KeyStroke> keys;
+  std::function<void(RecordingMachine&, machine_services::Regs&)> video;   // int 10h; none: AX kept
+  std::function<void(machine_services::FarPtr, machine_services::Regs&)> windowFunction;
+  std::deque<machine_services::KeyStroke> keys;
   std::uint32_t ticks = 0x000A0000;
   std::uint32_t ticksStep = 0;  // added after every read of the tick count
   std::uint16_t psp = 0x0800;
-  std::map<std::uint8_t, picture::FarPtr> vectors;
+  std::map<std::uint8_t, machine_services::FarPtr> vectors;
   std::function<void()> onSetVector;  // runs after a vector is set (to deliver ticks)
   std::uint32_t readOnlyFrom = 0x100000;  // writes to [readOnlyFrom, readOnlyTo) are lost
   std::uint32_t readOnlyTo = 0x100000;
@@ -90,20 +90,20 @@ class RecordingMachine : public picture::MachineServices {
   // The command tail as DOS stores it: length, text, CR.
   void setCommandTail(const std::string& tail);
 
-  void biosVideo(picture::Regs& r) override;
-  void vesaWindowCall(picture::FarPtr function, picture::Regs& r) override;
-  picture::KeyStroke biosKeyboard(std::uint8_t ah) override;
+  void biosVideo(machine_services::Regs& r) override;
+  void vesaWindowCall(machine_services::FarPtr function, machine_services::Regs& r) override;
+  machine_services::KeyStroke biosKeyboard(std::uint8_t ah) override;
   std::uint32_t biosTicks() override;
   void dosPrint(std::string_view text) override;
   void dosExit(std::uint8_t code) override;
   std::uint16_t dosProgramPrefix() override;
-  picture::FarPtr dosGetVector(std::uint8_t vector) override;
-  void dosSetVector(std::uint8_t vector, picture::FarPtr handler) override;
+  machine_services::FarPtr dosGetVector(std::uint8_t vector) override;
+  void dosSetVector(std::uint8_t vector, machine_services::FarPtr handler) override;
   std::uint8_t portIn8(std::uint16_t port) override;
   std::uint16_t portIn16(std::uint16_t port) override;
   void portOut8(std::uint16_t port, std::uint8_t value) override;
   void portOut16(std::uint16_t port, std::uint16_t value) override;
-  void portOutSequence(std::span<const picture::PortWrite> writes) override;  // as portOut8s
+  void portOutSequence(std::span<const machine_services::PortWrite> writes) override;  // as portOut8s
   void ioDelay() override;
   std::uint8_t readByte(std::uint16_t segment, std::uint16_t offset) override;
   std::uint16_t readWord(std::uint16_t segment, std::uint16_t offset) override;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "case_names.h"
+#include "machine_services/program_prefix.h"
 #include "picture/display/modes.h"
 #include "picture/display/rows.h"
 #include "picture/header.h"
@@ -17,7 +18,7 @@ namespace picture_test {
 namespace {
 
 using picture::AdapterKind;
-using picture::FarPtr;
+using machine_services::FarPtr;
 
 constexpr std::uint16_t kImage = 0x0810;  // the scripted machine's PSP + 10h
 
@@ -38,12 +39,13 @@ picture::ViewerPtr prepared(RecordingMachine& machine, const TestPicture& pictur
 
 std::uint32_t rowsStart() { return RecordingMachine::linear(kImage, picture::kRowsOffset); }
 
+// One run-length row drawn in mode 13h: `decodedLength` bytes to decode, of which the screen keeps
+// `storeLength`, from codes that lie `sourceLeft` bytes before the end of the program's memory.
 struct DecodeCase {
   const char* name;
   std::vector<std::uint8_t> codes;
   std::int16_t storeLength, decodedLength;
   std::vector<std::uint8_t> stored;
-  int produced;
   int consumed;
   std::uint32_t sourceLeft = 0x10000;  // bytes before the end of the program's memory
 };
@@ -54,39 +56,49 @@ class Decode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Decode, StoresCountsAndConsumes) {
   const DecodeCase& c = GetParam();
+  TestPicture p;
+  p.width = 320;
+  p.bytesPerRow = 320;
+  p.height = 1;
+  p.rowEncoding = 2;
   RecordingMachine machine;
-  machine.poke(0x2000, 0x0008, c.codes);
-  auto viewer = picture::createViewer();
-  viewer->cursor.storeLength = c.storeLength;
-  viewer->cursor.decodedLength = c.decodedLength;
-  viewer->cursor.sourceStride = 0;
-  viewer->cursor.sourceLeft = c.sourceLeft;
-  FarPtr source{0x2000, 0x0008};
-  const auto produced = picture::decodeRow(machine, *viewer, FarPtr{0xA000, 0x0010}, source);
-  EXPECT_EQ(produced, c.produced);
-  EXPECT_EQ(source.offset, 0x0008 + c.consumed);
-  EXPECT_EQ(viewer->cursor.sourceStride, c.consumed);
-  EXPECT_EQ(viewer->cursor.sourceLeft, c.sourceLeft - static_cast<std::uint32_t>(c.consumed));
-  for (std::size_t i = 0; i < c.stored.size(); ++i) {
-    EXPECT_EQ(machine.memory[0xA0010 + i], c.stored[i]) << i;
+  auto viewer = prepared(machine, p, AdapterKind::Vga);
+  viewer->header.bytesPerRow = c.decodedLength;
+  viewer->layout.screenRowBytes = c.storeLength;
+  // The codes start sourceLeft bytes below a paragraph, where the program's memory then ends.
+  const bool nearTop = c.sourceLeft < 0x10000;
+  const auto shift = static_cast<std::uint16_t>(nearTop ? (16 - c.sourceLeft % 16) % 16 : 0);
+  viewer->header.dataOffset = static_cast<std::uint16_t>(picture::kRowsOffset + shift);
+  machine.poke(kImage, viewer->header.dataOffset, c.codes);
+  const std::uint32_t start = RecordingMachine::linear(kImage, viewer->header.dataOffset);
+  if (nearTop) {
+    machine.pokeWord(machine.psp, machine_services::kMemoryTopField,
+                     static_cast<std::uint16_t>((start + c.sourceLeft) / 16));
   }
-  EXPECT_EQ(machine.memory[0xA0010 + c.stored.size()], 0) << "stored past the row";
+  const std::uint32_t before = nearTop ? c.sourceLeft : std::uint32_t{kTopOfMemory} * 16 - start;
+  picture::drawPicture(machine, *viewer);
+  EXPECT_EQ(viewer->cursor.sourceStride, c.consumed);
+  EXPECT_EQ(viewer->cursor.sourceLeft, before - static_cast<std::uint32_t>(c.consumed));
+  for (std::size_t i = 0; i < c.stored.size(); ++i) {
+    EXPECT_EQ(machine.memory[0xA0000 + i], c.stored[i]) << i;
+  }
+  EXPECT_EQ(machine.memory[0xA0000 + c.stored.size()], 0) << "stored past the row";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, Decode,
     ::testing::Values(
-        DecodeCase{"Literals", {1, 2, 3, 4, 9}, 4, 4, {1, 2, 3, 4}, 4, 4},
-        DecodeCase{"RunPastTheEnd", {0xC3, 0xAA, 0xC3, 0xBB, 7}, 4, 4, {0xAA, 0xAA, 0xAA, 0xBB}, 6, 4},
-        DecodeCase{"EmptyRunProducesNothing", {0xC0, 0x55, 1, 2, 3, 4}, 4, 4, {1, 2, 3, 4}, 4, 6},
-        DecodeCase{"HighValueAsRunOfOne", {0xC1, 0xC5, 0xC2, 0xFF}, 3, 3, {0xC5, 0xFF, 0xFF}, 3, 4},
-        DecodeCase{"LongestRun", {0xFF, 0x11}, 80, 63, std::vector<std::uint8_t>(63, 0x11), 63, 2},
-        DecodeCase{"NarrowScreenDropsButCounts", {1, 2, 0xC3, 3, 4, 5}, 2, 6, {1, 2}, 6, 5},
-        DecodeCase{"NothingStoredWhenStoreLengthNegative", {5, 6}, -3, 2, {}, 2, 2},
-        DecodeCase{"AtLeastOneCodeForAnEmptyRow", {5, 6}, 0, 0, {}, 1, 1},
-        DecodeCase{"EndOfMemoryEndsTheRow", {1, 2, 3, 4}, 4, 4, {1, 2}, 2, 2, 2},
-        DecodeCase{"RunWithoutItsValueAtTheEnd", {1, 0xC5, 0x77}, 4, 4, {1}, 1, 2, 2},
-        DecodeCase{"NothingLeftReadsNothing", {1, 2}, 4, 4, {}, 0, 0, 0}));
+        DecodeCase{"Literals", {1, 2, 3, 4, 9}, 4, 4, {1, 2, 3, 4}, 4},
+        DecodeCase{"RunPastTheEnd", {0xC3, 0xAA, 0xC3, 0xBB, 7}, 4, 4, {0xAA, 0xAA, 0xAA, 0xBB}, 4},
+        DecodeCase{"EmptyRunProducesNothing", {0xC0, 0x55, 1, 2, 3, 4}, 4, 4, {1, 2, 3, 4}, 6},
+        DecodeCase{"HighValueAsRunOfOne", {0xC1, 0xC5, 0xC2, 0xFF}, 3, 3, {0xC5, 0xFF, 0xFF}, 4},
+        DecodeCase{"LongestRun", {0xFF, 0x11}, 80, 63, std::vector<std::uint8_t>(63, 0x11), 2},
+        DecodeCase{"NarrowScreenDropsButCounts", {1, 2, 0xC3, 3, 4, 5}, 2, 6, {1, 2}, 5},
+        DecodeCase{"NothingStoredWhenStoreLengthNegative", {5, 6}, -3, 2, {}, 2},
+        DecodeCase{"AtLeastOneCodeForAnEmptyRow", {5, 6}, 0, 0, {}, 1},
+        DecodeCase{"EndOfMemoryEndsTheRow", {1, 2, 3, 4}, 4, 4, {1, 2}, 2, 2},
+        DecodeCase{"RunWithoutItsValueAtTheEnd", {1, 0xC5, 0x77}, 4, 4, {1}, 2, 2},
+        DecodeCase{"NothingLeftReadsNothing", {1, 2}, 4, 4, {}, 0, 0}));
 
 // Codes of empty runs (C0h C0h) only, more than a segment of them. The first row wraps round to
 // the image's own start and ends there; the next walks its segment round and round, until the

@@ -2,6 +2,7 @@
 // same port, register, bit, BIOS function, mode or segment on both. The compiler checks it when the
 // tests are built.
 #include "pc/adapters/ports.h"
+#include "pc/adapters/trident.h"
 #include "pc/adapters/video_bios_numbers.h"
 #include "picture/display/ports.h"
 #include "picture/records/video_bios_numbers.h"
@@ -44,6 +45,7 @@ SAME(ports::paradise_lock::kUnlock);
 SAME(reg::kSeqMapMask);
 SAME(reg::kTridentVersion);
 SAME(reg::kTridentModeControl1);
+static_assert(picture::reg::kTridentVersion8800CS == pc::Trident::kVersion8800CS);
 SAME(reg::kGcMiscellaneous);
 SAME(reg::kParadiseBankA);
 SAME(reg::kParadiseLock);

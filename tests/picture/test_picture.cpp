@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "machine_services/program_prefix.h"
 #include "picture/records/image_layout.h"
 
 namespace picture_test {
@@ -60,9 +61,9 @@ std::vector<std::uint8_t> exeBytes(const TestPicture& picture) {
 void loadInto(RecordingMachine& machine, const TestPicture& picture, const std::string& tail) {
   const std::vector<std::uint8_t> image = imageBytes(picture);
   const std::uint32_t base = RecordingMachine::linear(
-      static_cast<std::uint16_t>(machine.psp + picture::kPrefixParagraphs), 0);
+      static_cast<std::uint16_t>(machine.psp + machine_services::kPrefixParagraphs), 0);
   std::copy(image.begin(), image.end(), machine.memory.begin() + base);
-  machine.pokeWord(machine.psp, picture::kMemoryTopField, kTopOfMemory);
+  machine.pokeWord(machine.psp, machine_services::kMemoryTopField, kTopOfMemory);
   machine.setCommandTail(tail);
 }
 

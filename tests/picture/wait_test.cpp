@@ -49,7 +49,7 @@ TEST(TickHandler, CountsDownAndSeesKeysOnlyWithTheKeySwitch) {
 class Ticker {
  public:
   Ticker(RecordingMachine& machine, picture::Viewer& viewer) : machine_(machine), viewer_(viewer) {
-    machine.vectors[0x1C] = picture::FarPtr{0xF000, 0xFF53};
+    machine.vectors[0x1C] = machine_services::FarPtr{0xF000, 0xFF53};
     machine.onSetVector = [this] {
       const bool ours = machine_.vectors[0x1C].offset == picture::kTickHandlerOffset;
       if (ours && !thread_.joinable()) {
@@ -96,9 +96,9 @@ TEST(TimedWait, InstallsWaitsAndRestoresTheVector) {
     }
     const std::vector<Event> events = machine.snapshot();
     Event set{Event::Kind::SetVector, 0x1C};
-    set.pointer = picture::FarPtr{0x0810, picture::kTickHandlerOffset};
+    set.pointer = machine_services::FarPtr{0x0810, picture::kTickHandlerOffset};
     Event restore{Event::Kind::SetVector, 0x1C};
-    restore.pointer = picture::FarPtr{0xF000, 0xFF53};
+    restore.pointer = machine_services::FarPtr{0xF000, 0xFF53};
     EXPECT_EQ(events[0], cli());
     EXPECT_EQ(events[1], (Event{Event::Kind::GetVector, 0x1C}));
     EXPECT_EQ(events[2], sti());

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/run_program.h"
+#include "tests/support/run_program.h"
 
 namespace present_test {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "display_suite.h"
+#include "tests/support/run_program.h"
 #include "x_display.h"
-#include "tools/run_program.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "child_program.h"
 #include "display_suite.h"
+#include "tests/support/run_program.h"
 #include "tools/builder/plate_builder.h"
-#include "tools/run_program.h"
 
 namespace {
 

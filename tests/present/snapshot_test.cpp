@@ -3,8 +3,8 @@
 // graphics writes none and says so.
 #include <gtest/gtest.h>
 
-#include "tools/png_file.h"
-#include "tools/run_program.h"
+#include "tests/support/png_file.h"
+#include "tests/support/run_program.h"
 #include "tools/session.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "tests/support/run_program.h"
 #include "tests/terminal/tmux_session.h"
 #include "tools/builder/plate_builder.h"
-#include "tools/run_program.h"
 #include "x_display.h"
 
 namespace {

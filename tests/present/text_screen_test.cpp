@@ -7,7 +7,7 @@
 #include "pc/pc.h"
 #include "picture/records/image_layout.h"
 #include "picture/viewer.h"
-#include "tools/run_program.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ TextRun runToEnd(const std::vector<std::string>& args) {
   const picture::ViewerPtr viewer = picture::createViewer();  // outlives the machine's timer
   pc::Pc machine(config);
   EXPECT_TRUE(machine.load(exe, args).ok);
-  machine.bindNative(picture::FarPtr{machine.imageSegment(), picture::kTickHandlerOffset},
+  machine.bindNative(machine_services::FarPtr{machine.imageSegment(), picture::kTickHandlerOffset},
                      [&machine, &viewer] { picture::tickHandler(machine, *viewer); });
   machine.setOutput([](std::string_view) {});
   picture::runViewer(machine, *viewer);

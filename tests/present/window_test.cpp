@@ -21,8 +21,8 @@
 #include "display_suite.h"
 #include "font_file.h"
 #include "present/monitor_shape.h"
-#include "tools/png_file.h"
-#include "tools/run_program.h"
+#include "tests/support/png_file.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

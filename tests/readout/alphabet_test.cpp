@@ -1,4 +1,4 @@
-#include "readout/alphabet.h"
+#include "readout/core/alphabet.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include "readout/console/errors.h"
 #include "tests/readout/session.h"
+#include "tests/support/file_open.h"
 
 namespace readout::testing {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(Converter, WritesTheLettersWithALineEndAndShowsThemReadBack) {
   EXPECT_EQ(rowTrimmed(*contents + 2), "IVMPQVICKVAEBRA");
   EXPECT_EQ(fg(*contents + 2, 1), 14);
   EXPECT_EQ(rowTrimmed(*contents + 3), "To run again hit A; to exit hit Return.");
-  EXPECT_FALSE(files.isOpen());
+  EXPECT_FALSE(fileOpen(files));
 }
 
 TEST_F(Converter, AnExistingDiskfileIsOverwritten) {

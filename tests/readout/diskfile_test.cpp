@@ -4,6 +4,7 @@
 
 #include "readout/console/errors.h"
 #include "tests/readout/session.h"
+#include "tests/support/file_open.h"
 
 namespace readout::testing {
 namespace {
@@ -19,7 +20,7 @@ TEST_F(Diskfile, LettersWithOrWithoutALineEndReadBackTheSame) {
   for (const WriteCase c : {WriteCase{false, "ABCDE"}, WriteCase{true, "ABCDE\r\n"}}) {
     ASSERT_EQ(writeDiskfile(prog, "FIVE", "ABCDE", c.lineEnd), 0);
     EXPECT_EQ(readFile("FIVE"), c.bytes);
-    EXPECT_FALSE(files.isOpen());
+    EXPECT_FALSE(fileOpen(files));
 
     std::string field;
     ASSERT_EQ(files.openForInput("FIVE"), 0);
@@ -35,7 +36,7 @@ TEST_F(Diskfile, ReplacesAnEarlierFileAndClosesAnOpenOne) {
   ASSERT_EQ(files.openForInput("OTHER"), 0);
   ASSERT_EQ(writeDiskfile(prog, "OLD", "ABC", false), 0);
   EXPECT_EQ(readFile("OLD"), "ABC");
-  EXPECT_FALSE(files.isOpen());
+  EXPECT_FALSE(fileOpen(files));
 }
 
 TEST_F(Diskfile, NoLettersMakeAnEmptyFileThatCannotBeRead) {
@@ -49,7 +50,7 @@ TEST_F(Diskfile, NoLettersMakeAnEmptyFileThatCannotBeRead) {
 
 TEST_F(Diskfile, ANameTheFileSystemRefusesFailsWithItsErrorNumber) {
   EXPECT_EQ(writeDiskfile(prog, "NODIR/FILE", "ABC", false), kPathNotFound);
-  EXPECT_FALSE(files.isOpen());
+  EXPECT_FALSE(fileOpen(files));
   EXPECT_EQ(writeDiskfile(prog, "", "ABC", false), kBadFileName);
 }
 

@@ -5,6 +5,7 @@
 
 #include "readout/console/errors.h"
 #include "tests/readout/session.h"
+#include "tests/support/file_open.h"
 
 namespace readout::testing {
 namespace {
@@ -30,7 +31,7 @@ class ErrorTrap : public Session {
     EXPECT_EQ(prog.errorNumber, 0);
     EXPECT_EQ(st().diskfileName, "");
     EXPECT_EQ(st().cipherString, "");
-    EXPECT_FALSE(files.isOpen());
+    EXPECT_FALSE(fileOpen(files));
   }
 };
 

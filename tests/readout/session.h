@@ -14,8 +14,8 @@
 #include "readout/console/console.h"
 #include "readout/console/display.h"
 #include "readout/console/files.h"
-#include "readout/console/scripted_keys.h"
 #include "readout/program.h"
+#include "tests/support/scripted_keys.h"
 
 namespace readout::testing {
 

@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "image_files.h"
-#include "run_program.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

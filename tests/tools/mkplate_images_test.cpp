@@ -10,8 +10,8 @@
 #include <cmath>
 
 #include "image_files.h"
-#include "png_file.h"
-#include "run_program.h"
+#include "tests/support/png_file.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

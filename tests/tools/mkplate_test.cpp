@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "grey_picture.h"
-#include "run_program.h"
+#include "tests/support/grey_picture.h"
+#include "tests/support/run_program.h"
 #include "tools/builder/plate_builder.h"
 
 namespace {

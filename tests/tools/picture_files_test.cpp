@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "grey_picture.h"
-#include "program_file_reader.h"
-#include "run_program.h"
+#include "tests/support/grey_picture.h"
+#include "tests/support/program_file_decoder.h"
+#include "tests/support/run_program.h"
 #include "tools/builder/plate_builder.h"
 
 namespace {

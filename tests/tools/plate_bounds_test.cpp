@@ -6,7 +6,7 @@
 #include <string>
 
 #include "picture/records/image_layout.h"
-#include "run_program.h"
+#include "tests/support/run_program.h"
 #include "tools/builder/plate_builder.h"
 
 namespace {

@@ -9,7 +9,8 @@
 
 #include "picture/dos_viewer/viewer_image.h"
 
-#include "program_file_reader.h"
+#include "tests/support/grey_picture.h"
+#include "tests/support/program_file_decoder.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST(PackRow, StoresEachDepthAsTheViewerReadsIt) {
            0b01011000, 0b11000000, 0b00110100, 0b11000000}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(tools::packRow(grey, c.bits), c.stored) << c.bits << " bits";
+    EXPECT_EQ(tools_test::packGreyRow(grey, c.bits), c.stored) << c.bits << " bits";
   }
 }
 

@@ -2,7 +2,7 @@
 // name, an MZ program, keys from standard input, exit codes, and the processor's one line.
 #include <gtest/gtest.h>
 
-#include "run_program.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "grey_picture.h"
-#include "png_file.h"
-#include "run_program.h"
+#include "tests/support/grey_picture.h"
+#include "tests/support/png_file.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

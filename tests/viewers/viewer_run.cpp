@@ -118,7 +118,7 @@ ViewerRun runViewer(ViewerKind kind, const RunRequest& request) {
   pc::Pc* pc = machine.get();
   picture::Viewer* records = viewer.get();
   if (kind == ViewerKind::Native) {
-    machine->bindNative(picture::FarPtr{machine->imageSegment(), picture::kTickHandlerOffset},
+    machine->bindNative(machine_services::FarPtr{machine->imageSegment(), picture::kTickHandlerOffset},
                         [pc, records] { picture::tickHandler(*pc, *records); });
   }
   machine->setWaitHook([pc, &run] {
@@ -142,8 +142,8 @@ ViewerRun runViewer(ViewerKind kind, const RunRequest& request) {
 
   run.finalFrame = machine->scanOut();
   run.finalText = machine->scanOutText();
-  run.finalVideo.assign(machine->videoMemory(), machine->videoMemory() + machine->videoMemorySize());
-  picture::Regs r;
+  run.finalVideo.assign(machine->videoMemory(), machine->videoMemory() + machine->adapter().memorySize());
+  machine_services::Regs r;
   r.ax = kGetMode;
   machine->biosVideo(r);
   run.mode = static_cast<std::uint8_t>(r.ax & 0xFF);
@@ -159,7 +159,7 @@ ViewerRun runViewer(ViewerKind kind, const RunRequest& request) {
 
 std::string describe(const pc::MachineEvent& event) {
   char text[200];
-  const picture::Regs& r = event.in;
+  const machine_services::Regs& r = event.in;
   switch (event.kind) {
     case pc::MachineEvent::Kind::PortWrite:
       std::snprintf(text, sizeof text, "OUT %03Xh, %02Xh", event.port, event.value);

@@ -9,8 +9,8 @@
 #include "readout/console/console.h"
 #include "readout/console/display.h"
 #include "readout/console/files.h"
-#include "readout/console/scripted_keys.h"
 #include "readout/program.h"
+#include "tests/support/scripted_keys.h"
 #include "web/vexlor/screen_text.h"
 
 int main(int argc, char** argv) {

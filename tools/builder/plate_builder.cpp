@@ -6,6 +6,7 @@
 #include "picture/dos_viewer/viewer_image.h"
 #include "picture/header.h"
 #include "picture/records/image_layout.h"
+#include "picture/records/picture_header.h"
 
 namespace tools {
 
@@ -114,12 +115,6 @@ std::vector<std::uint8_t> packIndexRow(std::span<const std::uint8_t> indexRow, i
   return row;
 }
 
-std::vector<std::uint8_t> packRow(std::span<const std::uint8_t> greyRow, int bitsPerPixel) {
-  std::vector<std::uint8_t> indices(greyRow.begin(), greyRow.end());
-  for (std::uint8_t& value : indices) value = quantise(value, bitsPerPixel);
-  return packIndexRow(indices, bitsPerPixel);
-}
-
 std::size_t rawRowsBytes(int width, int height, int bitsPerPixel) {
   const int planes = bitsPerPixel >= 2 && bitsPerPixel <= 4 ? bitsPerPixel : 1;
   return static_cast<std::size_t>(storedRowBytes(width, bitsPerPixel)) *
@@ -127,7 +122,7 @@ std::size_t rawRowsBytes(int width, int height, int bitsPerPixel) {
 }
 
 std::size_t leastRunLengthRowsBytes(int width, int height, int bitsPerPixel) {
-  constexpr std::size_t kLongestRun = 63;
+  constexpr std::size_t kLongestRun = picture::kRunCount;
   const auto rowBytes = static_cast<std::size_t>(storedRowBytes(width, bitsPerPixel));
   const std::size_t perRow = 2 * ((rowBytes + kLongestRun - 1) / kLongestRun);
   return rawRowsBytes(width, height, bitsPerPixel) / rowBytes * perRow;
@@ -138,11 +133,11 @@ void appendRunLength(std::span<const std::uint8_t> bytes, std::vector<std::uint8
   while (i < bytes.size()) {
     const std::uint8_t value = bytes[i];
     std::size_t run = 1;
-    while (i + run < bytes.size() && run < 63 && bytes[i + run] == value) ++run;
-    if (run == 1 && value < 0xC0) {
+    while (i + run < bytes.size() && run < picture::kRunCount && bytes[i + run] == value) ++run;
+    if (run == 1 && (value & picture::kRunMark) != picture::kRunMark) {
       out.push_back(value);
     } else {
-      out.push_back(static_cast<std::uint8_t>(0xC0 | run));
+      out.push_back(static_cast<std::uint8_t>(picture::kRunMark | run));
       out.push_back(value);
     }
     i += run;

@@ -69,10 +69,8 @@ std::vector<std::uint8_t> greyPalette(int bitsPerPixel);
 // The grey level 0-255 turned into a pixel value of the depth.
 std::uint8_t quantise(std::uint8_t grey, int bitsPerPixel);
 
-// One row of grey pixels as stored raw: one byte a pixel for 8 bits; bit 7 leftmost for 1 bit;
+// One row of palette indices as stored raw: one byte a pixel for 8 bits; bit 7 leftmost for 1 bit;
 // `bits` plane rows of (width + 7) / 8 bytes, plane 0 first, for 2 to 4 bits.
-std::vector<std::uint8_t> packRow(std::span<const std::uint8_t> greyRow, int bitsPerPixel);
-// The same for a row of palette indices, stored as they are.
 std::vector<std::uint8_t> packIndexRow(std::span<const std::uint8_t> indexRow, int bitsPerPixel);
 
 // Bytes of one stored row (8 and 1 bits), or of one plane row (2 to 4 bits).

@@ -31,7 +31,7 @@ PictureRunEnd PictureRun::run() {
   }
   end.loaded = true;
   machine_.setOutput([this](std::string_view text) { printed_.append(text); });
-  machine_.bindNative(picture::FarPtr{machine_.imageSegment(), picture::kTickHandlerOffset},
+  machine_.bindNative(machine_services::FarPtr{machine_.imageSegment(), picture::kTickHandlerOffset},
                       [this] { picture::tickHandler(machine_, *viewer_); });
   machine_.setWaitHook([this] {
     showNow(lastScanMillis_);

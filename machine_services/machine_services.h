@@ -1,11 +1,12 @@
 #pragma once
-// The picture program's only way to DOS, the BIOS and the display hardware. The viewer calls these
-// operations and nothing else; a machine (real or emulated) provides them.
+// A DOS machine's services: registers, far pointers, keystrokes and the calls of DOS, the BIOS
+// and the display hardware. The picture viewer calls these operations and nothing else; a machine
+// (real or emulated) provides them.
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-namespace picture {
+namespace machine_services {
 
 struct FarPtr {
   std::uint16_t segment = 0;
@@ -86,4 +87,4 @@ class MachineServices {
   virtual void waitForInterrupt() = 0;
 };
 
-}  // namespace picture
+}  // namespace machine_services

@@ -1,4 +1,4 @@
-#include "grey_picture.h"
+#include "tests/support/grey_picture.h"
 
 #include "tools/images/image_reader.h"
 
@@ -23,6 +23,12 @@ GreyResult readGreyPicture(std::span<const std::uint8_t> bytes) {
   }
   result.ok = true;
   return result;
+}
+
+std::vector<std::uint8_t> packGreyRow(std::span<const std::uint8_t> greyRow, int bitsPerPixel) {
+  std::vector<std::uint8_t> indices(greyRow.begin(), greyRow.end());
+  for (std::uint8_t& value : indices) value = tools::quantise(value, bitsPerPixel);
+  return tools::packIndexRow(indices, bitsPerPixel);
 }
 
 }  // namespace tools_test

@@ -1,4 +1,4 @@
-#include "readout/console/scripted_keys.h"
+#include "tests/support/scripted_keys.h"
 
 namespace readout {
 

@@ -1,8 +1,10 @@
 #pragma once
-// The test pictures (PGM files) as grey pictures for the builder, read by mkplate's own readers.
+// The test pictures (PGM files) as grey pictures for the builder, read by mkplate's own readers,
+// and a grey row as the builder stores it.
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "tools/builder/plate_builder.h"
 
@@ -16,5 +18,9 @@ struct GreyResult {
 
 // The image in `bytes` as grey levels (its red, which is its grey); refused when it has colour.
 GreyResult readGreyPicture(std::span<const std::uint8_t> bytes);
+
+// One row of grey pixels as the builder stores it raw: each level quantised to the depth, then
+// packed as a row of palette indices.
+std::vector<std::uint8_t> packGreyRow(std::span<const std::uint8_t> greyRow, int bitsPerPixel);
 
 }  // namespace tools_test

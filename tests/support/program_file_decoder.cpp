@@ -1,4 +1,4 @@
-#include "program_file_reader.h"
+#include "tests/support/program_file_decoder.h"
 
 namespace tools_test {
 

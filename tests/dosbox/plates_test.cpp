@@ -9,6 +9,7 @@
 #include "tests/dosbox/display_dump.h"
 #include "tests/dosbox/dosbox_session.h"
 #include "tests/dosbox/same_display.h"
+#include "tests/support/grey_picture.h"
 #include "tests/support/run_program.h"
 #include "tests/viewers/viewer_run.h"
 #include "tools/builder/plate_builder.h"
@@ -73,19 +74,6 @@ void PrintTo(const Case& c, std::ostream* os) {
   *os << c.program->name << " " << c.switches << " on " << c.machine->dosbox;
 }
 
-// A picture with detail in every row and column and the whole grey range.
-tools::GreyPicture greyPicture(int width, int height) {
-  tools::GreyPicture picture{width, height, {}};
-  picture.pixels.resize(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      picture.pixels[static_cast<std::size_t>(y) * width + x] =
-          static_cast<std::uint8_t>((x * 3 + y * 5 + (x * y) / 7) & 0xFF);
-    }
-  }
-  return picture;
-}
-
 std::vector<std::uint8_t> programFile(const Case& c) {
   if (c.program->bits == 0) {
     const std::vector<unsigned char> bytes =
@@ -93,7 +81,7 @@ std::vector<std::uint8_t> programFile(const Case& c) {
     return {bytes.begin(), bytes.end()};
   }
   const tools::BuildResult built = tools::buildPictureProgram(
-      greyPicture(c.machine->width, c.machine->height), {.bitsPerPixel = c.program->bits});
+      tools_test::detailedGreyPicture(c.machine->width, c.machine->height), {.bitsPerPixel = c.program->bits});
   EXPECT_TRUE(built.ok) << built.error;
   return built.file;
 }

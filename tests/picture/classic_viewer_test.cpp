@@ -75,7 +75,7 @@ class PictureOnCard : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(PictureOnCard, ShowsEveryPixelAtTheModesResolution) {
   const PictureCase& c = GetParam();
-  const tools::GreyPicture picture = greyPicture(c.width, c.height);
+  const tools::GreyPicture picture = tools_test::detailedGreyPicture(c.width, c.height);
   PcRun run = runOnPc(c.kind, program(picture, c.bits, c.runLength), {}, {kEnter}, false);
   EXPECT_EQ(run.returned, 13);
   EXPECT_EQ(run.output, "");
@@ -146,7 +146,7 @@ class RefusedDepth : public ::testing::TestWithParam<RefusedCase> {};
 TEST_P(RefusedDepth, EndsWithInappropriateVideoCardAndTheTextUntouched) {
   const RefusedCase& c = GetParam();
   PcRun run =
-      runOnPc(c.kind, program(greyPicture(c.width, c.height), c.bits), c.switches, {kEnter}, false);
+      runOnPc(c.kind, program(tools_test::detailedGreyPicture(c.width, c.height), c.bits), c.switches, {kEnter}, false);
   EXPECT_EQ(run.returned, 2);
   EXPECT_EQ(run.machine->exitCode(), 2);
   EXPECT_EQ(run.output, kInappropriate);
@@ -219,7 +219,7 @@ TEST(FadeSwitch, ChangesNothingOnCgaEgaAndHercules) {
                {.kind = MachineKind::Ega, .bits = 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(pc::machineKindName(c.kind)) + " " + std::to_string(c.bits));
-    const std::vector<std::uint8_t> exe = program(greyPicture(500, 300), c.bits);
+    const std::vector<std::uint8_t> exe = program(tools_test::detailedGreyPicture(500, 300), c.bits);
     SpiedRun faded = runSpied(c.kind, exe, {"/FAD", "/DIS"}, {0x3C6, 0x3C7, 0x3C8, 0x3C9});
     SpiedRun plain = runSpied(c.kind, exe, {"/DIS"}, {0x3C6, 0x3C7, 0x3C8, 0x3C9});
     EXPECT_EQ(faded.returned, 13);
@@ -235,7 +235,7 @@ TEST(FadeSwitch, ChangesNothingOnCgaEgaAndHercules) {
 TEST(NoCard, MonochromeAdapterEndsWithTheHelpTextAndTheScreenUntouched) {
   for (int bits : {1, 8}) {
     PcRun run =
-        runOnPc(MachineKind::Mda, program(greyPicture(434, 510), bits), {}, {kEnter}, false);
+        runOnPc(MachineKind::Mda, program(tools_test::detailedGreyPicture(434, 510), bits), {}, {kEnter}, false);
     EXPECT_EQ(run.returned, 1);
     EXPECT_EQ(run.machine->exitCode(), 1);
     std::string expected =
@@ -254,7 +254,7 @@ TEST(NoCard, MonochromeAdapterEndsWithTheHelpTextAndTheScreenUntouched) {
 }
 
 TEST(ReturnToText, HerculesFillsSixteenKilobytesReloadsTheTextCrtcAndSetsMode7) {
-  LoadedViewer loaded = loadOnPc(MachineKind::Hercules, program(greyPicture(720, 348), 1));
+  LoadedViewer loaded = loadOnPc(MachineKind::Hercules, program(tools_test::detailedGreyPicture(720, 348), 1));
   pc::Pc& machine = *loaded.machine;
   picture::Viewer& viewer = *loaded.viewer;
   picture::detectAdapter(machine, viewer);
@@ -299,7 +299,7 @@ class AfterTheRun : public ::testing::TestWithParam<KeepCase> {};
 
 TEST_P(AfterTheRun, TextModeOrTheKeptGraphicsScreen) {
   const KeepCase& c = GetParam();
-  PcRun run = runOnPc(c.kind, program(greyPicture(200, 100), c.bits), c.switches, {kEnter}, false);
+  PcRun run = runOnPc(c.kind, program(tools_test::detailedGreyPicture(200, 100), c.bits), c.switches, {kEnter}, false);
   EXPECT_EQ(run.returned, 13);
   EXPECT_EQ(currentVideoMode(*run.machine), c.mode);
   const pc::Frame frame = run.machine->scanOut();
@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NoWait, TheMomentOfTheWaitStillSeesThePicture) {
   for (MachineKind kind : {MachineKind::Cga, MachineKind::Ega, MachineKind::Hercules}) {
-    const std::vector<std::uint8_t> exe = program(greyPicture(300, 150), 1);
+    const std::vector<std::uint8_t> exe = program(tools_test::detailedGreyPicture(300, 150), 1);
     PcRun waited = runOnPc(kind, exe, {}, {kEnter}, false);
     PcRun unwaited = runOnPc(kind, exe, {"/W00"}, {}, true);
     EXPECT_EQ(unwaited.returned, 0);
@@ -344,7 +344,7 @@ TEST(NoWait, TheMomentOfTheWaitStillSeesThePicture) {
 // table load polls 3DAh, where nothing answers on this machine.
 TEST(NoColourStatusPort, LargeDeepPictureOnHerculesStillEnds) {
   PcRun run =
-      runOnPc(MachineKind::Hercules, program(greyPicture(434, 510), 8), {}, {kEnter}, false);
+      runOnPc(MachineKind::Hercules, program(tools_test::detailedGreyPicture(434, 510), 8), {}, {kEnter}, false);
   EXPECT_EQ(run.returned, 13);
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(currentVideoMode(*run.machine), 0x07);

@@ -98,7 +98,7 @@ class FirstStageFinds : public ::testing::TestWithParam<FirstStageCase> {};
 TEST_P(FirstStageFinds, TheClassOfCard) {
   const FirstStageCase& c = GetParam();
   if (const pc::MachineKind* kind = std::get_if<pc::MachineKind>(&c.machine)) {
-    LoadedViewer loaded = loadOnPc(*kind, program(greyPicture(16, 16), 1));
+    LoadedViewer loaded = loadOnPc(*kind, program(tools_test::detailedGreyPicture(16, 16), 1));
     picture::detectAdapter(*loaded.machine, *loaded.viewer);
     EXPECT_EQ(loaded.viewer->state.adapter, c.found);
   } else {

@@ -71,20 +71,6 @@ std::uint8_t currentVideoMode(pc::Pc& machine) {
   return static_cast<std::uint8_t>(r.ax & 0xFF);
 }
 
-tools::GreyPicture greyPicture(int width, int height) {
-  tools::GreyPicture picture;
-  picture.width = width;
-  picture.height = height;
-  picture.pixels.resize(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      picture.pixels[static_cast<std::size_t>(y) * width + x] =
-          static_cast<std::uint8_t>((x * 3 + y * 5 + (x * y) / 7) & 0xFF);
-    }
-  }
-  return picture;
-}
-
 std::vector<std::uint8_t> program(const tools::GreyPicture& picture, int bits, bool runLength) {
   const tools::BuildResult built = tools::buildPictureProgram(picture, {bits, runLength});
   EXPECT_TRUE(built.ok) << built.error;

@@ -8,6 +8,7 @@
 
 #include "pc/pc.h"
 #include "picture/viewer.h"
+#include "tests/support/grey_picture.h"
 #include "tools/builder/plate_builder.h"
 
 namespace picture_test {
@@ -44,8 +45,6 @@ struct LoadedViewer {
 };
 LoadedViewer loadOnPc(pc::MachineKind kind, std::span<const std::uint8_t> exe);
 
-// A grey picture with detail in every row and column, the whole grey range included.
-tools::GreyPicture greyPicture(int width, int height);
 // The picture program the builder makes of it; a failed build fails the test.
 std::vector<std::uint8_t> program(const tools::GreyPicture& picture, int bits,
                                   bool runLength = false);

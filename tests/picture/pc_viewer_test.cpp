@@ -28,7 +28,7 @@ class PlateOnVesa : public ::testing::TestWithParam<PlateCase> {};
 
 TEST_P(PlateOnVesa, RowsZeroTo479ByteForByte) {
   const PlateCase& c = GetParam();
-  const tools::GreyPicture picture = greyPicture(c.width, c.height);
+  const tools::GreyPicture picture = tools_test::detailedGreyPicture(c.width, c.height);
   PcRun run = runOnPc(c.kind, program(picture, 8, c.runLength), {}, {{13, 0x1C}}, false);
   EXPECT_EQ(run.returned, 13);
   EXPECT_EQ(run.machine->exitCode(), 13);
@@ -80,7 +80,7 @@ class PlateInMode13 : public ::testing::TestWithParam<CropCase> {};
 
 TEST_P(PlateInMode13, TopLeft320By200) {
   const CropCase& c = GetParam();
-  const tools::GreyPicture picture = greyPicture(434, 510);
+  const tools::GreyPicture picture = tools_test::detailedGreyPicture(434, 510);
   PcRun run = runOnPc(c.kind, program(picture, 8, c.runLength), c.arguments, {}, true);
   EXPECT_EQ(run.returned, 27);  // the closed keyboard gives Escape
   ASSERT_GE(run.videoAtWait.size(), 64000u);
@@ -107,7 +107,7 @@ class PlanarOnPc : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
 TEST_P(PlanarOnPc, Mode12PlanesAndMapMaskLeftAtAllPlanes) {
   const auto [bits, runLength] = GetParam();
-  const tools::GreyPicture picture = greyPicture(700, 500);
+  const tools::GreyPicture picture = tools_test::detailedGreyPicture(700, 500);
   PcRun run = runOnPc(MachineKind::Vesa, program(picture, bits, runLength), {"/DIS"}, {{'q', 0x10}}, false);
   EXPECT_EQ(run.returned, 'q');
   EXPECT_EQ(currentVideoMode(*run.machine), 0x12);
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, PlanarOnPc,
                                            std::tuple{1, false}, std::tuple{1, true}));
 
 TEST(ViewerOnPc, VesaSwitchOnPlainVgaIsRefused) {
-  PcRun run = runOnPc(MachineKind::Vga, program(greyPicture(434, 510), 8, false), {"/VSA"}, {}, true);
+  PcRun run = runOnPc(MachineKind::Vga, program(tools_test::detailedGreyPicture(434, 510), 8, false), {"/VSA"}, {}, true);
   EXPECT_EQ(run.returned, 2);
   EXPECT_EQ(run.machine->exitCode(), 2);
   EXPECT_EQ(run.output, "Inappropriate video card.\r\n");
@@ -142,7 +142,7 @@ TEST(ViewerOnPc, VesaSwitchOnPlainVgaIsRefused) {
 }
 
 TEST(ViewerOnPc, VersionAndHelp) {
-  const std::vector<std::uint8_t> exe = program(greyPicture(40, 30), 8, false);
+  const std::vector<std::uint8_t> exe = program(tools_test::detailedGreyPicture(40, 30), 8, false);
   PcRun version = runOnPc(MachineKind::Vesa, exe, {"/VER", "/CGA"}, {}, true);
   EXPECT_EQ(version.returned, 0);
   EXPECT_EQ(version.output.substr(0, 65), "This is a self executing picture created by ImagoLithoCraft, from");
@@ -153,20 +153,20 @@ TEST(ViewerOnPc, VersionAndHelp) {
 }
 
 TEST(ViewerOnPc, KeyEndsThePlainWaitAndIsTaken) {
-  PcRun run = runOnPc(MachineKind::Vesa, program(greyPicture(64, 64), 8, false), {}, {{'A', 0x1E}}, false);
+  PcRun run = runOnPc(MachineKind::Vesa, program(tools_test::detailedGreyPicture(64, 64), 8, false), {}, {{'A', 0x1E}}, false);
   EXPECT_EQ(run.returned, 65);
   EXPECT_EQ(pc_test::takeWaitingKeys(*run.machine), 0u);
   EXPECT_EQ(run.handlerCalls, 0);
 }
 
 TEST(ViewerOnPc, NoWaitLeavesTheKey) {
-  PcRun run = runOnPc(MachineKind::Vesa, program(greyPicture(64, 64), 8, false), {"/W00"}, {{'A', 0x1E}}, false);
+  PcRun run = runOnPc(MachineKind::Vesa, program(tools_test::detailedGreyPicture(64, 64), 8, false), {"/W00"}, {{'A', 0x1E}}, false);
   EXPECT_EQ(run.returned, 0);
   EXPECT_EQ(pc_test::takeWaitingKeys(*run.machine), 1u);
 }
 
 TEST(ViewerOnPc, FiveSecondsAre90Ticks) {
-  PcRun run = runOnPc(MachineKind::Vesa, program(greyPicture(64, 64), 8, false), {"/W05"}, {{'A', 0x1E}}, false);
+  PcRun run = runOnPc(MachineKind::Vesa, program(tools_test::detailedGreyPicture(64, 64), 8, false), {"/W05"}, {{'A', 0x1E}}, false);
   EXPECT_EQ(run.returned, 0);
   EXPECT_EQ(pc_test::takeWaitingKeys(*run.machine), 1u);  // for the command interpreter
   // Exactly 90 ticks count down. The fast clock may deliver a few more that find the count at 0
@@ -177,7 +177,7 @@ TEST(ViewerOnPc, FiveSecondsAre90Ticks) {
 }
 
 TEST(ViewerOnPc, KeySwitchEndsTheTimedWaitAtTheNextTick) {
-  PcRun run = runOnPc(MachineKind::Vesa, program(greyPicture(64, 64), 8, false), {"/W05", "/KEY"},
+  PcRun run = runOnPc(MachineKind::Vesa, program(tools_test::detailedGreyPicture(64, 64), 8, false), {"/W05", "/KEY"},
                       {{'A', 0x1E}}, false);
   EXPECT_EQ(run.returned, 65);
   EXPECT_EQ(pc_test::takeWaitingKeys(*run.machine), 1u);
@@ -185,7 +185,7 @@ TEST(ViewerOnPc, KeySwitchEndsTheTimedWaitAtTheNextTick) {
 }
 
 TEST(ViewerOnPc, KeepGraphicsAfterFadeLeavesABlackPicture) {
-  PcRun run = runOnPc(MachineKind::Vesa, program(greyPicture(434, 510), 8, false), {"/FAD", "/DIS", "/W00"},
+  PcRun run = runOnPc(MachineKind::Vesa, program(tools_test::detailedGreyPicture(434, 510), 8, false), {"/FAD", "/DIS", "/W00"},
                       {}, true);
   EXPECT_EQ(run.returned, 0);
   const pc::Frame frame = run.machine->scanOut();
@@ -193,11 +193,11 @@ TEST(ViewerOnPc, KeepGraphicsAfterFadeLeavesABlackPicture) {
   EXPECT_EQ(frame.height, 480);
   for (std::uint32_t pixel : frame.pixels) ASSERT_EQ(pixel, 0u);
   // The picture itself is still in display memory.
-  EXPECT_EQ(run.machine->videoMemory()[479 * 640 + 433], greyPicture(434, 510).pixels[479 * 434 + 433]);
+  EXPECT_EQ(run.machine->videoMemory()[479 * 640 + 433], tools_test::detailedGreyPicture(434, 510).pixels[479 * 434 + 433]);
 }
 
 TEST(ViewerOnPc, FadeInEndsAtThePlainPalette) {
-  const tools::GreyPicture picture = greyPicture(434, 510);
+  const tools::GreyPicture picture = tools_test::detailedGreyPicture(434, 510);
   PcRun faded = runOnPc(MachineKind::Vesa, program(picture, 8, false), {"/FAD", "/DIS", "/W00"}, {}, true);
   PcRun plain = runOnPc(MachineKind::Vesa, program(picture, 8, false), {"/DIS", "/W00"}, {}, true);
   // Read the DAC back after the run: black after the fade-out, the ramp without a fade.

@@ -31,4 +31,16 @@ std::vector<std::uint8_t> packGreyRow(std::span<const std::uint8_t> greyRow, int
   return tools::packIndexRow(indices, bitsPerPixel);
 }
 
+tools::GreyPicture detailedGreyPicture(int width, int height) {
+  tools::GreyPicture picture{width, height, {}};
+  picture.pixels.resize(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      picture.pixels[static_cast<std::size_t>(y) * width + x] =
+          static_cast<std::uint8_t>((x * 3 + y * 5 + (x * y) / 7) & 0xFF);
+    }
+  }
+  return picture;
+}
+
 }  // namespace tools_test

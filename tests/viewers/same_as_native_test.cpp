@@ -10,6 +10,7 @@
 #include "pc/machine_table.h"
 #include "picture/records/image_layout.h"
 #include "picture/records/picture_header.h"
+#include "tests/support/grey_picture.h"
 #include "tests/viewers/viewer_run.h"
 #include "tools/builder/plate_builder.h"
 
@@ -17,18 +18,6 @@ namespace viewers_test {
 namespace {
 
 constexpr std::size_t kMzHeaderParagraphsField = 8;
-
-tools::GreyPicture greyPicture(int width, int height) {
-  tools::GreyPicture picture{width, height, {}};
-  picture.pixels.resize(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      picture.pixels[static_cast<std::size_t>(y) * width + x] =
-          static_cast<std::uint8_t>((x * 3 + y * 5 + (x * y) / 7) & 0xFF);
-    }
-  }
-  return picture;
-}
 
 // A picture of one grey: every run-length row one run.
 tools::GreyPicture flatPicture(int width, int height, std::uint8_t grey) {
@@ -59,14 +48,14 @@ struct Picture {
 };
 
 Picture plain(const char* name, int width, int height, int bits, bool runLength = false) {
-  return {name, [=] { return build(greyPicture(width, height), bits, runLength); }};
+  return {name, [=] { return build(tools_test::detailedGreyPicture(width, height), bits, runLength); }};
 }
 
 // A header word set to `value` after the build.
 Picture patched(const char* name, int width, int height, int bits, std::uint16_t field,
                 std::int16_t value) {
   return {name, [=] {
-            std::vector<std::uint8_t> file = build(greyPicture(width, height), bits, true);
+            std::vector<std::uint8_t> file = build(tools_test::detailedGreyPicture(width, height), bits, true);
             patchWord(file, field, value);
             return file;
           }};

@@ -61,6 +61,15 @@ template <bool Word>
   }
 }
 
+// LODSB and LODSW without a repeat prefix, in the dispatch (the repeated forms go to string()).
+template <bool Word>
+[[gnu::always_inline]] inline void Cpu::Executor::lodsOnce() {
+  constexpr std::uint16_t kSize = Word ? 2 : 1;
+  setReg<Word>(0, read<Word>(dataSegment(kDs), r_.si));
+  r_.si = static_cast<std::uint16_t>((r_.flags & kDirection) ? r_.si - kSize : r_.si + kSize);
+  charge(timing::kLods);
+}
+
 // 80h-83h: the ALU operation of the reg field with an immediate.
 [[gnu::always_inline]] inline void Cpu::Executor::group1(std::uint8_t opcode) {
   decodeModRM();
@@ -307,8 +316,20 @@ bool Cpu::Executor::refuse(std::uint8_t opcode, bool withModRM) {
       case 0xA7: string<StringOp::kCmps, true>(); break;
       case 0xAA: string<StringOp::kStos, false>(); break;
       case 0xAB: string<StringOp::kStos, true>(); break;
-      case 0xAC: string<StringOp::kLods, false>(); break;
-      case 0xAD: string<StringOp::kLods, true>(); break;
+      case 0xAC:
+        if (repeat_ == 0) [[likely]] {
+          lodsOnce<false>();
+          break;
+        }
+        string<StringOp::kLods, false>();
+        break;
+      case 0xAD:
+        if (repeat_ == 0) [[likely]] {
+          lodsOnce<true>();
+          break;
+        }
+        string<StringOp::kLods, true>();
+        break;
       case 0xAE: string<StringOp::kScas, false>(); break;
       case 0xAF: string<StringOp::kScas, true>(); break;
 
@@ -389,7 +410,11 @@ bool Cpu::Executor::refuse(std::uint8_t opcode, bool withModRM) {
         break;
       }
       case 0xE3: jumpShort(r_.cx == 0); break;
-      case 0xE4: case 0xE5: case 0xE6: case 0xE7: case 0xEC: case 0xED: case 0xEE: case 0xEF:
+      case 0xEE:  // OUT DX, AL, the common one, in the dispatch
+        bus_.out8(r_.dx, byte(0));
+        charge(timing::kPortDx);
+        break;
+      case 0xE4: case 0xE5: case 0xE6: case 0xE7: case 0xEC: case 0xED: case 0xEF:
         port(opcode);
         break;
       case 0xE8: {

@@ -55,6 +55,8 @@ class Cpu::Executor {
   void aluAccumulator();
   template <bool Word>
   void mov(std::uint8_t opcode);
+  template <bool Word>
+  void lodsOnce();
   // groups.cpp
   void group1(std::uint8_t opcode);
   template <bool Word>

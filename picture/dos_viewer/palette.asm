@@ -33,18 +33,8 @@ wait_retrace_end:
         sti
         ret
 
-; load_dac: one load of the colour table. SI = the colours, CX = the entries (1 to 256).
-load_dac:
-        push cx
-        call wait_retrace_end
-        pop cx
-        mov dx, ports_kDacMask
-        mov al, 0FFh
-        out dx, al
-        mov bx, dac_levels
-        mov dx, ports_kDacWriteIndex
-        xor ah, ah                      ; the entry
-.entry:
+; dac_entry: one entry of load_dac. AH = the entry, DX = ports_kDacWriteIndex, SI = its colours.
+%macro dac_entry 0
         mov al, ah
         out dx, al
         inc dx                          ; ports_kDacData
@@ -59,7 +49,37 @@ load_dac:
         out dx, al
         dec dx                          ; ports_kDacWriteIndex
         inc ah
-        loop .entry
+%endmacro
+
+; load_dac: one load of the colour table. SI = the colours, CX = the entries (1 to 256): the odd
+; one, the odd pair, then four a turn.
+load_dac:
+        push cx
+        call wait_retrace_end
+        pop cx
+        mov dx, ports_kDacMask
+        mov al, 0FFh
+        out dx, al
+        mov bx, dac_levels
+        mov dx, ports_kDacWriteIndex
+        xor ah, ah                      ; the entry
+        shr cx, 1
+        jnc .pairs
+        dac_entry
+.pairs:
+        shr cx, 1
+        jnc .fours
+        dac_entry
+        dac_entry
+.fours:
+        jcxz .done
+.four:
+        dac_entry
+        dac_entry
+        dac_entry
+        dac_entry
+        loop .four
+.done:
         ret
 
 ; dac_levels: a component's DAC level (its top six bits), for XLAT.

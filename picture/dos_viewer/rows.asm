@@ -108,27 +108,13 @@ wrap_bank:
         test di, di
         jnz .same
         push ax
-        push bx
-        push cx
-        push dx
-        push si
-        push di
-        push bp
-        push es
         push ds
         push cs
         pop ds
         mov ax, [layout_currentBank]
         inc ax
-        call select_bank
+        call select_bank                ; keeps every register
         pop ds
-        pop es
-        pop bp
-        pop di
-        pop si
-        pop dx
-        pop cx
-        pop bx
         pop ax
 .same:
         ret

@@ -94,6 +94,33 @@ void BM_InstructionMix(benchmark::State& state) {
 }
 BENCHMARK(BM_InstructionMix);
 
+// A viewer's colour-table load, 16 times over: 256 entries of an index OUT and three XLATed
+// components each, four entries a LOOP turn, into a bus that drops the OUTs.
+void BM_ColourTableLoads(benchmark::State& state) {
+  constexpr std::uint64_t kLoads = 16;
+  constexpr std::uint64_t kTurn = 4 * 13 + 1;
+  runProgram(state,
+             {
+                 0xBD, kLoads, 0x00,      //    MOV BP,16
+                 0x31, 0xF6,              // N: XOR SI,SI
+                 0xBB, 0x00, 0x80,        //    MOV BX,8000h
+                 0xBA, 0xC8, 0x03,        //    MOV DX,3C8h
+                 0x30, 0xE4,              //    XOR AH,AH
+                 0xB9, 0x40, 0x00,        //    MOV CX,64
+                 // L: four times MOV AL,AH ; OUT DX,AL ; INC DX ; three times (LODSB ; XLAT ;
+                 // OUT DX,AL) ; DEC DX ; INC AH
+                 0x88, 0xE0, 0xEE, 0x42, 0xAC, 0xD7, 0xEE, 0xAC, 0xD7, 0xEE, 0xAC, 0xD7, 0xEE, 0x4A, 0xFE, 0xC4,
+                 0x88, 0xE0, 0xEE, 0x42, 0xAC, 0xD7, 0xEE, 0xAC, 0xD7, 0xEE, 0xAC, 0xD7, 0xEE, 0x4A, 0xFE, 0xC4,
+                 0x88, 0xE0, 0xEE, 0x42, 0xAC, 0xD7, 0xEE, 0xAC, 0xD7, 0xEE, 0xAC, 0xD7, 0xEE, 0x4A, 0xFE, 0xC4,
+                 0x88, 0xE0, 0xEE, 0x42, 0xAC, 0xD7, 0xEE, 0xAC, 0xD7, 0xEE, 0xAC, 0xD7, 0xEE, 0x4A, 0xFE, 0xC4,
+                 0xE2, 0xBE,              //    LOOP L
+                 0x4D,                    //    DEC BP
+                 0x75, 0xAE,              //    JNZ N
+             },
+             1 + kLoads * (5 + 64 * kTurn + 2) + 1);
+}
+BENCHMARK(BM_ColourTableLoads);
+
 constexpr std::uint16_t kBlock = 64000;
 
 void BM_RepMovsb(benchmark::State& state) {

@@ -28,6 +28,7 @@ map_value(start start)
 expect("start" ${start} 5277)                # 149Dh
 map_value(tick_handler tick_handler)
 expect("tick_handler" ${tick_handler} 7936)  # 1F00h
+map_value(workingPalette working_palette)
 map_value(kViewerBytesUsed used)
 map_value(kViewerRegionBytes region)
 message(STATUS "The 8086 viewer uses ${used} of the ${region} bytes of its region")
@@ -40,5 +41,6 @@ file(WRITE "${OUTPUT}.tmp"
   "const std::uint8_t kImage[] = {\n${bytes}\n};\n"
   "}  // namespace\n\n"
   "std::span<const std::uint8_t> picture::dosViewerImage() { return kImage; }\n"
-  "std::uint16_t picture::dosViewerBytesUsed() { return ${used}; }\n")
+  "std::uint16_t picture::dosViewerBytesUsed() { return ${used}; }\n"
+  "std::uint16_t picture::dosViewerWorkingPalette() { return ${working_palette}; }\n")
 file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")

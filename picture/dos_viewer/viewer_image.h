@@ -10,5 +10,7 @@ namespace picture {
 std::span<const std::uint8_t> dosViewerImage();
 // The bytes of the region the viewer uses, free space left out.
 std::uint16_t dosViewerBytesUsed();
+// The image offset of its working palette (where the assembler put it among the work areas).
+std::uint16_t dosViewerWorkingPalette();
 
 }  // namespace picture

@@ -255,6 +255,7 @@ TEST_P(EightySixViewer, DoesWhatTheNativeViewerDoes) {
   }
   EXPECT_EQ(code.mode, native.mode);
   EXPECT_TRUE(code.dac == native.dac) << "the DACs differ";
+  EXPECT_TRUE(code.workingPalette == native.workingPalette) << "the working palettes differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EightySixViewer, testing::ValuesIn(allCases()),

@@ -1,11 +1,13 @@
 #include "tests/viewers/viewer_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 
 #include "pc/board/display_adapter.h"
+#include "picture/dos_viewer/viewer_image.h"
 #include "picture/records/image_layout.h"
 #include "picture/viewer.h"
 
@@ -150,6 +152,12 @@ ViewerRun runViewer(ViewerKind kind, const RunRequest& request) {
   r = {.ax = kGetVesaMode};
   machine->biosVideo(r);
   if (r.ax == kVesaAnswered) run.vesaMode = r.bx;
+  if (kind == ViewerKind::Native) {
+    std::copy(std::begin(viewer->workingPalette), std::end(viewer->workingPalette), run.workingPalette.begin());
+  } else {
+    machine->readBytes(machine->imageSegment(), picture::dosViewerWorkingPalette(), run.workingPalette.data(),
+                       run.workingPalette.size());
+  }
   if (hasDac(request.machine)) {
     machine->portOut8(kDacReadIndex, 0);
     for (std::uint8_t& component : run.dac) component = machine->portIn8(kDacData);

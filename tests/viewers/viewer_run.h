@@ -61,6 +61,7 @@ struct ViewerRun {
   std::uint8_t mode = 0;                 // INT 10h AH 0Fh afterwards
   std::uint16_t vesaMode = 0;            // INT 10h 4F03h afterwards, 0 without a VESA BIOS
   std::array<std::uint8_t, 768> dac{};   // read back through the DAC's ports afterwards
+  std::array<std::uint8_t, 768> workingPalette{};  // the viewer's, as it left it
 };
 
 ViewerRun runViewer(ViewerKind kind, const RunRequest& request);

@@ -52,15 +52,17 @@ wait_retrace_end:
 %endmacro
 
 ; load_dac: one load of the colour table. SI = the colours, CX = the entries (1 to 256): the odd
-; one, the odd pair, then four a turn.
+; one, the odd pair, then four a turn. load_dac_less: the same with BX = dac_levels - k (0 to 255),
+; which loads the colours less k, never below 0. Both keep BX, BP and DI.
 load_dac:
+        mov bx, dac_levels
+load_dac_less:
         push cx
         call wait_retrace_end
         pop cx
         mov dx, ports_kDacMask
         mov al, 0FFh
         out dx, al
-        mov bx, dac_levels
         mov dx, ports_kDacWriteIndex
         xor ah, ah                      ; the entry
         shr cx, 1
@@ -82,7 +84,11 @@ load_dac:
 .done:
         ret
 
-; dac_levels: a component's DAC level (its top six bits), for XLAT.
+; dac_levels: a component's DAC level (its top six bits), for XLAT. The 256 zeros before it are
+; the levels of the components below 0: XLAT through dac_levels - k reads the level of the
+; component less k, never below 0, and the fades load the palette less k with no working copy
+; made between one load and the next.
+        times kFadeSteps db 0
 dac_levels:
 %assign level 0
 %rep 256
@@ -199,101 +205,47 @@ fade_entries:
         mov cx, ax
         ret
 
-; load_working: one fade step's load, from workingPalette.
-load_working:
+; fade_in: load k (0 to 255) shows the palette less 255 - k; load 0 shows workingPalette as it
+; stands (black after the mode set). The loads after it read the palette through the table;
+; workingPalette, which palette_source gives while state_fade is set, is the palette at the end.
+fade_in:
         call fade_entries
+        mov bp, cx
         mov si, workingPalette
-        jmp load_dac
-
-; dim_palette: workingPalette := the header's palette less BX (0 to 256), never below 0.
-dim_palette:
+        call load_dac                   ; load 0
+        mov bx, dac_levels - (kFadeSteps - 2)   ; load 1: the palette less 254
+.step:
+        mov cx, bp
         mov si, header_palette
+        call load_dac_less
+        inc bx
+        cmp bx, dac_levels
+        jbe .step
+        mov si, header_palette          ; workingPalette := the palette
         mov di, workingPalette
         push ds
         pop es
-        mov cx, kPaletteBytes
-.byte:
-        lodsb
-        xor ah, ah
-        sub ax, bx
-        jnc .keep
-        xor ax, ax
-.keep:
-        stosb
-        loop .byte
+        mov cx, kPaletteBytes / 2
+        rep movsw
         ret
 
-; The fades' steps from one load to the next, a byte at a time over the whole working palette,
-; unrolled by kStepUnroll bytes.
-kStepUnroll             equ 8
-kWorkingFromHeader      equ workingPalette - header_palette
-
-; darken_working: workingPalette := itself less 1, never below 0. After the palette less k it is
-; the palette less k + 1.
-darken_working:
-        mov si, workingPalette
-        mov cx, kPaletteBytes / kStepUnroll
-.bytes:
-%assign i 0
-%rep kStepUnroll
-        sub byte [si + i], 1
-        adc byte [si + i], 0            ; back to 0 where it went below
-%assign i i + 1
-%endrep
-        add si, kStepUnroll
-        loop .bytes
-        ret
-
-; brighten_working: DL = k (2 to 255), workingPalette the palette less 256 - k: makes it the
-; palette less 255 - k. A byte goes up by one where the palette's is over 255 - k, that is where
-; it carries when k is added.
-brighten_working:
-        mov si, header_palette
-        mov cx, kPaletteBytes / kStepUnroll
-.bytes:
-%assign i 0
-%rep kStepUnroll / 2
-        lodsw
-        add al, dl
-        adc byte [si + kWorkingFromHeader - 2], 0
-        add ah, dl
-        adc byte [si + kWorkingFromHeader - 1], 0
-%assign i i + 1
-%endrep
-        loop .bytes
-        ret
-
-; fade_in: load k (0 to 255) shows the palette less 255 - k; load 0 shows workingPalette as it
-; stands (black after the mode set).
-fade_in:
-        xor bp, bp
-.step:
-        test bp, bp
-        jz .load
-        cmp bp, 1
-        ja .brighten
-        mov bx, kFadeSteps - 2
-        call dim_palette                ; load 1: the palette less 254
-        jmp .load
-.brighten:
-        mov dx, bp
-        call brighten_working
-.load:
-        call load_working
-        inc bp
-        cmp bp, kFadeSteps
-        jb .step
-        ret
-
-; fade_out: load k shows the palette less k.
+; fade_out: load k shows the palette less k. workingPalette is the palette less 256 at the end:
+; all 0.
 fade_out:
-        xor bx, bx
-        call dim_palette                ; a copy of the palette
-        xor bp, bp
+        call fade_entries
+        mov bp, cx
+        mov bx, dac_levels
 .step:
-        call load_working
-        inc bp
-        call darken_working             ; the palette less BP
-        cmp bp, kFadeSteps
-        jb .step
+        mov cx, bp
+        mov si, header_palette
+        call load_dac_less
+        dec bx
+        cmp bx, dac_levels - kFadeSteps
+        ja .step
+        mov di, workingPalette          ; workingPalette := 0
+        push ds
+        pop es
+        xor ax, ax
+        mov cx, kPaletteBytes / 2
+        rep stosw
         ret

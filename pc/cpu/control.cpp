@@ -18,7 +18,7 @@ void Cpu::Executor::interrupt(std::uint8_t vector) {
   push(r_.cs);
   push(r_.ip);
   const std::uint16_t entry = static_cast<std::uint16_t>(vector * kInterruptVectorSize);
-  r_.ip = readWord(0, entry);
+  setIp(readWord(0, entry));
   r_.cs = readWord(0, static_cast<std::uint16_t>(entry + 2));
   c_.halted_ = false;
   charge(timing::kInterrupt);
@@ -30,17 +30,17 @@ void Cpu::Executor::callFar(std::uint16_t segment, std::uint16_t offset) {
   push(r_.cs);
   push(r_.ip);
   r_.cs = segment;
-  r_.ip = offset;
+  setIp(offset);
 }
 
 void Cpu::Executor::returnFar(std::uint16_t release) {
-  r_.ip = pop();
+  setIp(pop());
   r_.cs = pop();
   r_.sp = static_cast<std::uint16_t>(r_.sp + release);
 }
 
 void Cpu::Executor::iret() {
-  r_.ip = pop();
+  setIp(pop());
   r_.cs = pop();
   loadFlags(pop());
   charge(timing::kIret);

@@ -10,7 +10,7 @@
 
 namespace pc::cpu {
 
-bool Cpu::Executor::condition(unsigned code) const {
+[[gnu::always_inline]] inline bool Cpu::Executor::condition(unsigned code) const {
   const std::uint16_t f = r_.flags;
   bool result = false;
   switch (code >> 1) {
@@ -107,6 +107,7 @@ template <bool Word>
   const std::uint8_t number = fetch8();
   charge(timing::kService);
   bus_.service(number, c_);
+  code_ = nullptr;
   c_.lookBeforeNext();  // the service may have changed IF or TF
   return !c_.stopRequested_;
 }
@@ -121,7 +122,7 @@ bool Cpu::Executor::refuse(std::uint8_t opcode, bool withModRM) {
     fault.bytes[1] = readByte(r_.cs, static_cast<std::uint16_t>(opcodeIp_ + 1));
     fault.length = 2;
   }
-  r_.ip = startIp_;
+  setIp(startIp_);
   return false;
 }
 
@@ -137,10 +138,9 @@ bool Cpu::Executor::refuse(std::uint8_t opcode, bool withModRM) {
   startIp_ = r_.ip;
   segmentOverride_ = kNoOverride;
   repeat_ = 0;
-  c_.stringSuspended_ = false;
   for (;;) {
     opcodeIp_ = r_.ip;
-    openCode();
+    followCode();
     const std::uint8_t opcode = fetch8();
     switch (opcode) {
       ALU_CASES(0x00, kAdd)
@@ -344,12 +344,12 @@ bool Cpu::Executor::refuse(std::uint8_t opcode, bool withModRM) {
 
       case 0xC0: case 0xC2: {
         const std::uint16_t release = fetch16();
-        r_.ip = pop();
+        setIp(pop());
         r_.sp = static_cast<std::uint16_t>(r_.sp + release);
         charge(timing::kReturnNearImm);
         break;
       }
-      case 0xC1: case 0xC3: r_.ip = pop(); charge(timing::kReturnNear); break;
+      case 0xC1: case 0xC3: setIp(pop()); charge(timing::kReturnNear); break;
       case 0xC4: case 0xC5: {
         decodeModRM();
         if (isRegisterOperand()) return refuse(opcode, true);
@@ -405,7 +405,7 @@ bool Cpu::Executor::refuse(std::uint8_t opcode, bool withModRM) {
         if (opcode == 0xE0) taken = taken && !(r_.flags & kZero);
         if (opcode == 0xE1) taken = taken && (r_.flags & kZero);
         const std::uint16_t displacement = fetchSigned8();
-        if (taken) r_.ip = static_cast<std::uint16_t>(r_.ip + displacement);
+        if (taken) setIp(static_cast<std::uint16_t>(r_.ip + displacement));
         charge(taken ? timing::kLoopTaken : timing::kLoopNotTaken);
         break;
       }
@@ -420,26 +420,26 @@ bool Cpu::Executor::refuse(std::uint8_t opcode, bool withModRM) {
       case 0xE8: {
         const std::uint16_t displacement = fetch16();
         push(r_.ip);
-        r_.ip = static_cast<std::uint16_t>(r_.ip + displacement);
+        setIp(static_cast<std::uint16_t>(r_.ip + displacement));
         charge(timing::kCallNear);
         break;
       }
       case 0xE9: {
         const std::uint16_t displacement = fetch16();
-        r_.ip = static_cast<std::uint16_t>(r_.ip + displacement);
+        setIp(static_cast<std::uint16_t>(r_.ip + displacement));
         charge(timing::kJump);
         break;
       }
       case 0xEA: {
         const std::uint16_t offset = fetch16();
         r_.cs = fetch16();
-        r_.ip = offset;
+        setIp(offset);
         charge(timing::kJump);
         break;
       }
       case 0xEB: {
         const std::uint16_t displacement = fetchSigned8();
-        r_.ip = static_cast<std::uint16_t>(r_.ip + displacement);
+        setIp(static_cast<std::uint16_t>(r_.ip + displacement));
         charge(timing::kJump);
         break;
       }
@@ -471,6 +471,9 @@ bool Cpu::Executor::refuse(std::uint8_t opcode, bool withModRM) {
 #undef ALU_CASES
 
 bool Cpu::Executor::steps() {
+  // A string instruction suspended between elements ends the run of instructions (its cycles
+  // reached the limit or an interrupt waits), so only the first of them can follow one.
+  c_.stringSuspended_ = false;
   do {
     if (!step()) [[unlikely]]
       return false;

@@ -2,6 +2,7 @@
 // The processor's inside: the state of the instruction being executed, and the register,
 // memory, fetch, stack and ModR/M operand accessors every instruction uses. Memory goes through
 // the bus's page map, so RAM is a pointer access; only unmapped pages call the bus.
+#include <algorithm>
 #include <cstdint>
 
 #include "pc/cpu/cpu8086.h"
@@ -182,15 +183,28 @@ class Cpu::Executor {
 
   // The instruction stream, at CS:IP. While the longest instruction (prefixes aside) fits in
   // the page and the segment from its opcode on, its bytes come straight from the page (the
-  // live bytes: a write to the code is seen by the next instruction); else byte by byte.
+  // live bytes: a write to the code is seen by the next instruction); else byte by byte. The
+  // pointer is kept from one instruction to the next while they follow each other: a jump
+  // (setIp) and a service (which may move CS:IP or change the page map) let it go.
   static constexpr std::uint32_t kLongestInstruction = 6;
   static constexpr std::uint32_t kSegmentBytes = 0x10000;
+  [[gnu::always_inline]] void followCode() {
+    if (code_ == nullptr || code_ > codeLimit_) [[unlikely]]
+      openCode();
+  }
   void openCode() {
     const std::uint32_t address = linear(r_.cs, r_.ip);
     const std::uint32_t offset = address & kPageOffsetMask;
     const std::uint8_t* page = pages_.read[address >> kPageShift];
     const bool fits = offset <= kPageSize - kLongestInstruction && r_.ip <= kSegmentBytes - kLongestInstruction;
     code_ = (page != nullptr && fits) ? page + offset : nullptr;
+    // The last opcode position from which the longest instruction still fits both.
+    if (code_ != nullptr)
+      codeLimit_ = code_ + std::min(kPageSize - kLongestInstruction - offset, kSegmentBytes - kLongestInstruction - r_.ip);
+  }
+  void setIp(std::uint16_t ip) {
+    r_.ip = ip;
+    code_ = nullptr;
   }
   [[gnu::always_inline]] std::uint8_t fetch8() {
     if (code_ != nullptr) [[likely]] {
@@ -307,7 +321,7 @@ class Cpu::Executor {
   void jumpShort(bool taken) {
     const std::uint16_t displacement = fetchSigned8();
     if (taken) {
-      r_.ip = static_cast<std::uint16_t>(r_.ip + displacement);
+      setIp(static_cast<std::uint16_t>(r_.ip + displacement));
       charge(timing::kJumpTaken);
     } else {
       charge(timing::kJumpNotTaken);
@@ -322,6 +336,7 @@ class Cpu::Executor {
 
   // The instruction being executed.
   const std::uint8_t* code_ = nullptr;  // its next byte in its page, or null: see openCode
+  const std::uint8_t* codeLimit_ = nullptr;
   std::uint16_t startIp_ = 0;   // of its first prefix
   std::uint16_t opcodeIp_ = 0;  // of its opcode byte
   int segmentOverride_ = kNoOverride;

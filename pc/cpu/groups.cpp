@@ -152,7 +152,7 @@ bool Cpu::Executor::groupFF() {
     case 2: {
       const std::uint16_t target = static_cast<std::uint16_t>(operand<true>());
       push(r_.ip);
-      r_.ip = target;
+      setIp(target);
       charge(reg ? timing::kCallReg : timing::kCallMem);
       break;
     }
@@ -164,14 +164,14 @@ bool Cpu::Executor::groupFF() {
       break;
     }
     case 4:
-      r_.ip = static_cast<std::uint16_t>(operand<true>());
+      setIp(static_cast<std::uint16_t>(operand<true>()));
       charge(reg ? timing::kJumpReg : timing::kJumpMem);
       break;
     case 5: {
       if (reg) return refuse(0xFF, true);
       const std::uint16_t offset = static_cast<std::uint16_t>(operand<true>());
       r_.cs = operandHighWord();
-      r_.ip = offset;
+      setIp(offset);
       charge(timing::kJumpFarMem);
       break;
     }

@@ -30,7 +30,7 @@ void Cpu::interrupt(std::uint8_t vector) {
 // An interrupt between the elements of a repeated string instruction returns to its last
 // prefix (unless CS:IP was moved from the instruction since).
 void Cpu::Executor::returnToLastPrefix() {
-  if (c_.stringSuspended_ && r_.cs == c_.stringCs_ && r_.ip == c_.stringFirstPrefixIp_) r_.ip = c_.stringLastPrefixIp_;
+  if (c_.stringSuspended_ && r_.cs == c_.stringCs_ && r_.ip == c_.stringFirstPrefixIp_) setIp(c_.stringLastPrefixIp_);
   c_.stringSuspended_ = false;
 }
 

@@ -79,7 +79,7 @@ void Cpu::Executor::string() {
       }
     }
     if (r_.cx != 0 && (interruptPending() || c_.cycles_ >= until_)) {
-      r_.ip = startIp_;
+      setIp(startIp_);
       c_.stringSuspended_ = true;
       c_.stringCs_ = r_.cs;
       c_.stringFirstPrefixIp_ = startIp_;

@@ -6,8 +6,8 @@
 //   PLATE_SNAPSHOT FILE.png: the emulated screen when the picture is at its fullest (the moment
 //                  of pc::Pc::setWaitHook)
 //   PLATE_CLOCK    fast, or realtime (the default)
-//   PLATE_VIEWER   native (the default): the viewer as C++ calling the machine's services; 8086:
-//                  the program file's own bytes on the emulated processor
+//   PLATE_VIEWER   8086 (the default): the program file's own bytes on the emulated processor;
+//                  native: the viewer as C++ calling the machine's services
 #include <functional>
 #include <optional>
 #include <string>

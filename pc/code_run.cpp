@@ -132,7 +132,8 @@ void CodeRun::sleepUntil(std::chrono::steady_clock::time_point deadline, std::ui
   }
 }
 
-void CodeRun::syncClock() {
+// Inline: every IN and OUT of the program's code begins with it.
+[[gnu::always_inline]] inline void CodeRun::syncClock() {
   const std::uint64_t now = cpu_.cycles();
   const std::uint64_t scaled = (now - syncedCycles_) * nanosPerCycle_ + nanoRemainder_;
   syncedCycles_ = now;
@@ -288,19 +289,25 @@ bool CodeRun::fillBlock(std::uint32_t address, std::uint8_t value, std::uint32_t
   return true;
 }
 
+// What Pc::portIn8 and Pc::portOut8 do, without their calls: the slice holds the processor, so
+// their Processor::Call would only charge the access, after it.
 std::uint8_t CodeRun::in8(std::uint16_t port) {
   syncClock();
-  return pc_.portIn8(port);
+  const std::uint8_t value = m_.ports.in(port);
+  m_.clock.charge(cost::kPortAccess);
+  return value;
 }
 
 void CodeRun::out8(std::uint16_t port, std::uint8_t value) {
   syncClock();
-  if (cpu_.registers().cs != system_rom::kSegment) {
-    pc_.portOut8(port, value);
+  if (cpu_.registers().cs == system_rom::kSegment) {
+    m_.clock.charge(cost::kPortAccess);  // the BIOS's own writes, untraced
+    m_.ports.out(port, value);
     return;
   }
-  m_.clock.charge(cost::kPortAccess);  // the BIOS's own writes, untraced
+  m_.announcePortWrite(port, value);
   m_.ports.out(port, value);
+  m_.clock.charge(cost::kPortAccess);
 }
 
 std::uint8_t CodeRun::acknowledgeInterrupt() {

@@ -5,7 +5,6 @@
 
 #include "machine_services/bios_keyboard.h"
 #include "machine_services/program_prefix.h"
-#include "pc/adapters/ports.h"
 #include "pc/adapters/video_bios_numbers.h"
 #include "pc/bios_teletype.h"
 #include "pc/board/bios_data_area.h"
@@ -34,6 +33,7 @@ Pc::Impl::Impl(const Config& c)
     : config(c),
       clock(c.clock, c.host),
       adapter(machineRow(c.kind).adapter(clock)),
+      portsLeaveGraphics(adapter->leavesGraphicsThroughPorts()),
       memory(*adapter),
       bios(machineRow(c.kind).bios(*adapter, memory)),
       output(writeToStandardOutput),
@@ -381,18 +381,12 @@ std::uint16_t Pc::portIn16(std::uint16_t port) {
   return static_cast<std::uint16_t>(low | (high << 8));
 }
 
-// Only the program's thread writes ports, so the questions need no lock. A card whose graphics
-// the BIOS does not know (Hercules) leaves them here, not at the mode set; a program that does
-// not wait reached its fullest picture just before its fade-out begins.
-bool Pc::Impl::portWriteReachesWait(std::uint16_t port, std::uint8_t value) const {
-  if (adapter->leavesGraphics(port, value)) return true;
-  return port == ports::kDacData && drewGraphics.load(std::memory_order_relaxed) &&
-         !waitHookCalled.load(std::memory_order_relaxed) && adapter->dacWriteDims(value);
+void Pc::Impl::tracePortWrite(std::uint16_t port, std::uint8_t value) {
+  trace({.kind = MachineEvent::Kind::PortWrite, .port = port, .value = value});
 }
 
 void Pc::portOut8(std::uint16_t port, std::uint8_t value) {
-  if (impl_->portWriteReachesWait(port, value)) impl_->reachedWait();
-  if (impl_->tracer) impl_->trace({.kind = MachineEvent::Kind::PortWrite, .port = port, .value = value});
+  impl_->announcePortWrite(port, value);
   Processor::Call call(impl_->cpu, cost::kPortAccess);
   impl_->ports.out(port, value);
 }

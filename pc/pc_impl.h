@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "pc/adapters/ports.h"
 #include "pc/adapters/video_bios.h"
 #include "pc/board/address_space.h"
 #include "pc/board/display_adapter.h"
@@ -57,6 +58,7 @@ struct Pc::Impl {
   Config config;
   EmulatedClock clock;
   std::unique_ptr<DisplayAdapter> adapter;
+  const bool portsLeaveGraphics;  // adapter->leavesGraphicsThroughPorts(), asked once
   AddressSpace memory;
   PortBus ports;
   std::unique_ptr<VideoBios> bios;
@@ -83,8 +85,21 @@ struct Pc::Impl {
     if (!drewGraphics.load(std::memory_order_relaxed)) noteFirstVideoWrite();
   }
   void noteFirstVideoWrite();
-  // Whether writing `value` to `port` is the moment the presenter's hook waits for.
-  bool portWriteReachesWait(std::uint16_t port, std::uint8_t value) const;
+  // Whether writing `value` to `port` is the moment the presenter's hook waits for. Only the
+  // program's thread writes ports, so the questions need no lock. A card whose graphics the BIOS
+  // does not know (Hercules) leaves them here, not at the mode set; a program that does not wait
+  // reached its fullest picture just before its fade-out begins.
+  bool portWriteReachesWait(std::uint16_t port, std::uint8_t value) const {
+    if (portsLeaveGraphics && adapter->leavesGraphics(port, value)) return true;
+    return port == ports::kDacData && drewGraphics.load(std::memory_order_relaxed) &&
+           !waitHookCalled.load(std::memory_order_relaxed) && adapter->dacWriteDims(value);
+  }
+  // What goes before each write of the program to a port: the hook's moment, the trace's entry.
+  void announcePortWrite(std::uint16_t port, std::uint8_t value) {
+    if (portWriteReachesWait(port, value)) reachedWait();
+    if (tracer) tracePortWrite(port, value);
+  }
+  void tracePortWrite(std::uint16_t port, std::uint8_t value);  // out of line: seldom wanted
 
   Pit8253 pit;
   Pic8259 pic;

@@ -1,6 +1,7 @@
 // The processor on the emulated PC in the fast clock: REP MOVSB and REP STOSB into display
 // memory beside the native viewer's block copy into the same adapter, and the instructions a
-// second of a tight loop and of a mix of register, memory and string instructions.
+// second of a tight loop, of a mix of register, memory and string instructions and of OUTs to
+// the DAC.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -16,6 +17,7 @@ constexpr std::int64_t kScreenBytes = 64'000;
 constexpr std::int64_t kBlocks = 100;  // copies or fills in each program run
 constexpr std::int64_t kTightLoopInstructions = 1000 * (65'536 + 3);
 constexpr std::int64_t kMixInstructions = 1000 * 1000 * 16;
+constexpr std::int64_t kDacOuts = 1024 * 256 * 4;
 
 std::vector<std::uint8_t> programFile(const std::string& name) {
   std::ifstream in(std::string(PROGRAMS_DIR) + "/" + name, std::ios::binary);
@@ -78,6 +80,10 @@ void BM_InstructionMix(benchmark::State& state) {
   runProgram(state, "instruction_mix.com", kMixInstructions);
 }
 BENCHMARK(BM_InstructionMix)->Unit(benchmark::kMillisecond);
+
+// OUTs to the DAC's index and data ports, the writes of a viewer's fades.
+void BM_DacOuts(benchmark::State& state) { runProgram(state, "dac_outs.com", kDacOuts); }
+BENCHMARK(BM_DacOuts)->Unit(benchmark::kMillisecond);
 
 // A fade-in on the VGA as the viewer does it, in 8086 code: how long it takes on the emulated
 // machine (from its first DAC write to its exit), to set beside the native viewer's fade (the

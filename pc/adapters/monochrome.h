@@ -41,6 +41,7 @@ class Monochrome : public DisplayAdapter {
   std::uint64_t framePeriod() const override { return kTiming.framePeriod(); }
   bool showsText() const override { return (modeControl_ & ports::mono_mode::kGraphics) == 0; }
   bool leavesGraphics(std::uint16_t port, std::uint8_t value) const override;
+  bool leavesGraphicsThroughPorts() const override { return true; }
   const std::uint8_t* memory() const override { return vram_.data(); }
   std::size_t memorySize() const override { return vram_.size(); }
 

@@ -49,6 +49,8 @@ class DisplayAdapter : public PortDevice {
     (void)value;
     return false;
   }
+  // Whether leavesGraphics ever answers true: when not, the machine need not ask it at each write.
+  virtual bool leavesGraphicsThroughPorts() const { return false; }
 
   // How long the monitor takes for one frame in the current mode, in nanoseconds.
   virtual std::uint64_t framePeriod() const = 0;

@@ -14,13 +14,4 @@ void PortBus::claimRange(std::uint16_t first, std::uint16_t last, PortDevice& de
   for (unsigned p = first; p <= last; ++p) devices_[p] = &device;
 }
 
-std::uint8_t PortBus::in(std::uint16_t port) {
-  PortDevice* device = devices_[port];
-  return device ? device->in(port) : kFloatingBus;
-}
-
-void PortBus::out(std::uint16_t port, std::uint8_t value) {
-  if (PortDevice* device = devices_[port]) device->out(port, value);
-}
-
 }  // namespace pc

@@ -20,8 +20,14 @@ class PortBus {
   // front of another and pass accesses on.
   PortDevice* claim(std::uint16_t port, PortDevice& device);
   void claimRange(std::uint16_t first, std::uint16_t last, PortDevice& device);
-  std::uint8_t in(std::uint16_t port);
-  void out(std::uint16_t port, std::uint8_t value);
+  // In the header: the processor's every IN and OUT comes here.
+  std::uint8_t in(std::uint16_t port) {
+    PortDevice* device = devices_[port];
+    return device ? device->in(port) : kFloatingBus;
+  }
+  void out(std::uint16_t port, std::uint8_t value) {
+    if (PortDevice* device = devices_[port]) device->out(port, value);
+  }
 
   static constexpr std::uint8_t kFloatingBus = 0xFF;
 

@@ -62,7 +62,10 @@ class Bus {
   // Memory by 20-bit linear address, for the pages without a direct pointer.
   virtual std::uint8_t read8(std::uint32_t address) = 0;
   virtual void write8(std::uint32_t address, std::uint8_t value) = 0;
-  // Ports. IN and OUT of a word are two byte accesses: port, then port + 1, low byte first.
+  // Ports. IN and OUT of a word are two byte accesses: port, then port + 1, low byte first. A
+  // port access may read cycles() and CS:IP (after the instruction), raise the interrupt line
+  // and ask for a stop; it neither reads nor changes the other registers, which the processor
+  // may be holding elsewhere meanwhile.
   virtual std::uint8_t in8(std::uint16_t port) = 0;
   virtual void out8(std::uint16_t port, std::uint8_t value) = 0;
   // The machine's native service `number`, asked for by the service instruction. It may change
@@ -183,6 +186,9 @@ class Cpu {
   std::uint16_t stringCs_ = 0;
   std::uint16_t stringFirstPrefixIp_ = 0;
   std::uint16_t stringLastPrefixIp_ = 0;
+  // Instructions the full decoder takes alone before the quick run is tried again (after a
+  // short one).
+  std::uint8_t quickPause_ = 0;
 };
 
 }  // namespace pc::cpu

@@ -11,19 +11,7 @@
 namespace pc::cpu {
 
 [[gnu::always_inline]] inline bool Cpu::Executor::condition(unsigned code) const {
-  const std::uint16_t f = r_.flags;
-  bool result = false;
-  switch (code >> 1) {
-    case 0: result = f & kOverflow; break;
-    case 1: result = f & kCarry; break;
-    case 2: result = f & kZero; break;
-    case 3: result = f & (kCarry | kZero); break;
-    case 4: result = f & kSign; break;
-    case 5: result = f & kParity; break;
-    case 6: result = ((f & kSign) != 0) != ((f & kOverflow) != 0); break;
-    default: result = (f & kZero) || (((f & kSign) != 0) != ((f & kOverflow) != 0)); break;
-  }
-  return result != ((code & 1) != 0);
+  return conditionHolds(code, r_.flags);
 }
 
 template <int Op, bool Word>
@@ -475,8 +463,13 @@ bool Cpu::Executor::steps() {
   // reached the limit or an interrupt waits), so only the first of them can follow one.
   c_.stringSuspended_ = false;
   do {
-    if (!step()) [[unlikely]]
+    if (c_.quickPause_ != 0) {
+      --c_.quickPause_;
+      if (!step()) [[unlikely]]
+        return false;
+    } else if (!quickSteps() && !step()) [[unlikely]] {
       return false;
+    }
   } while (c_.cycles_ < c_.lookAt_);
   return true;
 }

@@ -49,6 +49,10 @@ class Cpu::Executor {
   bool step();
   // Instructions while cycles() < lookAt_, at least one; false when one stopped the run.
   bool steps();
+  // quick.cpp: the register forms of the common instructions while they follow each other and
+  // cycles() < lookAt_ (the first one whatever the cycles); false when none ran (the next one is
+  // not of them).
+  bool quickSteps();
   bool refuse(std::uint8_t opcode, bool withModRM);
   template <int Op, bool Word>
   void aluModRM(bool toRegister);

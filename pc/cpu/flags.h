@@ -96,6 +96,22 @@ template <bool Word>
   }
 }
 
+// Whether the condition of Jcc (70h-7Fh, by its low four bits) holds for these flags.
+inline bool conditionHolds(unsigned code, std::uint16_t f) {
+  bool result = false;
+  switch (code >> 1) {
+    case 0: result = f & kOverflow; break;
+    case 1: result = f & kCarry; break;
+    case 2: result = f & kZero; break;
+    case 3: result = f & (kCarry | kZero); break;
+    case 4: result = f & kSign; break;
+    case 5: result = f & kParity; break;
+    case 6: result = ((f & kSign) != 0) != ((f & kOverflow) != 0); break;
+    default: result = (f & kZero) || (((f & kSign) != 0) != ((f & kOverflow) != 0)); break;
+  }
+  return result != ((code & 1) != 0);
+}
+
 // INC and DEC leave CF as it was.
 template <bool Word>
 inline std::uint32_t increment(std::uint32_t a, std::uint16_t& flags) {

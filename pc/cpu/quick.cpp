@@ -56,6 +56,9 @@ bool Cpu::Executor::quickSteps() {
   std::uint16_t flags = r_.flags;
   std::uint64_t cycles = c_.cycles_;
   const std::uint64_t startCycles = cycles;
+  // What may change lookAt_ (the interrupt line raised, a stop asked for) happens only inside a
+  // port access here: it is read again after each.
+  std::uint64_t lookAt = c_.lookAt_;
   // IP is the fetch pointer's distance from where offset 0 of the code segment would lie in the
   // host's memory (the pointer stays inside its page: see openCode).
   const std::uint8_t* code = code_;
@@ -135,7 +138,7 @@ bool Cpu::Executor::quickSteps() {
   };
 
   for (;;) {
-    if ((cycles >= c_.lookAt_ && cycles != startCycles) || code > limit) break;
+    if ((cycles >= lookAt && cycles != startCycles) || code > limit) break;
     const std::uint8_t opcode = code[0];
     switch (opcode) {
       ALU_OPCODES(0x00) ALU_OPCODES(0x08) ALU_OPCODES(0x10) ALU_OPCODES(0x18)
@@ -172,16 +175,20 @@ bool Cpu::Executor::quickSteps() {
         cycles += timing::kAluRegReg;
         continue;
       }
-      case 0x40: case 0x41: case 0x42: case 0x43: case 0x44: case 0x45: case 0x46: case 0x47:
-        setWord(opcode, increment<true>(word(opcode), flags));
-        code += 1;
-        cycles += timing::kIncReg16;
+      // INC and DEC of a word register, one case each, so that the register is known.
+#define INC_DEC(index)                                                  \
+      case 0x40 + (index):                                              \
+        setWord(index, increment<true>(word(index), flags));            \
+        code += 1;                                                      \
+        cycles += timing::kIncReg16;                                    \
+        continue;                                                       \
+      case 0x48 + (index):                                              \
+        setWord(index, decrement<true>(word(index), flags));            \
+        code += 1;                                                      \
+        cycles += timing::kIncReg16;                                    \
         continue;
-      case 0x48: case 0x49: case 0x4A: case 0x4B: case 0x4C: case 0x4D: case 0x4E: case 0x4F:
-        setWord(opcode, decrement<true>(word(opcode), flags));
-        code += 1;
-        cycles += timing::kIncReg16;
-        continue;
+      INC_DEC(0) INC_DEC(1) INC_DEC(2) INC_DEC(3) INC_DEC(4) INC_DEC(5) INC_DEC(6) INC_DEC(7)
+#undef INC_DEC
       case 0x70: case 0x71: case 0x72: case 0x73: case 0x74: case 0x75: case 0x76: case 0x77:
       case 0x78: case 0x79: case 0x7A: case 0x7B: case 0x7C: case 0x7D: case 0x7E: case 0x7F:
       case kJcxz: {
@@ -307,6 +314,7 @@ bool Cpu::Executor::quickSteps() {
         storeForBus();
         const std::uint8_t value = bus_.in8(word(kDx));
         cycles = c_.cycles_ + timing::kPortDx;
+        lookAt = c_.lookAt_;
         setByte(kAx, value);
         continue;
       }
@@ -315,6 +323,7 @@ bool Cpu::Executor::quickSteps() {
         storeForBus();
         bus_.out8(word(kDx), byte(kAx));
         cycles = c_.cycles_ + timing::kPortDx;
+        lookAt = c_.lookAt_;
         continue;
       case 0xF5: flags ^= kCarry; code += 1; cycles += timing::kFlagOp; continue;
       case 0xF8: flags &= static_cast<std::uint16_t>(~kCarry); code += 1; cycles += timing::kFlagOp; continue;

@@ -1,6 +1,7 @@
-// The quick run: the register forms of the instructions that inner loops are made of, with the
-// general registers, FLAGS, IP and the cycle count in local variables rather than in the Cpu's
-// memory, where each instruction would wait on the store of the one before it. It runs moves,
+// The quick run: the register forms of the instructions that inner loops are made of, with AX,
+// FLAGS, IP and the cycle count in local variables rather than in the Cpu's memory, where each
+// instruction would wait on the store of the one before it (AL is the operand of LODS, XLAT, IN,
+// OUT and the ALU's immediate forms, FLAGS of all but the moves). It runs moves,
 // the ALU between registers and with an immediate, INC and DEC, TEST, the short jumps and LOOPs,
 // XCHG with AX, LODS, XLAT, IN and OUT at DX and the flag instructions, and stops before anything
 // else (a prefix, a memory operand, data in the pages the bus serves, code near the end of its
@@ -49,10 +50,9 @@ std::uint16_t wordAt(const std::uint8_t* p) { return static_cast<std::uint16_t>(
 bool Cpu::Executor::quickSteps() {
   followCode();
   if (code_ == nullptr) return false;
-  // The general registers by their encoding's index (AX CX DX BX SP BP SI DI; AL CL DL BL AH CH
-  // DH BH for a byte), each a local of its own; SP and BP, seldom an inner loop's operands, stay
-  // where they are, which leaves the host's registers to the others.
-  std::uint16_t r0 = r_.ax, r1 = r_.cx, r2 = r_.dx, r3 = r_.bx, r6 = r_.si, r7 = r_.di;
+  // AX, the implicit operand of most of these, is a local of its own; the other registers stay
+  // where they are (AL CL DL BL AH CH DH BH for a byte index).
+  std::uint16_t ax = r_.ax;
   std::uint16_t flags = r_.flags;
   std::uint64_t cycles = c_.cycles_;
   const std::uint64_t startCycles = cycles;
@@ -69,29 +69,14 @@ bool Cpu::Executor::quickSteps() {
   const std::uint8_t* const* const readPages = pages_.read.data();
 
   const auto word = [&](unsigned index) __attribute__((always_inline)) -> std::uint16_t {
-    switch (index & 7) {
-      case 0: return r0;
-      case 1: return r1;
-      case 2: return r2;
-      case 3: return r3;
-      case 4: return r_.sp;
-      case 5: return r_.bp;
-      case 6: return r6;
-      default: return r7;
-    }
+    return (index & 7) == kAx ? ax : r_.*kWordRegister[index & 7];
   };
   const auto setWord = [&](unsigned index, std::uint32_t value) __attribute__((always_inline)) {
     const auto v = static_cast<std::uint16_t>(value);
-    switch (index & 7) {
-      case 0: r0 = v; break;
-      case 1: r1 = v; break;
-      case 2: r2 = v; break;
-      case 3: r3 = v; break;
-      case 4: r_.sp = v; break;
-      case 5: r_.bp = v; break;
-      case 6: r6 = v; break;
-      default: r7 = v; break;
-    }
+    if ((index & 7) == kAx)
+      ax = v;
+    else
+      r_.*kWordRegister[index & 7] = v;
   };
   const auto byte = [&](unsigned index) __attribute__((always_inline)) -> std::uint8_t {
     return static_cast<std::uint8_t>(word(index & 3) >> ((index & 4) << 1));
@@ -110,12 +95,7 @@ bool Cpu::Executor::quickSteps() {
     code_ = code;
   };
   const auto storeAll = [&]() __attribute__((always_inline)) {
-    r_.ax = r0;
-    r_.cx = r1;
-    r_.dx = r2;
-    r_.bx = r3;
-    r_.si = r6;
-    r_.di = r7;
+    r_.ax = ax;
     r_.flags = flags;
     storeForBus();
   };
@@ -175,7 +155,7 @@ bool Cpu::Executor::quickSteps() {
         cycles += timing::kAluRegReg;
         continue;
       }
-      // INC and DEC of a word register, one case each, so that the register is known.
+      // INC and DEC of a word register, one case each: AX's is the local's.
 #define INC_DEC(index)                                                  \
       case 0x40 + (index):                                              \
         setWord(index, increment<true>(word(index), flags));            \

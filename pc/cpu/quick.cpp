@@ -62,11 +62,7 @@ bool Cpu::Executor::quickSteps() {
   // IP is the fetch pointer's distance from where offset 0 of the code segment would lie in the
   // host's memory (the pointer stays inside its page: see openCode).
   const std::uint8_t* code = code_;
-  const std::uint8_t* limit = codeLimit_;
   std::uintptr_t segmentBase = reinterpret_cast<std::uintptr_t>(code) - r_.ip;
-  // DS does not change in the run: none of these instructions loads a segment register.
-  const std::uint32_t dataBase = static_cast<std::uint32_t>(r_.ds) << 4;
-  const std::uint8_t* const* const readPages = pages_.read.data();
 
   const auto word = [&](unsigned index) __attribute__((always_inline)) -> std::uint16_t {
     return (index & 7) == kAx ? ax : r_.*kWordRegister[index & 7];
@@ -105,20 +101,19 @@ bool Cpu::Executor::quickSteps() {
     setIp(static_cast<std::uint16_t>(r_.ip + displacement));
     followCode();
     code = code_;
-    limit = codeLimit_;
     segmentBase = reinterpret_cast<std::uintptr_t>(code) - r_.ip;
     return code != nullptr;
   };
   // A byte or word at DS:offset in a page read directly, or null (the full decoder reads it).
   const auto dataAt = [&](std::uint16_t offset, bool isWord) __attribute__((always_inline)) -> const std::uint8_t* {
-    const std::uint32_t address = (dataBase + offset) & kAddressMask;
+    const std::uint32_t address = linear(r_.ds, offset);
     if (isWord && ((address & kPageOffsetMask) == kPageOffsetMask || offset == 0xFFFF)) return nullptr;
-    const std::uint8_t* page = readPages[address >> kPageShift];
+    const std::uint8_t* page = pages_.read[address >> kPageShift];
     return page ? page + (address & kPageOffsetMask) : nullptr;
   };
 
   for (;;) {
-    if ((cycles >= lookAt && cycles != startCycles) || code > limit) break;
+    if ((cycles >= lookAt && cycles != startCycles) || code > codeLimit_) break;
     const std::uint8_t opcode = code[0];
     switch (opcode) {
       ALU_OPCODES(0x00) ALU_OPCODES(0x08) ALU_OPCODES(0x10) ALU_OPCODES(0x18)

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "machine_services/bios_keyboard.h"
+#include "pc/adapters/ports.h"
 #include "pc/adapters/vga_bios.h"
 #include "pc/board/bios_data_area.h"
 #include "pc/board/costs.h"
@@ -133,8 +134,7 @@ void CodeRun::sleepUntil(std::chrono::steady_clock::time_point deadline, std::ui
 }
 
 // Inline: every IN and OUT of the program's code begins with it.
-[[gnu::always_inline]] inline void CodeRun::syncClock() {
-  const std::uint64_t now = cpu_.cycles();
+[[gnu::always_inline]] inline void CodeRun::syncClockTo(std::uint64_t now) {
   const std::uint64_t scaled = (now - syncedCycles_) * nanosPerCycle_ + nanoRemainder_;
   syncedCycles_ = now;
   cyclesCharged_.store(now, std::memory_order_release);
@@ -146,6 +146,8 @@ void CodeRun::sleepUntil(std::chrono::steady_clock::time_point deadline, std::ui
   nanoRemainder_ = scaled % cycleUnits_;
   m_.clock.charge(scaled / cycleUnits_);
 }
+
+[[gnu::always_inline]] inline void CodeRun::syncClock() { syncClockTo(cpu_.cycles()); }
 
 void CodeRun::raiseRequests() {
   if (m_.pit.takeRequests() != 0) {
@@ -298,9 +300,8 @@ std::uint8_t CodeRun::in8(std::uint16_t port) {
   return value;
 }
 
-void CodeRun::out8(std::uint16_t port, std::uint8_t value) {
-  syncClock();
-  if (cpu_.registers().cs == system_rom::kSegment) {
+[[gnu::always_inline]] inline void CodeRun::writePort(std::uint16_t port, std::uint8_t value, bool fromBios) {
+  if (fromBios) {
     m_.clock.charge(cost::kPortAccess);  // the BIOS's own writes, untraced
     m_.ports.out(port, value);
     return;
@@ -308,6 +309,29 @@ void CodeRun::out8(std::uint16_t port, std::uint8_t value) {
   m_.announcePortWrite(port, value);
   m_.ports.out(port, value);
   m_.clock.charge(cost::kPortAccess);
+}
+
+void CodeRun::out8(std::uint16_t port, std::uint8_t value) {
+  syncClock();
+  writePort(port, value, cpu_.registers().cs == system_rom::kSegment);
+}
+
+// The DAC's ports: their writes raise no interrupt, touch no memory and read no time; the wait
+// they may reach is the presenter's hook, which sees the screen as it stands at that write
+// (nothing else moves meanwhile, the processor's gathered instructions write no memory). In the
+// real-time clock a charge depends on the wall time it is made at, so there each write goes at
+// once.
+cpu::PortRange CodeRun::deferrableWrites() const {
+  if (!m_.clock.fast()) return {};
+  return {.first = ports::kDacMask, .last = ports::kDacData};
+}
+
+void CodeRun::outSequence(const cpu::PortWrite* writes, std::size_t count) {
+  const bool fromBios = cpu_.registers().cs == system_rom::kSegment;
+  for (std::size_t i = 0; i < count; ++i) {
+    syncClockTo(writes[i].cycles);
+    writePort(writes[i].port, writes[i].value, fromBios);
+  }
 }
 
 std::uint8_t CodeRun::acknowledgeInterrupt() {

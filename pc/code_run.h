@@ -42,6 +42,8 @@ class CodeRun final : public cpu::Bus {
   void write8(std::uint32_t address, std::uint8_t value) override;
   std::uint8_t in8(std::uint16_t port) override;
   void out8(std::uint16_t port, std::uint8_t value) override;
+  cpu::PortRange deferrableWrites() const override;
+  void outSequence(const cpu::PortWrite* writes, std::size_t count) override;
   bool writeBlock(std::uint32_t address, const std::uint8_t* from, std::uint32_t count) override;
   bool fillBlock(std::uint32_t address, std::uint8_t value, std::uint32_t count) override;
   void service(std::uint8_t number, cpu::Cpu& cpu) override;
@@ -51,8 +53,11 @@ class CodeRun final : public cpu::Bus {
   enum class Pause { None, Halted, KeyWait, Exited, Fault };
 
   void mapPages();
-  // Charges the cycles run since the last call to the emulated clock.
+  // Charges the cycles run since the last call to the emulated clock: to cycles(), or to `now`.
   void syncClock();
+  void syncClockTo(std::uint64_t now);
+  // A write of the program's (or, from the BIOS's own code, untraced) once the clock is synced.
+  void writePort(std::uint16_t port, std::uint8_t value, bool fromBios);
   // Raises the requests that fell due: the timer's, and the keyboard's for keys that came.
   void raiseRequests();
   Pause runSlice();

@@ -46,7 +46,20 @@ inline constexpr std::uint8_t kServiceLength = 3;  // FE FF nn
 
 class Cpu;
 
-// What the processor is wired to.
+// A byte written to a port, at the cycle count the write took place.
+struct PortWrite {
+  std::uint16_t port = 0;
+  std::uint8_t value = 0;
+  std::uint64_t cycles = 0;
+};
+
+// Ports whose writes the processor may hand over later, in order, within the same run of
+// instructions: first to last (none when first > last).
+struct PortRange {
+  std::uint16_t first = 1;
+  std::uint16_t last = 0;
+  bool holds(std::uint16_t port) const { return port >= first && port <= last; }
+};
 class Bus {
  public:
   // Per 4 KB page, a pointer to the page's bytes for direct reads and one for direct writes;
@@ -88,6 +101,18 @@ class Bus {
     (void)value;
     (void)count;
     return false;
+  }
+  // Ports whose writes change nothing an instruction or the processor can see (no interrupt
+  // raised, no stop asked for, no memory changed, no time read that the next access would not
+  // read the same): the processor may gather a run of OUTs to them and hand them over with
+  // outSequence before its next IN, its next OUT to another port, and the end of the run. None
+  // by default.
+  virtual PortRange deferrableWrites() const { return {}; }
+  // Such a run: each write as out8 would take it, at its own cycle count (cycles() is the run's
+  // end meanwhile, CS as at the writes; IP is not kept up to date for it).
+  virtual void outSequence(const PortWrite* writes, std::size_t count) {
+    (void)writes;
+    (void)count;
   }
   // The vector of the pending hardware interrupt, asked when the processor takes one (the
   // interrupt line raised, IF set). The machine lowers the line here if nothing else is pending.

@@ -7,6 +7,8 @@
 // else (a prefix, a memory operand, data in the pages the bus serves, code near the end of its
 // page), which the full decoder in execute.cpp then runs. That decoder runs every form, these
 // too; the results, flags and cycles of both come from the same helpers (flags.h, timings.h).
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "pc/cpu/executor.h"
@@ -40,6 +42,8 @@ constexpr std::uint8_t kLoopz = 0xE1;
 // forms) is not worth the registers' loads and stores, and the full decoder alone takes the next
 // kPauseAfterShortRun instructions.
 constexpr std::uint64_t kWorthwhileRunCycles = 40;
+// OUTs to the bus's deferrable ports gathered before they are handed over together.
+constexpr std::size_t kGatheredWrites = 256;
 constexpr std::uint8_t kPauseAfterShortRun = 16;
 
 std::uint16_t signExtended(std::uint8_t byte) { return static_cast<std::uint16_t>(static_cast<std::int8_t>(byte)); }
@@ -103,6 +107,19 @@ bool Cpu::Executor::quickSteps() {
     code = code_;
     segmentBase = reinterpret_cast<std::uintptr_t>(code) - r_.ip;
     return code != nullptr;
+  };
+  // OUTs to ports whose writes can wait, gathered and handed over together before the next IN,
+  // the next other OUT and the end of the run.
+  const PortRange deferrable = bus_.deferrableWrites();
+  std::array<PortWrite, kGatheredWrites> gathered;
+  std::size_t pending = 0;
+  const auto handOver = [&]() __attribute__((always_inline)) {
+    if (pending == 0) return;
+    c_.cycles_ = cycles;
+    bus_.outSequence(gathered.data(), pending);
+    pending = 0;
+    cycles = c_.cycles_;
+    lookAt = c_.lookAt_;
   };
   // A byte or word at DS:offset in a page read directly, or null (the full decoder reads it).
   const auto dataAt = [&](std::uint16_t offset, bool isWord) __attribute__((always_inline)) -> const std::uint8_t* {
@@ -286,6 +303,7 @@ bool Cpu::Executor::quickSteps() {
       // after it, as the full decoder does.
       case 0xEC: {
         code += 1;
+        handOver();
         storeForBus();
         const std::uint8_t value = bus_.in8(word(kDx));
         cycles = c_.cycles_ + timing::kPortDx;
@@ -293,13 +311,22 @@ bool Cpu::Executor::quickSteps() {
         setByte(kAx, value);
         continue;
       }
-      case 0xEE:
+      case 0xEE: {
         code += 1;
+        const std::uint16_t port = word(kDx);
+        if (deferrable.holds(port)) {
+          gathered[pending++] = {.port = port, .value = byte(kAx), .cycles = cycles};
+          cycles += timing::kPortDx;
+          if (pending == kGatheredWrites) handOver();
+          continue;
+        }
+        handOver();
         storeForBus();
-        bus_.out8(word(kDx), byte(kAx));
+        bus_.out8(port, byte(kAx));
         cycles = c_.cycles_ + timing::kPortDx;
         lookAt = c_.lookAt_;
         continue;
+      }
       case 0xF5: flags ^= kCarry; code += 1; cycles += timing::kFlagOp; continue;
       case 0xF8: flags &= static_cast<std::uint16_t>(~kCarry); code += 1; cycles += timing::kFlagOp; continue;
       case 0xF9: flags |= kCarry; code += 1; cycles += timing::kFlagOp; continue;
@@ -320,6 +347,7 @@ bool Cpu::Executor::quickSteps() {
     }
     break;  // not one of these (or a jump out of directly read code): the full decoder goes on
   }
+  handOver();
   if (code == nullptr) {
     // A jump to code that is not read directly: the registers go back, IP is where it went.
     const std::uint16_t at = r_.ip;

@@ -46,11 +46,12 @@ inline constexpr std::uint8_t kServiceLength = 3;  // FE FF nn
 
 class Cpu;
 
-// A byte written to a port, at the cycle count the write took place.
+// A byte written to a port, at the cycle count the write took place. Trivial, so that a buffer
+// of them costs nothing until it is written.
 struct PortWrite {
-  std::uint16_t port = 0;
-  std::uint8_t value = 0;
-  std::uint64_t cycles = 0;
+  std::uint16_t port;
+  std::uint8_t value;
+  std::uint64_t cycles;
 };
 
 // Ports whose writes the processor may hand over later, in order, within the same run of

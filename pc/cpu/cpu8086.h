@@ -212,9 +212,6 @@ class Cpu {
   std::uint16_t stringCs_ = 0;
   std::uint16_t stringFirstPrefixIp_ = 0;
   std::uint16_t stringLastPrefixIp_ = 0;
-  // Instructions the full decoder takes alone before the quick run is tried again (after a
-  // short one).
-  std::uint8_t quickPause_ = 0;
 };
 
 }  // namespace pc::cpu

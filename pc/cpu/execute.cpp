@@ -458,18 +458,33 @@ bool Cpu::Executor::refuse(std::uint8_t opcode, bool withModRM) {
 
 #undef ALU_CASES
 
+namespace {
+
+// A quick run shorter than this many cycles is a few instructions only.
+constexpr std::uint64_t kWorthwhileQuickRun = 40;
+constexpr unsigned kPauseAfterShortQuickRun = 16;
+
+}  // namespace
+
 bool Cpu::Executor::steps() {
   // A string instruction suspended between elements ends the run of instructions (its cycles
   // reached the limit or an interrupt waits), so only the first of them can follow one.
   c_.stringSuspended_ = false;
+  // After a short quick run (or none: the next instruction is not of its forms) the full decoder
+  // alone takes the next few instructions: code that mixes the forms is not worth the quick
+  // run's loads and stores of the registers.
+  unsigned pause = 0;
   do {
-    if (c_.quickPause_ != 0) {
-      --c_.quickPause_;
-      if (!step()) [[unlikely]]
-        return false;
-    } else if (!quickSteps() && !step()) [[unlikely]] {
-      return false;
+    if (pause == 0) {
+      const std::uint64_t before = c_.cycles_;
+      const bool ran = quickSteps();
+      if (c_.cycles_ - before < kWorthwhileQuickRun) pause = kPauseAfterShortQuickRun;
+      if (ran) continue;
+    } else {
+      --pause;
     }
+    if (!step()) [[unlikely]]
+      return false;
   } while (c_.cycles_ < c_.lookAt_);
   return true;
 }

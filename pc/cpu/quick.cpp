@@ -38,13 +38,8 @@ constexpr std::uint8_t kJcxz = 0xE3;
 constexpr std::uint8_t kLoopnz = 0xE0;
 constexpr std::uint8_t kLoopz = 0xE1;
 
-// A run shorter than this many cycles (a few instructions: code that mixes these with other
-// forms) is not worth the registers' loads and stores, and the full decoder alone takes the next
-// kPauseAfterShortRun instructions.
-constexpr std::uint64_t kWorthwhileRunCycles = 40;
 // OUTs to the bus's deferrable ports gathered before they are handed over together.
 constexpr std::size_t kGatheredWrites = 256;
-constexpr std::uint8_t kPauseAfterShortRun = 16;
 
 std::uint16_t signExtended(std::uint8_t byte) { return static_cast<std::uint16_t>(static_cast<std::int8_t>(byte)); }
 std::uint16_t wordAt(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
@@ -121,8 +116,26 @@ bool Cpu::Executor::quickSteps() {
     cycles = c_.cycles_;
     lookAt = c_.lookAt_;
   };
+  // Where DS:0 lies in the host's memory when the whole data segment is read directly from
+  // pages that follow each other there (RAM below the display memory), else 0; worked out at
+  // the run's first data read.
+  constexpr std::uintptr_t kNotLookedAt = 1;
+  std::uintptr_t flatData = kNotLookedAt;
+  const auto lookAtData = [&]() -> std::uintptr_t {
+    const std::uint32_t base = linear(r_.ds, 0);
+    const std::uint32_t first = base >> kPageShift;
+    const std::uint32_t last = (base + kSegmentBytes) >> kPageShift;
+    if (last >= kPageCount || pages_.read[first] == nullptr) return 0;
+    for (std::uint32_t page = first + 1; page <= last; ++page)
+      if (pages_.read[page] != pages_.read[first] + (page - first) * kPageSize) return 0;
+    return reinterpret_cast<std::uintptr_t>(pages_.read[first]) + (base & kPageOffsetMask);
+  };
   // A byte or word at DS:offset in a page read directly, or null (the full decoder reads it).
   const auto dataAt = [&](std::uint16_t offset, bool isWord) __attribute__((always_inline)) -> const std::uint8_t* {
+    if (flatData == kNotLookedAt) [[unlikely]]
+      flatData = lookAtData();
+    if (flatData != 0 && !(isWord && offset == 0xFFFF)) [[likely]]
+      return reinterpret_cast<const std::uint8_t*>(flatData + offset);
     const std::uint32_t address = linear(r_.ds, offset);
     if (isWord && ((address & kPageOffsetMask) == kPageOffsetMask || offset == 0xFFFF)) return nullptr;
     const std::uint8_t* page = pages_.read[address >> kPageShift];
@@ -357,7 +370,6 @@ bool Cpu::Executor::quickSteps() {
   } else {
     storeAll();
   }
-  if (cycles - startCycles < kWorthwhileRunCycles) c_.quickPause_ = kPauseAfterShortRun;
   return cycles != startCycles;
 }
 

@@ -327,11 +327,17 @@ cpu::PortRange CodeRun::deferrableWrites() const {
 }
 
 void CodeRun::outSequence(const cpu::PortWrite* writes, std::size_t count) {
+  // The fast clock's charges only add up, and the DAC reads no time: the clock is brought to a
+  // write's cycles only where the wait's hook or the trace will look at it, and to the last
+  // one's at the end.
   const bool fromBios = cpu_.registers().cs == system_rom::kSegment;
   for (std::size_t i = 0; i < count; ++i) {
-    syncClockTo(writes[i].cycles);
-    writePort(writes[i].port, writes[i].value, fromBios);
+    const cpu::PortWrite& w = writes[i];
+    if (!fromBios) m_.announcePortWrite(w.port, w.value, [&] { syncClockTo(w.cycles); });
+    m_.ports.out(w.port, w.value);
+    m_.clock.charge(cost::kPortAccess);
   }
+  if (count != 0) syncClockTo(writes[count - 1].cycles);
 }
 
 std::uint8_t CodeRun::acknowledgeInterrupt() {

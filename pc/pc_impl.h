@@ -95,9 +95,17 @@ struct Pc::Impl {
            !waitHookCalled.load(std::memory_order_relaxed) && adapter->dacWriteDims(value);
   }
   // What goes before each write of the program to a port: the hook's moment, the trace's entry.
-  void announcePortWrite(std::uint16_t port, std::uint8_t value) {
-    if (portWriteReachesWait(port, value)) reachedWait();
+  // Both may read the clock: `beforeEither` runs first when there is either to run.
+  template <class BeforeEither>
+  void announcePortWrite(std::uint16_t port, std::uint8_t value, const BeforeEither& beforeEither) {
+    const bool reaches = portWriteReachesWait(port, value);
+    if (!reaches && !tracer) return;
+    beforeEither();
+    if (reaches) reachedWait();
     if (tracer) tracePortWrite(port, value);
+  }
+  void announcePortWrite(std::uint16_t port, std::uint8_t value) {
+    announcePortWrite(port, value, [] {});
   }
   void tracePortWrite(std::uint16_t port, std::uint8_t value);  // out of line: seldom wanted
 

@@ -237,6 +237,30 @@ TEST(CodeRun, SameProgramGivesTheSameCyclesAndFrames) {
   EXPECT_LE(std::get<2>(first), 5 * 54'925u + 10'000u);
 }
 
+TEST(CodeRun, GatheredDacWritesLeaveTheClockWhereWritesOneByOneWould) {
+  // The processor hands a loop's DAC writes over together; the clock then stands at each write
+  // only where the trace looks (traced), else once at the end. The timer's count read after
+  // them, the cycles and the emulated time agree either way.
+  auto once = [](bool traced) {
+    pc::Pc machine(pc_test::fast(pc::MachineKind::Vga));
+    std::size_t writes = 0;
+    if (traced) {
+      machine.setTrace([&writes](const pc::MachineEvent& event) {
+        if (event.kind == pc::MachineEvent::Kind::PortWrite) ++writes;
+      });
+    }
+    const std::vector<std::uint8_t> file = programFile("dac_then_clock.com");
+    EXPECT_TRUE(machine.load(file, {}, "dac_then_clock.com").ok);
+    const pc::Pc::ProgramEnd end = machine.runProgram();
+    EXPECT_EQ(end.why, pc::Pc::ProgramEnd::Why::Exited);
+    if (traced) {
+      EXPECT_EQ(writes, 3'002u) << "the index, 3,000 data writes and the timer's latch";
+    }
+    return std::tuple{end.exitCode, machine.cycles(), machine.emulatedMicros()};
+  };
+  EXPECT_EQ(once(true), once(false));
+}
+
 TEST(CodeRun, NothingRunsWithoutAProgram) {
   pc::Pc machine(pc_test::fast());
   const pc::Pc::ProgramEnd end = machine.runProgram();

@@ -126,9 +126,10 @@ bool Cpu::Executor::quickSteps() {
     const std::uint32_t first = base >> kPageShift;
     const std::uint32_t last = (base + kSegmentBytes) >> kPageShift;
     if (last >= kPageCount || pages_.read[first] == nullptr) return 0;
+    const auto start = reinterpret_cast<std::uintptr_t>(pages_.read[first]);
     for (std::uint32_t page = first + 1; page <= last; ++page)
-      if (pages_.read[page] != pages_.read[first] + (page - first) * kPageSize) return 0;
-    return reinterpret_cast<std::uintptr_t>(pages_.read[first]) + (base & kPageOffsetMask);
+      if (reinterpret_cast<std::uintptr_t>(pages_.read[page]) != start + (page - first) * kPageSize) return 0;
+    return start + (base & kPageOffsetMask);
   };
   // A byte or word at DS:offset in a page read directly, or null (the full decoder reads it).
   const auto dataAt = [&](std::uint16_t offset, bool isWord) __attribute__((always_inline)) -> const std::uint8_t* {

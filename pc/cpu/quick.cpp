@@ -131,6 +131,19 @@ bool Cpu::Executor::quickSteps() {
       if (reinterpret_cast<std::uintptr_t>(pages_.read[page]) != start + (page - first) * kPageSize) return 0;
     return start + (base & kPageOffsetMask);
   };
+  // The end of a short jump, a Jcc or a LOOP: its displacement passed, and IP moved by it when it
+  // is taken. False when the code there is not read directly.
+  const auto shortJump = [&](bool taken, std::uint32_t takenCycles, std::uint32_t notTakenCycles)
+                             __attribute__((always_inline)) {
+    const std::uint16_t displacement = signExtended(code[1]);
+    code += 2;
+    if (!taken) {
+      cycles += notTakenCycles;
+      return true;
+    }
+    cycles += takenCycles;
+    return jumpBy(displacement);
+  };
   // A byte or word at DS:offset in a page read directly, or null (the full decoder reads it).
   const auto dataAt = [&](std::uint16_t offset, bool isWord) __attribute__((always_inline)) -> const std::uint8_t* {
     if (flatData == kNotLookedAt) [[unlikely]]
@@ -199,37 +212,19 @@ bool Cpu::Executor::quickSteps() {
       case 0x78: case 0x79: case 0x7A: case 0x7B: case 0x7C: case 0x7D: case 0x7E: case 0x7F:
       case kJcxz: {
         const bool taken = opcode == kJcxz ? word(kCx) == 0 : conditionHolds(opcode & 0xF, flags);
-        const std::uint16_t displacement = signExtended(code[1]);
-        code += 2;
-        if (!taken) {
-          cycles += timing::kJumpNotTaken;
-          continue;
-        }
-        cycles += timing::kJumpTaken;
-        if (!jumpBy(displacement)) break;
+        if (!shortJump(taken, timing::kJumpTaken, timing::kJumpNotTaken)) break;
         continue;
       }
-      case 0xEB: {
-        const std::uint16_t displacement = signExtended(code[1]);
-        code += 2;
-        cycles += timing::kJump;
-        if (!jumpBy(displacement)) break;
+      case 0xEB:
+        if (!shortJump(true, timing::kJump, timing::kJump)) break;
         continue;
-      }
       case kLoopnz: case kLoopz: case 0xE2: {
         const auto cx = static_cast<std::uint16_t>(word(kCx) - 1);
         setWord(kCx, cx);
         bool taken = cx != 0;
         if (opcode == kLoopnz) taken = taken && !(flags & kZero);
         if (opcode == kLoopz) taken = taken && (flags & kZero);
-        const std::uint16_t displacement = signExtended(code[1]);
-        code += 2;
-        if (!taken) {
-          cycles += timing::kLoopNotTaken;
-          continue;
-        }
-        cycles += timing::kLoopTaken;
-        if (!jumpBy(displacement)) break;
+        if (!shortJump(taken, timing::kLoopTaken, timing::kLoopNotTaken)) break;
         continue;
       }
       case 0x84: case 0x85: {

@@ -106,8 +106,8 @@ class Bus {
   // Ports whose writes change nothing an instruction or the processor can see (no interrupt
   // raised, no stop asked for, no memory changed, no time read that the next access would not
   // read the same): the processor may gather a run of OUTs to them and hand them over with
-  // outSequence before its next IN, its next OUT to another port, and the end of the run. None
-  // by default.
+  // outSequence before its next IN, its next OUT to another port, and the end of the run. Asked
+  // once at the start of each run; none by default.
   virtual PortRange deferrableWrites() const { return {}; }
   // Such a run: each write as out8 would take it, at its own cycle count (cycles() is the run's
   // end meanwhile, CS as at the writes; IP is not kept up to date for it).

@@ -30,7 +30,8 @@ enum class StringOp { kMovs, kCmps, kStos, kLods, kScas };
 class Cpu::Executor {
  public:
   Executor(Cpu& cpu, std::uint64_t untilCycles)
-      : c_(cpu), r_(cpu.regs_), bus_(cpu.bus_), pages_(cpu.pages_), until_(untilCycles) {}
+      : c_(cpu), r_(cpu.regs_), bus_(cpu.bus_), pages_(cpu.pages_), until_(untilCycles),
+        deferrable_(cpu.bus_.deferrableWrites()) {}
 
   // Instructions until the cycle limit or a stop; only one when `once`.
   StopReason run(bool once);
@@ -337,6 +338,7 @@ class Cpu::Executor {
   Bus& bus_;
   Bus::PageMap& pages_;
   const std::uint64_t until_;
+  const PortRange deferrable_;  // the bus's, asked once a run
 
   // The instruction being executed.
   const std::uint8_t* code_ = nullptr;  // its next byte in its page, or null: see openCode

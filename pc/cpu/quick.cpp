@@ -1,12 +1,12 @@
 // The quick run: the register forms of the instructions that inner loops are made of, with AX,
 // FLAGS, IP and the cycle count in local variables rather than in the Cpu's memory, where each
 // instruction would wait on the store of the one before it (AL is the operand of LODS, XLAT, IN,
-// OUT and the ALU's immediate forms, FLAGS of all but the moves). It runs moves,
-// the ALU between registers and with an immediate, INC and DEC, TEST, the short jumps and LOOPs,
-// XCHG with AX, LODS, XLAT, IN and OUT at DX and the flag instructions, and stops before anything
-// else (a prefix, a memory operand, data in the pages the bus serves, code near the end of its
-// page), which the full decoder in execute.cpp then runs. That decoder runs every form, these
-// too; the results, flags and cycles of both come from the same helpers (flags.h, timings.h).
+// OUT and the ALU's immediate forms, FLAGS of all but the moves). It runs moves, the ALU between
+// registers and with an immediate, INC and DEC, TEST, the short jumps and LOOPs, XCHG with AX,
+// LODS, XLAT, IN and OUT at DX and the flag instructions, and stops before anything else (a
+// prefix, a memory operand, data in the pages the bus serves, code near the end of its page),
+// which the full decoder in execute.cpp then runs. That decoder runs every form, these too; the
+// results, flags and cycles of both come from the same helpers (flags.h, timings.h).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -105,7 +105,6 @@ bool Cpu::Executor::quickSteps() {
   };
   // OUTs to ports whose writes can wait, gathered and handed over together before the next IN,
   // the next other OUT and the end of the run.
-  const PortRange deferrable = bus_.deferrableWrites();
   std::array<PortWrite, kGatheredWrites> gathered;
   std::size_t pending = 0;
   const auto handOver = [&]() __attribute__((always_inline)) {
@@ -323,7 +322,7 @@ bool Cpu::Executor::quickSteps() {
       case 0xEE: {
         code += 1;
         const std::uint16_t port = word(kDx);
-        if (deferrable.holds(port)) {
+        if (deferrable_.holds(port)) {
           gathered[pending++] = {.port = port, .value = byte(kAx), .cycles = cycles};
           cycles += timing::kPortDx;
           if (pending == kGatheredWrites) handOver();
